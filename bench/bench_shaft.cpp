@@ -1,0 +1,43 @@
+// Times the shaft calculation run of the layout core on one core and prints runs per
+// second. Inputs alternate between two layouts so that every run turns the shaft models.
+#include "layout/shaft.h"
+
+#include <chrono>
+#include <cstdio>
+
+int main() {
+    using namespace cardan;
+    Layout layouts[2];
+    for (Layout& l : layouts) {
+        l.ishod.NE_X = 2000;
+        l.ishod.NE_Y = 300;
+        l.kpp.NE_LL = 500;
+        l.most.NE_Lx_reduk = 200;
+        l.most.NE_Ly_reduk = 100;
+        l.vilki.NE_vybor_L_vil_flan_KPP = l.vilki.NE_vybor_L_vil_flan_most = 100;
+        l.vilki.Edit_vybor_T_vil_flan_KPP = l.vilki.Edit_vybor_T_vil_most = "T-150";
+        l.ishod.NE__proboy = 65;
+        l.ishod.NE__otboy = 85;
+    }
+    layouts[1].kpp.NE_al_v = 3;
+    layouts[1].kpp.NE_al_g = 2;
+    layouts[1].most.NE_al_v_reduk = 3;
+    layouts[1].most.NE_al_g_reduk = 1;
+
+    Scene scene;
+    const std::filesystem::path programDir = "/opt/cardan";
+    const int runs = 400000;
+    double checksum = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < runs; ++i) {
+        Layout& l = layouts[i & 1];
+        runShaftCalculation(l, scene, programDir);
+        checksum += l.rezult.NE_be;
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("shaft calculation: %d runs in %.3f s = %.0f runs per second (one core)\n", runs,
+                seconds, runs / seconds);
+    std::printf("(checksum %.6f)\n", checksum);
+    return 0;
+}

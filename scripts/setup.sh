@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Set-up shared by ./run.sh and ./test.sh: installs the Debian packages the build needs
+# (only those missing, without questions), then configures and builds out of source.
+# Sourced, not run: it defines ROOT, BUILD_DIR and the functions below.
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD_DIR=${BUILD_DIR:-$ROOT/build}
+PROGRAM_DIR=${PROGRAM_DIR:-$ROOT/program}
+
+PACKAGES=(
+    build-essential cmake ninja-build pkg-config
+    nlohmann-json3-dev libgtest-dev libgmock-dev
+    qtbase5-dev libqt5svg5-dev qttools5-dev-tools
+    libvtk9-dev libvtk9-qt-dev
+    libsqlcipher-dev sqlcipher sqlite3 libzip-dev
+    xvfb xauth imagemagick libgl1-mesa-dri fonts-dejavu-core
+)
+
+install_missing_packages() {
+    local missing=() p
+    for p in "${PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
+            missing+=("$p")
+    done
+    ((${#missing[@]} == 0)) && return 0
+    echo "== Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}" >/dev/null
+}
+
+configure_and_build() {
+    echo "== Building in $BUILD_DIR"
+    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake --build "$BUILD_DIR" -j "$(nproc)"
+}

@@ -1,0 +1,269 @@
+// The shaft calculation run. Joint centres pass through the scene (single precision) and
+// every later step reads the rounded values, as the result panel shows them.
+#include "shaft.h"
+
+#include "model_files.h"
+#include "units.h"
+
+#include <cmath>
+#include <optional>
+
+namespace cardan {
+
+namespace {
+
+using model_files::under;
+
+// Power-unit-side joint centre K: the reference point moved back along the unit's axis by
+// the unit, the inductor and the fork-flange up to its joint centre.
+Vec3 kppJointCentre(const Layout& layout) {
+    const double v = toRadians(layout.kpp.NE_al_v);
+    const double g = toRadians(layout.kpp.NE_al_g);
+    const double s = (layout.kpp.NE_LL + layout.kpp.NE_induk) + layout.vilki.NE_vybor_L_vil_flan_KPP;
+    const Ishod_dannye& ishod = layout.ishod;
+    return {ishod.NE_X - std::cos(v) * s * std::cos(g), ishod.NE_Y - std::sin(v) * s,
+            ishod.NE_Z + std::cos(v) * s * std::sin(g)};
+}
+
+// Axle-side joint centre M: along the input axis from (0, Ly, Lz) by the flange distance
+// and the fork-flange length.
+Vec3 mostJointCentre(const Layout& layout) {
+    const AxleValues& most = layout.most;
+    const double av = toRadians(most.NE_al_v_reduk);
+    const double ag = toRadians(most.NE_al_g_reduk);
+    const double t = most.NE_Lx_reduk + layout.vilki.NE_vybor_L_vil_flan_most;
+    return {std::cos(av) * t * std::cos(ag), std::sin(av) * t + most.NE_Ly_reduk,
+            most.NE_Lz_reduk - std::cos(av) * t * std::sin(ag)};
+}
+
+std::optional<std::string_view> validate(const Layout& layout) {
+    const ForkFlangeValues& vilki = layout.vilki;
+    if (vilki.NE_vybor_L_vil_flan_KPP == 0)
+        return kMsgKppForkLengthZero;
+    if (vilki.NE_vybor_L_vil_flan_most == 0)
+        return kMsgMostForkLengthZero;
+    if (vilki.Edit_vybor_T_vil_flan_KPP.empty())
+        return kMsgKppForkSizeMissing;
+    if (vilki.Edit_vybor_T_vil_most.empty())
+        return kMsgMostForkSizeMissing;
+    if (single(kppJointCentre(layout).x) == single(mostJointCentre(layout).x))
+        return kMsgJointsSameX;
+    return std::nullopt;
+}
+
+// Sizes are compared exactly: "T-150" and "T-180" begin with a Latin T; the Cyrillic
+// spelling, "T-120", "Т-200" and a smooth axle side load no model and are no error.
+std::optional<std::string_view> kppForkFlangeModel(const std::string& size) {
+    if (size == "T-150")
+        return model_files::kForkFlangeT150Kpp;
+    if (size == "T-180")
+        return model_files::kForkFlangeT180Kpp;
+    if (size == "Гладкий")
+        return model_files::kForkFlangeMotor;
+    return std::nullopt;
+}
+
+std::optional<std::string_view> mostForkFlangeModel(const std::string& size) {
+    if (size == "T-150")
+        return model_files::kForkFlangeT150Most;
+    if (size == "T-180")
+        return model_files::kForkFlangeT180Most;
+    return std::nullopt;
+}
+
+// Writes a point into an object's position and returns what the scene holds.
+Vec3 placeAndReadBack(SceneObject& object, const Vec3& point) {
+    object.setPosition(0, point.x);
+    object.setPosition(1, point.y);
+    object.setPosition(2, point.z);
+    return object.positionVec();
+}
+
+double tanDeg(double degrees) { return std::tan(toRadians(degrees)); }
+double atanDeg(double value) { return toDegrees(std::atan(value)); }
+
+// Steps 10 to 17: the angles, read from the joint centre fields.
+void computeJointAngles(Layout& layout) {
+    Rezult_rash& r = layout.rezult;
+    const double v = layout.kpp.NE_al_v, g = layout.kpp.NE_al_g;
+    const double av = layout.most.NE_al_v_reduk, ag = layout.most.NE_al_g_reduk;
+    const double bump = layout.ishod.NE__proboy, rebound = layout.ishod.NE__otboy;
+
+    const double ky = r.NE_koordin_harnir_KPP_y, kz = r.NE_koordin_harnir_KPP_z;
+    const double my = r.NE_koordin_harnir_most_y, mz = r.NE_koordin_harnir_most_z;
+    const double dx = r.NE_koordin_harnir_KPP_x - r.NE_koordin_harnir_most_x;
+
+    // The shaft rises toward +X by phiV and toward +Z by phiH; the horizontal placement
+    // angles turn toward -Z, hence they are added, not subtracted.
+    const double phiV = atanDeg((ky - my) / dx);
+    const double phiH = atanDeg((kz - mz) / dx);
+    r.NE_bv_most = std::fabs(phiV - av);
+    r.NE_bv_KPP = std::fabs(phiV - v);
+    r.NE_bh_most = std::fabs(phiH + ag);
+    r.NE_bh_KPP = std::fabs(phiH + g);
+
+    r.NE_brez_most = resultantAngleDeg(r.NE_bv_most, r.NE_bh_most);
+    r.NE_brez_KPP = resultantAngleDeg(r.NE_bv_KPP, r.NE_bh_KPP);
+
+    // Bump raises and rebound lowers the axle joint; the horizontal angles stay nominal.
+    const double phiVBump = atanDeg((ky - (my + bump)) / dx);
+    r.NEУголПробояРезультМоста = resultantAngleDeg(std::fabs(phiVBump - av), r.NE_bh_most);
+    r.NEУголПробояРезультКПП = resultantAngleDeg(std::fabs(phiVBump - v), r.NE_bh_KPP);
+    const double phiVRebound = atanDeg((ky - (my - rebound)) / dx);
+    r.NEУголОтбояРезультМоста = resultantAngleDeg(std::fabs(phiVRebound - av), r.NE_bh_most);
+    r.NEУголОтбояРезультКПП = resultantAngleDeg(std::fabs(phiVRebound - v), r.NE_bh_KPP);
+
+    r.brezMostColour = resultantAngleColour(r.NE_brez_most);
+    r.brezKppColour = resultantAngleColour(r.NE_brez_KPP);
+
+    r.NE_be = std::sqrt(std::fabs(r.NE_brez_most * r.NE_brez_most - r.NE_brez_KPP * r.NE_brez_KPP));
+    const bool exceeds = equivalentAngleExceeds(r.NE_be);
+    r.StaticText_v_norme = exceeds ? kVerdictExceeds : kVerdictWithinNorm;
+    r.beColour = exceeds ? FontColour::Red : FontColour::Green;
+
+    r.NE_fi_most = forkPhaseAngleDeg(r.NE_bh_most, r.NE_bv_most);
+    r.NE_fi_KPP = forkPhaseAngleDeg(r.NE_bh_KPP, r.NE_bv_KPP);
+
+    if (std::fabs(r.NE_brez_KPP) == std::fabs(r.NE_brez_most))
+        r.RadioGroup_shema = kSchemeZZ;
+    r.NE_fi_summar = r.RadioGroup_shema == kSchemeZW ? r.NE_fi_most + r.NE_fi_KPP
+                                                     : r.NE_fi_most - r.NE_fi_KPP;
+}
+
+} // namespace
+
+// Comparisons with an undefined value fail, so it paints red and exceeds the norm.
+FontColour resultantAngleColour(double angleDeg) {
+    return angleDeg <= kResultantAngleLimitDeg ? FontColour::Green : FontColour::Red;
+}
+
+bool equivalentAngleExceeds(double angleDeg) { return !(angleDeg < kEquivalentAngleLimitDeg); }
+
+// A joint with no angle at all needs no phase shift: 0 instead of the undefined 0/0.
+double forkPhaseAngleDeg(double horizontalDeg, double verticalDeg) {
+    const double th = tanDeg(horizontalDeg), tv = tanDeg(verticalDeg);
+    if (th == 0 && tv == 0)
+        return 0;
+    return std::fabs(atanDeg(th / tv));
+}
+
+double resultantAngleDeg(double verticalDeg, double horizontalDeg) {
+    const double tb = tanDeg(horizontalDeg), ta = tanDeg(verticalDeg);
+    return atanDeg(std::sqrt(tb * tb + ta * ta));
+}
+
+Outcome runShaftCalculation(Layout& layout, Scene& scene, const std::filesystem::path& programDir) {
+    if (auto message = validate(layout))
+        return Outcome::stopped(std::string(*message));
+
+    ForkFlangeValues& vilki = layout.vilki;
+    Rezult_rash& r = layout.rezult;
+    const double lk = vilki.NE_vybor_L_vil_flan_KPP, lm = vilki.NE_vybor_L_vil_flan_most;
+
+    // 2. Fork-flange models, power unit side first.
+    if (auto file = kppForkFlangeModel(vilki.Edit_vybor_T_vil_flan_KPP))
+        if (auto error = scene.loadMesh(ObjectId::Vil_flan_KPP, under(programDir, *file)))
+            return Outcome::failed(*error);
+    if (auto file = mostForkFlangeModel(vilki.Edit_vybor_T_vil_most))
+        if (auto error = scene.loadMesh(ObjectId::Vil_flan_most, under(programDir, *file)))
+            return Outcome::failed(*error);
+
+    // 3. Power-unit-side joint centre.
+    const Vec3 k = placeAndReadBack(scene[ObjectId::SharV_F_KPP], kppJointCentre(layout));
+    r.NE_koordin_harnir_KPP_x = k.x;
+    r.NE_koordin_harnir_KPP_y = k.y;
+    r.NE_koordin_harnir_KPP_z = k.z;
+
+    // 4. Power-unit-side fork-flange at the output flange face, inductor not included.
+    {
+        const PowerUnitValues& kpp = layout.kpp;
+        const Ishod_dannye& ishod = layout.ishod;
+        const double v = toRadians(kpp.NE_al_v), g = toRadians(kpp.NE_al_g);
+        const double ll = kpp.NE_LL;
+        SceneObject& fork = scene[ObjectId::Vil_flan_KPP];
+        const Vec3 at = placeAndReadBack(fork, {ishod.NE_X - std::cos(v) * ll * std::cos(g),
+                                                ishod.NE_Y - std::sin(v) * ll,
+                                                ishod.NE_Z + std::sin(g) * ll});
+        fork.setRollAngle(kpp.NE_al_v);
+        fork.setTurnAngle(kpp.NE_al_g);
+        vilki.NE_koordin_VF_KPP_x = at.x;
+        vilki.NE_koordin_VF_KPP_y = at.y;
+        vilki.NE_koordin_VF_KPP_z = at.z;
+    }
+
+    // 5. Axle-side joint centre.
+    const Vec3 m = placeAndReadBack(scene[ObjectId::SharV_F_Most], mostJointCentre(layout));
+    r.NE_koordin_harnir_most_x = m.x;
+    r.NE_koordin_harnir_most_y = m.y;
+    r.NE_koordin_harnir_most_z = m.z;
+
+    // 6. Axle-side fork-flange at the input flange face. Its Y carries cos ag, which the
+    // joint centre's Y does not: both as the layout has always computed them.
+    {
+        const AxleValues& most = layout.most;
+        const double av = toRadians(most.NE_al_v_reduk), ag = toRadians(most.NE_al_g_reduk);
+        const double lx = most.NE_Lx_reduk;
+        SceneObject& fork = scene[ObjectId::Vil_flan_most];
+        const Vec3 at = placeAndReadBack(
+            fork, {std::cos(av) * lx * std::cos(ag), std::sin(av) * lx * std::cos(ag) + most.NE_Ly_reduk,
+                   most.NE_Lz_reduk - std::cos(av) * lx * std::sin(ag)});
+        fork.setRollAngle(most.NE_al_v_reduk);
+        fork.setTurnAngle(most.NE_al_g_reduk);
+        vilki.NE_koordin_VF_most_x = at.x;
+        vilki.NE_koordin_VF_most_y = at.y;
+        vilki.NE_koordin_VF_most_z = at.z;
+    }
+
+    // 7. Fork-flange copies to the main window.
+    layout.ishod.NE_flan_vil_KPP = lk;
+    layout.ishod.Edit_flan_vil_KPP = vilki.Edit_vybor_T_vil_flan_KPP;
+    layout.ishod.NE_flan_vil_most = lm;
+    layout.ishod.Edit_flan_vil_most = vilki.Edit_vybor_T_vil_most;
+
+    // 8. Lengths, from the joint centres as the result fields hold them. Lш is the
+    // horizontal distance H stretched by the vertical slope over the X distance alone;
+    // bump and rebound keep H and change only that slope.
+    const double kx = r.NE_koordin_harnir_KPP_x, ky = r.NE_koordin_harnir_KPP_y;
+    const double kz = r.NE_koordin_harnir_KPP_z;
+    const double mx = r.NE_koordin_harnir_most_x, my = r.NE_koordin_harnir_most_y;
+    const double mz = r.NE_koordin_harnir_most_z;
+    const double dx = kx - mx;
+    const double a = (kz - mz) * (kz - mz);
+    const double b = dx * dx;
+    const double h = std::sqrt(a + b);
+    const double bump = layout.most.NE_proboy, rebound = layout.most.NE_otboy;
+    r.NE_Lkard_harnir = h / std::cos(std::atan((ky - my) / dx));
+    r.NE_Lkard_flan = r.NE_Lkard_harnir + lk + lm;
+    r.NE_Lkard_flan_proboy = h / std::cos(std::atan((ky - (my + bump)) / dx)) + (lk + lm);
+    r.NE_Lkard_flan_otboy = h / std::cos(std::atan((ky - (my - rebound)) / dx)) + (lk + lm);
+
+    // 9. Shaft halves: KardKPP runs along its -X from the power-unit joint, KardMost along
+    // its +Y from the axle joint; both are stretched to Lш.
+    if (auto error = scene.loadMesh(ObjectId::KardKPP, under(programDir, model_files::kShaftHalfKpp)))
+        return Outcome::failed(*error);
+    if (auto error = scene.loadMesh(ObjectId::KardMost, under(programDir, model_files::kShaftHalfMost)))
+        return Outcome::failed(*error);
+    const double phiV = atanDeg((ky - my) / dx);
+    const double phiH = atanDeg((kz - mz) / dx);
+    SceneObject& halfKpp = scene[ObjectId::KardKPP];
+    SceneObject& halfMost = scene[ObjectId::KardMost];
+    halfKpp.setRollAngle(phiV);
+    halfKpp.setTurnAngle(-phiH);
+    halfMost.setTurnAngle(-phiH);
+    halfMost.setRollAngle(phiV - 90);
+    const SceneObject& jointKpp = scene[ObjectId::SharV_F_KPP];
+    const SceneObject& jointMost = scene[ObjectId::SharV_F_Most];
+    for (int axis = 0; axis < 3; ++axis) {
+        halfKpp.setPosition(axis, jointKpp.position(axis));
+        halfMost.setPosition(axis, jointMost.position(axis));
+    }
+    r.NE_v_osnovn_pl = halfKpp.rollAngle();
+    r.NE_h_osnovn_pl = halfKpp.turnAngle();
+    halfKpp.setScale(0, r.NE_Lkard_harnir / model_files::kShaftHalfKppLength);
+    halfMost.setScale(1, r.NE_Lkard_harnir / model_files::kShaftHalfMostLength);
+
+    computeJointAngles(layout);
+    return Outcome::done();
+}
+
+} // namespace cardan

@@ -1,0 +1,53 @@
+// One run of the shaft calculation: joint centres, fork-flange and shaft half placement,
+// lengths between joints and flanges (nominal, bump, rebound), joint angles, resultant
+// and equivalent angles with the verdict, and the fork phase angles.
+#pragma once
+
+#include "outcome.h"
+#include "records.h"
+#include "scene.h"
+
+#include <filesystem>
+#include <string_view>
+
+namespace cardan {
+
+inline constexpr std::string_view kMsgKppForkLengthZero =
+    "Длина L вилки фланца КПП не может быть =0.";
+inline constexpr std::string_view kMsgMostForkLengthZero =
+    "Длина L вилки фланца моста не может быть =0.";
+inline constexpr std::string_view kMsgKppForkSizeMissing =
+    "Вы не выбрали размерность вилки-фланца КПП.";
+inline constexpr std::string_view kMsgMostForkSizeMissing =
+    "Вы не выбрали размерность вилки-фланца моста.";
+// Joint centres at the same X leave the shaft without a direction: every slope divides by
+// zero. The run is refused instead of filling the panel with infinities.
+inline constexpr std::string_view kMsgJointsSameX =
+    "Центры шарниров КПП и моста имеют одинаковую координату X: "
+    "длину и углы карданного вала рассчитать нельзя. Проверьте координаты КПП и моста.";
+
+// Limits of the verdict: a joint's resultant angle is in the norm up to and including 6
+// degrees; an equivalent angle of 3 degrees or more exceeds the norm.
+inline constexpr double kResultantAngleLimitDeg = 6.0;
+inline constexpr double kEquivalentAngleLimitDeg = 3.0;
+
+// Reads the main window's reference point and fork-flange copies, the power-unit, axle and
+// fork-flange windows' working values; writes Rezult_rash, the fork-flange copies of
+// Ishod_dannye, the fork-flange positions and the shaft's scene objects. A validation stop
+// changes nothing. A model that fails to load ends the run at that load (Failed).
+Outcome runShaftCalculation(Layout& layout, Scene& scene, const std::filesystem::path& programDir);
+
+// The resultant of a joint with vertical angle a and horizontal angle b, degrees.
+double resultantAngleDeg(double verticalDeg, double horizontalDeg);
+
+// Green up to and including the limit; red above it, and for an undefined value.
+FontColour resultantAngleColour(double angleDeg);
+
+// The equivalent angle exceeds the norm from the limit on, and when it is undefined.
+bool equivalentAngleExceeds(double angleDeg);
+
+// Fork phase angle of a joint for the Z-W scheme, |atan(tan bh / tan bv)|: 90 for a purely
+// horizontal joint angle, and 0 for a joint with no angle at all.
+double forkPhaseAngleDeg(double horizontalDeg, double verticalDeg);
+
+} // namespace cardan

@@ -1,0 +1,160 @@
+// The calculator: reading layout files (initial values, every kind of fault), the JSON of
+// the results read back exactly, and the program's exit statuses and messages.
+#include "layout_json.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+using namespace cardan;
+using nlohmann::json;
+
+namespace {
+
+TEST(LayoutFile, MissingFieldsKeepTheirInitialValues) {
+    Layout layout;
+    ASSERT_FALSE(readLayoutJson(R"({"Form_KPP": {"NE_X": 2000}, "Form_Most": {}})", layout));
+    EXPECT_EQ(layout.kpp.NE_X, 2000);
+    EXPECT_EQ(layout.kpp.NE_LL, 0);
+    EXPECT_EQ(layout.most.NE_proboy, 65);
+    EXPECT_EQ(layout.most.NE_otboy, 85);
+    EXPECT_EQ(layout.rezult.RadioGroup_shema, kSchemeZW);
+}
+
+TEST(LayoutFile, ReadsTextsAndChoices) {
+    Layout layout;
+    ASSERT_FALSE(readLayoutJson(R"({"Form_vilki_flancy": {"Edit_vybor_T_vil_most": "Гладкий"},
+                                    "Form_Most": {"RadioGroup_Flanec": 1, "ComboBox_most": "МАЗ"},
+                                    "Form_Glavn": {"RadioGroup_shema": 0, "Edit1": "Иванов"}})",
+                                layout));
+    EXPECT_EQ(layout.vilki.Edit_vybor_T_vil_most, "Гладкий");
+    EXPECT_EQ(layout.most.RadioGroup_Flanec, 1);
+    EXPECT_EQ(layout.most.ComboBox_most, "МАЗ");
+    EXPECT_EQ(layout.rezult.RadioGroup_shema, kSchemeZZ);
+    EXPECT_EQ(layout.ishod.Edit1, "Иванов");
+}
+
+TEST(LayoutFile, FaultsAreNamedInRussian) {
+    const struct {
+        const char* text;
+        const char* mentions;
+    } cases[] = {
+        {R"({"Form_KPP": {"NE_X": 2000,}})", "не является правильным JSON"},
+        {R"([1, 2])", "должен быть объектом JSON"},
+        {R"({"Form_KPP": {"NE_X": "2000"}})", "«Form_KPP.NE_X» должно быть числом, а в файле — строка"},
+        {R"({"Form_vilki_flancy": {"Edit_vybor_T_vil_most": 150}})", "должно быть строкой"},
+        {R"({"Form_KPP": {"NE_XX": 1}})", "Неизвестное поле «Form_KPP.NE_XX»"},
+        {R"({"Form_Glavn": {"NE_X": 1}})", "Неизвестное поле «Form_Glavn.NE_X»"},
+        {R"({"Form_Kpp": {}})", "Неизвестный раздел «Form_Kpp»"},
+        {R"({"Form_KPP": [1]})", "Раздел «Form_KPP» должен быть объектом JSON"},
+        {R"({"Form_Glavn": {"RadioGroup_shema": 2}})", "0 или 1"},
+        {R"({"Form_Most": {"RadioGroup_Flanec": 0.5}})", "0 или 1"},
+        {R"({"Form_KPP": {"NE_X": 1e999}})", "вне допустимого диапазона"},
+    };
+    for (const auto& c : cases) {
+        Layout layout;
+        const auto error = readLayoutJson(c.text, layout);
+        ASSERT_TRUE(error) << c.text;
+        EXPECT_NE(error->find(c.mentions), std::string::npos) << *error;
+    }
+}
+
+TEST(ResultsJson, NamesEveryFieldAsTheWindowsDoAndReadsBackExactly) {
+    Layout layout;
+    layout.rezult.NE_Lkard_harnir = 1118.033988749895;
+    layout.rezult.NE_v_osnovn_pl = double(10.3048468f);
+    layout.rezult.NEУголПробояРезультМоста = 6.99712345678901;
+    layout.rezult.brezMostColour = FontColour::Red;
+    layout.rezult.beColour = FontColour::Green;
+    const json out = json::parse(resultsJson(layout).dump());
+    EXPECT_EQ(out["Rezult_rash"]["NE_Lkard_harnir"].get<double>(), 1118.033988749895);
+    EXPECT_EQ(out["Rezult_rash"]["NE_v_osnovn_pl"].get<double>(), double(10.3048468f));
+    EXPECT_EQ(out["Rezult_rash"]["NEУголПробояРезультМоста"].get<double>(), 6.99712345678901);
+    EXPECT_EQ(out["Rezult_rash"]["StaticText_v_norme"], "НЕ в норме");
+    EXPECT_EQ(out["Rezult_rash"]["RadioGroup_shema"], 1);
+    EXPECT_TRUE(out["Ishod_dannye"].contains("NE_koordin_harnir_KPP_x") == false);
+    EXPECT_TRUE(out["Ishod_dannye"].contains("NE__proboy"));
+    EXPECT_TRUE(out["Form_vilki_flancy"].contains("NE_koordin_VF_KPP_z"));
+    EXPECT_EQ(out["Colours"]["NE_brez_most"], "#FF0000");
+    EXPECT_EQ(out["Colours"]["NE_be"], "#008000");
+    EXPECT_EQ(out["Rezult_rash"].size(), fieldTable<Rezult_rash>().numbers.size() + 2);
+}
+
+struct CalcRun {
+    int status;
+    std::string out;
+};
+
+// Runs the calculator through the shell; stderr is folded into the captured output.
+CalcRun calculator(const std::string& arguments, const std::string& input = "") {
+    std::string command = std::string(CARDAN_CALC) + " " + arguments + " 2>&1";
+    if (!input.empty()) {
+        const std::string file = ::testing::TempDir() + "/layout_input.json";
+        std::ofstream(file) << input;
+        command = std::string(CARDAN_CALC) + " " + arguments + " < " + file + " 2>&1";
+    }
+    CalcRun run{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    std::array<char, 4096> buffer{};
+    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
+        run.out.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST(CalculatorProgram, WorkedExamplesAsJson) {
+    const CalcRun parallel = calculator("shaft " EXAMPLES_DIR "/parallel.json --json");
+    ASSERT_EQ(parallel.status, 0) << parallel.out;
+    const json p = json::parse(parallel.out);
+    EXPECT_EQ(p["Rezult_rash"]["NE_Lkard_harnir"].get<double>(), 1118.033988749895);
+    EXPECT_NEAR(p["Rezult_rash"]["NE_Lkard_flan_otboy"].get<double>(), 1336.321, 5e-4);
+    EXPECT_EQ(p["Rezult_rash"]["RadioGroup_shema"], 0);
+    EXPECT_EQ(p["Ishod_dannye"]["NE__proboy"], 65.0);
+    EXPECT_EQ(p["Colours"]["NE_brez_KPP"], "#FF0000");
+
+    const CalcRun offsets = calculator("--json shaft " EXAMPLES_DIR "/offsets.json");
+    ASSERT_EQ(offsets.status, 0) << offsets.out;
+    const json o = json::parse(offsets.out);
+    EXPECT_EQ(o["Rezult_rash"]["NE_koordin_harnir_KPP_x"].get<double>(), double(1351.2863f));
+    EXPECT_NEAR(o["Rezult_rash"]["NE_be"].get<double>(), 3.3688, 5e-5);
+    EXPECT_EQ(o["Rezult_rash"]["StaticText_v_norme"], "Превышает!");
+    EXPECT_EQ(o["Form_vilki_flancy"]["Edit_vybor_T_vil_flan_KPP"], "T-180");
+}
+
+TEST(CalculatorProgram, ReadableSummaryFromStandardInput) {
+    std::ifstream in(EXAMPLES_DIR "/parallel.json");
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    const CalcRun run = calculator("shaft -", text);
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("Lш= 1118,034"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("В норме!"), std::string::npos);
+    EXPECT_NE(run.out.find("схема Z-Z"), std::string::npos);
+}
+
+TEST(CalculatorProgram, StopsWithStatus2AndARussianMessage) {
+    const struct {
+        std::string arguments;
+        std::string input;
+        const char* mentions;
+    } cases[] = {
+        {"shaft -", R"({"Form_vilki_flancy": {"NE_vybor_L_vil_flan_most": 100}})",
+         "Длина L вилки фланца КПП не может быть =0."},
+        {"shaft -", R"({"Form_KPP": {"NE_X": "2000"}})", "должно быть числом"},
+        {"shaft -", "not json", "не является правильным JSON"},
+        {"shaft /nonexistent/layout.json", "", "не удалось открыть файл"},
+        {"shaft", "", "Использование"},
+        {"bend " EXAMPLES_DIR "/parallel.json", "", "Использование"},
+    };
+    for (const auto& c : cases) {
+        const CalcRun run = calculator(c.arguments, c.input);
+        EXPECT_EQ(run.status, 2) << c.arguments;
+        EXPECT_NE(run.out.find(c.mentions), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("Lш="), std::string::npos) << "no result printed";
+    }
+}
+
+} // namespace

@@ -1,0 +1,174 @@
+// Power unit and axle placement: model positions, the copies into the main window, the
+// attachment check, and what a failing axle model leaves behind.
+#include "layout/model_files.h"
+#include "layout/placement.h"
+#include "layout_examples.h"
+
+#include <gtest/gtest.h>
+
+using namespace cardan;
+using fixtures::RecordingLoader;
+
+namespace {
+
+struct PowerUnitCase {
+    const char* what;
+    double v, g, sae;
+    double gmpX, gmpY, gmpZ; // before rounding to single
+};
+
+class PowerUnitPlacement : public ::testing::TestWithParam<PowerUnitCase> {};
+
+TEST_P(PowerUnitPlacement, MovesTheUnitBackAlongItsAxisByTheAdapter) {
+    const PowerUnitCase& c = GetParam();
+    Layout layout;
+    layout.kpp.NE_X = 3000;
+    layout.kpp.NE_Y = 400;
+    layout.kpp.NE_Z = 20;
+    layout.kpp.NE_al_v = c.v;
+    layout.kpp.NE_al_g = c.g;
+    layout.kpp.NE_SAE = c.sae;
+    layout.kpp.NE_LL = 650;
+    layout.kpp.ComboBox_KPP = "ZF 6S-1010";
+    Scene scene;
+    placePowerUnit(layout, scene);
+
+    const SceneObject& gmp = scene[ObjectId::GMP];
+    EXPECT_FLOAT_EQ(gmp.position(0), float(c.gmpX));
+    EXPECT_FLOAT_EQ(gmp.position(1), float(c.gmpY));
+    EXPECT_FLOAT_EQ(gmp.position(2), float(c.gmpZ));
+    for (ObjectId standsAtAttachment : {ObjectId::PerehSAE, ObjectId::Induk}) {
+        const SceneObject& o = scene[standsAtAttachment];
+        EXPECT_EQ(o.positionVec(), Vec3(3000, 400, 20)) << o.name();
+    }
+    for (ObjectId id : {ObjectId::PerehSAE, ObjectId::GMP, ObjectId::Induk}) {
+        EXPECT_EQ(scene[id].rollAngle(), float(c.v));
+        EXPECT_EQ(scene[id].turnAngle(), float(c.g));
+    }
+
+    // The main window gets GMP's position as the scene holds it, the rest as doubles.
+    EXPECT_EQ(layout.ishod.NE_X, double(gmp.position(0)));
+    EXPECT_EQ(layout.ishod.NE_Y, double(gmp.position(1)));
+    EXPECT_EQ(layout.ishod.NE_Z, double(gmp.position(2)));
+    EXPECT_EQ(layout.ishod.NE_al_v, c.v);
+    EXPECT_EQ(layout.ishod.NE_al_g, c.g);
+    EXPECT_EQ(layout.ishod.NE_L_KPP, 650);
+    EXPECT_EQ(layout.ishod.NE_L_perehSAE, c.sae);
+    EXPECT_EQ(layout.ishod.Edit_KPP, "ZF 6S-1010");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PowerUnitPlacement,
+    ::testing::Values(PowerUnitCase{"Level", 0, 0, 20, 2980, 400, 20},
+                      PowerUnitCase{"Tilted", 10, 0, 100, 3000 - 98.480775, 400 - 17.364818, 20},
+                      // The Z shift has no cos v factor, and none is needed when v = 0.
+                      PowerUnitCase{"Turned", 0, 10, 100, 3000 - 98.480775, 400, 20 + 17.364818},
+                      PowerUnitCase{"NoAdapter", 3, 2, 0, 3000, 400, 20}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(PowerUnitAttachment, XExactlyZeroMeansNotInserted) {
+    PowerUnitValues kpp;
+    kpp.NE_Y = 400;
+    kpp.NE_Z = 20;
+    EXPECT_EQ(checkPowerUnitAttachment(kpp), std::string("Вы не вставили координаты КПП."));
+    kpp.NE_X = -0.0;
+    EXPECT_TRUE(checkPowerUnitAttachment(kpp));
+    kpp.NE_X = 1e-9;
+    EXPECT_FALSE(checkPowerUnitAttachment(kpp));
+}
+
+TEST(PowerUnitPlacement, ARepeatedApplyTurnsByTheDifferenceOnly) {
+    Layout layout;
+    layout.kpp.NE_X = 3000;
+    layout.kpp.NE_al_v = 5;
+    Scene scene;
+    placePowerUnit(layout, scene);
+    layout.kpp.NE_al_v = 3;
+    placePowerUnit(layout, scene);
+    Scene fresh;
+    placePowerUnit(layout, fresh);
+    EXPECT_NEAR((scene[ObjectId::GMP].up() - fresh[ObjectId::GMP].up()).length(), 0, 1e-6);
+    EXPECT_EQ(scene[ObjectId::GMP].rollAngle(), 3.0f);
+}
+
+Layout axleLayout(int flangeType) {
+    Layout layout;
+    layout.most.NE_Lx_reduk = 200;
+    layout.most.NE_Ly_reduk = 100;
+    layout.most.NE_Lz_reduk = 0;
+    layout.most.RadioGroup_Flanec = flangeType;
+    layout.most.ComboBox_most = "МАЗ-5336";
+    layout.most.ComboBox_most_selected = true;
+    return layout;
+}
+
+TEST(AxlePlacement, PlacesTheFlangeInItsGroupAndCopiesToTheMainWindow) {
+    Layout layout = axleLayout(0);
+    Scene scene;
+    RecordingLoader loader;
+    scene.setMeshLoader(&loader);
+    EXPECT_FALSE(applyAxle(layout, scene, "/opt/cardan"));
+
+    for (auto [id, file] : {std::pair{ObjectId::Most, "Most.stl"},
+                            {ObjectId::StupLeftMosta, "StupLeftMosta.stl"},
+                            {ObjectId::StupRignMosta, "StupRightMosta.stl"},
+                            {ObjectId::BangoMosta, "bangomosta.wrl"},
+                            {ObjectId::Flanec_150_mosta, "FlanecMosta150.stl"}})
+        EXPECT_TRUE(loader.loaded(id, file)) << file;
+    EXPECT_EQ(loader.loads.size(), 5u);
+    EXPECT_EQ(scene[ObjectId::Bango_Flanec].positionVec(), Vec3(0, 100, 0));
+    EXPECT_EQ(scene[ObjectId::Bango_Flanec].rollAngle(), 0);
+    EXPECT_EQ(scene[ObjectId::Flanec_150_mosta].position(0), 200);
+    EXPECT_EQ(scene[ObjectId::Most].positionVec(), Vec3(0, 0, 0));
+    EXPECT_EQ(layout.ishod.NE_X_most, 200);
+    EXPECT_EQ(layout.ishod.NE_Y_most, 100);
+    EXPECT_EQ(layout.ishod.NE_Z_most, 0);
+    EXPECT_EQ(layout.ishod.Edit_Most, "МАЗ-5336");
+    EXPECT_EQ(layout.ishod.NE__proboy, 65) << "the axle window's default travels";
+    EXPECT_EQ(layout.ishod.NE__otboy, 85);
+}
+
+TEST(AxlePlacement, SwitchingTheFlangeTypeKeepsTheOtherFlangeAsItWas) {
+    Layout layout = axleLayout(0);
+    Scene scene;
+    RecordingLoader loader;
+    scene.setMeshLoader(&loader);
+    applyAxle(layout, scene, "/opt/cardan");
+    layout.most.RadioGroup_Flanec = 1;
+    layout.most.NE_Lx_reduk = 230;
+    applyAxle(layout, scene, "/opt/cardan");
+    EXPECT_EQ(scene[ObjectId::Flanec_180_mosta].position(0), 230);
+    EXPECT_EQ(scene[ObjectId::Flanec_150_mosta].position(0), 200);
+    EXPECT_EQ(scene[ObjectId::Flanec_150_mosta].modelPath().filename(), "FlanecMosta150.stl");
+    EXPECT_EQ(scene[ObjectId::Flanec_180_mosta].modelPath().filename(), "FlanecMosta180.stl");
+}
+
+TEST(AxlePlacement, ATypedDesignationCopiesTheTextAndTouchesNoModel) {
+    Layout layout = axleLayout(0);
+    layout.most.ComboBox_most = "Мост из головы";
+    layout.most.ComboBox_most_selected = false;
+    Scene scene;
+    RecordingLoader loader;
+    scene.setMeshLoader(&loader);
+    EXPECT_FALSE(applyAxle(layout, scene, "/opt/cardan"));
+    EXPECT_TRUE(loader.loads.empty());
+    EXPECT_EQ(scene[ObjectId::Bango_Flanec].position(1), 0);
+    EXPECT_EQ(layout.ishod.Edit_Most, "Мост из головы");
+    EXPECT_EQ(layout.ishod.NE_Y_most, 100);
+}
+
+TEST(AxlePlacement, AFailingModelEndsTheSceneStepButTheCopiesAreMade) {
+    Layout layout = axleLayout(0);
+    layout.most.NE_al_v_reduk = 3;
+    Scene scene;
+    RecordingLoader loader;
+    loader.refusedFileNames = {"bangomosta.wrl"};
+    scene.setMeshLoader(&loader);
+    EXPECT_EQ(applyAxle(layout, scene, "/opt/cardan"), std::string("Не смог загрузить."));
+    EXPECT_TRUE(loader.loaded(ObjectId::StupRignMosta, "StupRightMosta.stl"));
+    EXPECT_FALSE(loader.loaded(ObjectId::Flanec_150_mosta, "FlanecMosta150.stl"));
+    EXPECT_EQ(scene[ObjectId::Bango_Flanec].rollAngle(), 0) << "placement skipped";
+    EXPECT_EQ(layout.ishod.NE_al_v_most, 3);
+}
+
+} // namespace

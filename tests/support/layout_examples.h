@@ -1,0 +1,73 @@
+// The two worked layouts that engineers check the calculation against, and a mesh loader
+// that records what the scene loads and can refuse chosen files.
+#pragma once
+
+#include "layout/records.h"
+#include "layout/scene.h"
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace cardan::fixtures {
+
+// Parallel layout: power unit and axle input on one line in plan, both angles 0.
+// The reference point is set on the main window directly, as after an apply without
+// an SAE adapter.
+inline Layout parallelLayout() {
+    Layout l;
+    l.ishod.NE_X = 2000;
+    l.ishod.NE_Y = 300;
+    l.ishod.NE_Z = 0;
+    l.kpp.NE_X = 2000;
+    l.kpp.NE_Y = 300;
+    l.kpp.NE_LL = 500;
+    l.vilki.NE_vybor_L_vil_flan_KPP = 100;
+    l.vilki.Edit_vybor_T_vil_flan_KPP = "T-150";
+    l.vilki.NE_vybor_L_vil_flan_most = 100;
+    l.vilki.Edit_vybor_T_vil_most = "T-150";
+    l.most.NE_Lx_reduk = 200;
+    l.most.NE_Ly_reduk = 100;
+    l.ishod.NE__proboy = 65;
+    l.ishod.NE__otboy = 85;
+    return l;
+}
+
+// Layout with offsets: both units tilted and turned, an inductor, the unit off-centre.
+inline Layout offsetLayout() {
+    Layout l = parallelLayout();
+    l.ishod.NE_Z = 50;
+    l.kpp.NE_Z = 50;
+    l.kpp.NE_al_v = 3;
+    l.kpp.NE_al_g = 2;
+    l.kpp.NE_induk = 50;
+    l.most.NE_al_v_reduk = 3;
+    l.most.NE_al_g_reduk = 1;
+    l.vilki.Edit_vybor_T_vil_flan_KPP = "T-180";
+    l.vilki.Edit_vybor_T_vil_most = "T-180";
+    return l;
+}
+
+class RecordingLoader : public MeshLoader {
+public:
+    std::vector<std::pair<ObjectId, std::filesystem::path>> loads;
+    std::set<std::string> refusedFileNames; // file names whose reading fails
+
+    std::optional<std::string> loadMesh(ObjectId object,
+                                        const std::filesystem::path& file) override {
+        if (refusedFileNames.count(file.filename().string()))
+            return "Не удаётся прочитать файл " + file.string();
+        loads.emplace_back(object, file);
+        return std::nullopt;
+    }
+    bool loaded(ObjectId object, const std::string& fileName) const {
+        for (const auto& [id, path] : loads)
+            if (id == object && path.filename() == fileName)
+                return true;
+        return false;
+    }
+};
+
+} // namespace cardan::fixtures
