@@ -11,9 +11,9 @@ echo "== Tests"
 (cd "$BUILD_DIR" && xvfb-run -a -s "-screen 0 1920x1080x24" \
     ctest --output-on-failure -j "$(nproc)")
 
-echo "== Tests under sanitizers (core)"
+echo "== Tests under sanitizers (core and catalogue)"
 SANITIZE_DIR="$BUILD_DIR-sanitize"
 cmake -S "$ROOT" -B "$SANITIZE_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCARDAN_WITH_GUI=OFF -DCARDAN_SANITIZE=ON >/dev/null
 cmake --build "$SANITIZE_DIR" -j "$(nproc)"
-(cd "$SANITIZE_DIR" && ctest --output-on-failure -L core -j "$(nproc)")
+(cd "$SANITIZE_DIR" && ctest --output-on-failure -L "core|catalogue" -j "$(nproc)")
