@@ -97,7 +97,7 @@ Frame SceneObject::localFrame() const {
 
 namespace {
 
-struct ObjectSpec {
+struct ObjectDefinition {
     ObjectId id;
     const char* name;
     ObjectKind kind;
@@ -107,7 +107,7 @@ struct ObjectSpec {
 
 // The objects of the main scene with their parents. Mesh colours are a quiet
 // engineering palette; spheres mark points in red.
-const ObjectSpec kObjects[kObjectCount] = {
+const ObjectDefinition kObjects[kObjectCount] = {
     {ObjectId::Scena, "Scena", ObjectKind::Group, std::nullopt, {}},
     {ObjectId::GMP, "GMP", ObjectKind::Mesh, ObjectId::Scena, {96, 125, 139}},
     {ObjectId::PerehSAE, "PerehSAE", ObjectKind::Mesh, ObjectId::Scena, {176, 190, 197}},
@@ -146,11 +146,11 @@ void placeAxisArrow(SceneObject& arrow, const Vec3& centre, const Vec3& along, c
 } // namespace
 
 Scene::Scene() {
-    for (const ObjectSpec& spec : kObjects) {
-        SceneObject& object = objects_[static_cast<int>(spec.id)];
-        object = SceneObject(spec.id, spec.name, spec.kind, spec.parent);
-        object.colour = spec.colour;
-        if (spec.kind == ObjectKind::Sphere)
+    for (const ObjectDefinition& definition : kObjects) {
+        SceneObject& object = objects_[static_cast<int>(definition.id)];
+        object = SceneObject(definition.id, definition.name, definition.kind, definition.parent);
+        object.colour = definition.colour;
+        if (definition.kind == ObjectKind::Sphere)
             object.sphereRadius = 30;
     }
     // The axes as placed at design time: X and Y 1000 long from the origin, Z 1500 long
