@@ -1,0 +1,56 @@
+// Every modal question the windows put to the engineer goes through here: file dialogs,
+// message boxes and the error box. Tests install a responder that answers them instead
+// of a human; without one the ordinary Qt dialogs are shown.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+namespace cardan::dialogs {
+
+enum class MessageKind {
+    Information, // a window's message component
+    Error,       // the error type of a message component, and the default error box
+    Plain,       // a plain system box (the connection failure)
+};
+
+struct ShownMessage {
+    MessageKind kind = MessageKind::Information;
+    QString title;
+    QString text;
+};
+
+enum class FileMode { Open, Save };
+
+struct FileRequest {
+    FileMode mode = FileMode::Open;
+    QString title;
+    QString initialFolder;
+    QString filter;           // "BMP files (*.bmp)"
+    QString defaultExtension; // "bmp", added when the typed name has none
+};
+
+// The application title: the caption of plain message boxes and of the error box.
+QString applicationTitle();
+
+// Shows a message and waits until it is closed.
+void show(QWidget* parent, const ShownMessage& message);
+
+// The application's default error box: the error's own text, the application title.
+void showError(QWidget* parent, const QString& text);
+
+// The chosen file's full path, or an empty string when the engineer cancels.
+QString askFile(QWidget* parent, const FileRequest& request);
+
+// Test seam: while set, these answer instead of the modal dialogs.
+struct Responder {
+    std::function<void(const ShownMessage&)> onMessage;
+    std::function<QString(const FileRequest&)> onFile;
+};
+void setResponder(Responder responder);
+void clearResponder();
+
+} // namespace cardan::dialogs
