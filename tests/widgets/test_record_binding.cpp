@@ -1,0 +1,89 @@
+// Binding controls to layout records by window names: typed values reach the record at
+// once, refresh() shows what a calculation wrote, and unmatched fields are reported.
+#include "widgets/radio_group.h"
+#include "widgets/record_binding.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace cardan;
+
+class RecordBindingTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void typedValuesReachTheRecordAndRefreshShowsIt() {
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* x = new NumericField(QStringLiteral("NE_X"), &window);
+        auto* model = new QLineEdit(&window);
+        model->setObjectName(QStringLiteral("Edit_Model"));
+        auto* other = new NumericField(QStringLiteral("NE_Y"), &window);
+        column->addWidget(x);
+        column->addWidget(model);
+        column->addWidget(other);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        Ishod_dannye record;
+        RecordBinding<Ishod_dannye> binding(&window, record);
+
+        x->setFocus();
+        x->selectAll();
+        QTest::keyClicks(x, QStringLiteral("2000,44"));
+        other->setFocus();
+        QCOMPARE(record.NE_X, 2000.4);
+        // keyClicks knows only Latin keys; Cyrillic letters arrive as key text.
+        for (QChar c : QStringLiteral("ЛиАЗ-5292"))
+            QTest::sendKeyEvent(QTest::Click, model, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QCOMPARE(QString::fromStdString(record.Edit_Model), QStringLiteral("ЛиАЗ-5292"));
+
+        record.NE_X = 1234.56005859375;
+        record.NE_Y = -20;
+        record.Edit_Model = "МАЗ-203";
+        binding.refresh();
+        QCOMPARE(x->value(), 1234.56005859375);
+        QCOMPARE(x->text(), QStringLiteral("1234,6"));
+        QCOMPARE(other->text(), QStringLiteral("-20,0"));
+        QCOMPARE(model->text(), QStringLiteral("МАЗ-203"));
+
+        QVERIFY(binding.unboundFields().contains(QStringLiteral("NE_Z")));
+        QVERIFY(!binding.unboundFields().contains(QStringLiteral("NE_X")));
+    }
+
+    void resultsBindChoicesLabelsAndCyrillicNames() {
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* scheme = new RadioGroup(
+            QStringLiteral("RadioGroup_shema"), QStringLiteral("Выбор схемы установки:"),
+            {QStringLiteral("схема Z-Z"), QStringLiteral("схема Z-W")}, &window);
+        auto* verdict = new QLabel(&window);
+        verdict->setObjectName(QStringLiteral("StaticText_v_norme"));
+        auto* bump = new NumericField(QStringLiteral("NEУголПробояРезультМоста"), &window);
+        column->addWidget(scheme);
+        column->addWidget(verdict);
+        column->addWidget(bump);
+
+        Rezult_rash record;
+        RecordBinding<Rezult_rash> binding(&window, record);
+        binding.refresh();
+        QCOMPARE(scheme->itemIndex(), int(kSchemeZW));
+        QCOMPARE(verdict->text(), QStringLiteral("НЕ в норме"));
+
+        scheme->setItemIndex(kSchemeZZ);
+        QCOMPARE(record.RadioGroup_shema, int(kSchemeZZ));
+
+        record.NEУголПробояРезультМоста = 4.25;
+        record.StaticText_v_norme = std::string(kVerdictWithinNorm);
+        binding.refresh();
+        QCOMPARE(bump->value(), 4.25);
+        QCOMPARE(verdict->text(), QStringLiteral("В норме!"));
+    }
+};
+
+QTEST_MAIN(RecordBindingTest)
+#include "test_record_binding.moc"
