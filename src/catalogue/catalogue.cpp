@@ -1,0 +1,138 @@
+// Connecting the catalogue and the installation steps that make or re-key its file.
+#include "catalogue/catalogue.h"
+
+#include "catalogue/paths.h"
+#include "catalogue/settings.h"
+
+#include <cstdio>
+#include <system_error>
+
+namespace cardan::catalogue {
+
+namespace {
+
+std::filesystem::path withSuffix(std::filesystem::path file, const char* suffix) {
+    file += suffix;
+    return file;
+}
+
+void removeWithJournal(const std::filesystem::path& file) {
+    std::error_code ignored;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        std::filesystem::remove(withSuffix(file, suffix), ignored);
+}
+
+} // namespace
+
+Catalogue::Catalogue(std::filesystem::path programDir) : programDir_(std::move(programDir)) {
+    for (const DatasetDef& def : catalogueDatasets())
+        datasets_[static_cast<int>(def.id)] = std::make_unique<Dataset>(def);
+}
+
+std::filesystem::path Catalogue::databaseFile() const { return databasePath(programDir_); }
+
+Status Catalogue::connect() {
+    if (!database_.isOpen()) {
+        InstallationSettings settings;
+        Status status = readSettings(programDir_, settings);
+        if (!status.ok())
+            return status;
+        status = database_.open(databaseFile(), settings.databasePassword);
+        if (!status.ok())
+            return status;
+    }
+    for (const DatasetDef& def : catalogueDatasets()) {
+        Status status = dataset(def.id).open(database_);
+        if (!status.ok())
+            return status;
+    }
+    return Status::done();
+}
+
+bool Catalogue::isConnected() const {
+    if (!database_.isOpen())
+        return false;
+    for (const auto& dataset : datasets_)
+        if (!dataset->isOpen())
+            return false;
+    return true;
+}
+
+Status createCatalogue(const std::filesystem::path& programDir) {
+    InstallationSettings settings;
+    Status status = readSettings(programDir, settings);
+    if (!status.ok())
+        return status;
+    const std::filesystem::path file = databasePath(programDir);
+    Database database;
+    status = database.open(file, settings.databasePassword, Database::Mode::CreateNew);
+    if (!status.ok())
+        return status;
+    status = database.createTables();
+    database.close();
+    if (!status.ok())
+        removeWithJournal(file);
+    return status;
+}
+
+Status changePassword(const std::filesystem::path& programDir, const std::string& newPassword) {
+    InstallationSettings settings;
+    Status status = readSettings(programDir, settings);
+    if (!status.ok())
+        return status;
+    const std::filesystem::path file = databasePath(programDir);
+    const std::filesystem::path copy = withSuffix(file, ".new");
+    removeWithJournal(copy); // the remains of an interrupted earlier run
+
+    {
+        Database database;
+        status = database.open(file, settings.databasePassword);
+        if (!status.ok())
+            return status;
+        status = database.exportCopy(copy, newPassword);
+        database.close();
+        if (!status.ok()) {
+            removeWithJournal(copy);
+            return status;
+        }
+    }
+    // The copy must open with the new password and be whole before it replaces anything.
+    {
+        Database check;
+        status = check.open(copy, newPassword);
+        const std::string verdict = status.ok() ? check.integrityCheck() : std::string();
+        check.close();
+        if (!status.ok() || verdict != "ok") {
+            removeWithJournal(copy);
+            return Status::failed("Копия базы с новым паролем не прошла проверку; база не "
+                                  "изменена.");
+        }
+    }
+    // A write-ahead log left beside the old file would be replayed into the new one: it
+    // means another program still has the catalogue open.
+    std::error_code error;
+    if (std::filesystem::exists(withSuffix(file, "-wal"), error) &&
+        std::filesystem::file_size(withSuffix(file, "-wal"), error) > 0) {
+        removeWithJournal(copy);
+        return Status::failed("База открыта другой программой; закройте её и повторите.");
+    }
+
+    status = writeDatabasePassword(programDir, newPassword);
+    if (!status.ok()) {
+        removeWithJournal(copy);
+        return status;
+    }
+    std::filesystem::remove(withSuffix(copy, "-wal"), error);
+    std::filesystem::remove(withSuffix(copy, "-shm"), error);
+    std::filesystem::remove(withSuffix(file, "-shm"), error);
+    std::filesystem::rename(copy, file, error);
+    if (error) {
+        // Put the old password back, so that setting and file still agree.
+        (void)writeDatabasePassword(programDir, settings.databasePassword);
+        removeWithJournal(copy);
+        return Status::failed("Не удалось заменить файл базы: " + error.message() + ".");
+    }
+    return Status::done();
+}
+
+} // namespace cardan::catalogue

@@ -1,0 +1,153 @@
+// Opening the catalogue file through SQLCipher with the installation's password, choosing
+// the journal and sync settings that make each post durable, and creating a new catalogue.
+#include "catalogue/database.h"
+
+#include "catalogue/schema.h"
+#include "catalogue/sqlite_statement.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <system_error>
+
+namespace cardan::catalogue {
+
+namespace {
+
+std::string openFailure(const std::filesystem::path& file) {
+    return "Не удалось открыть базу " + file.generic_string() +
+           ": неверный пароль или файл повреждён.";
+}
+
+} // namespace
+
+Database::~Database() { close(); }
+
+void Database::close() {
+    if (db_ != nullptr) {
+        // close_v2 defers the close until statements still held by a dataset are finished.
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+}
+
+std::string Database::lastError() const {
+    return db_ != nullptr ? sqlite3_errmsg(db_) : "база не открыта";
+}
+
+Status Database::open(const std::filesystem::path& file, const std::string& password,
+                      Mode mode) {
+    if (db_ != nullptr)
+        return Status::done();
+
+    std::error_code error;
+    const bool exists = std::filesystem::exists(file, error);
+    if (mode == Mode::OpenExisting && !exists)
+        return Status::failed("Файл базы не найден: " + file.generic_string() + ".");
+    if (mode == Mode::CreateNew) {
+        if (exists)
+            return Status::failed("Файл базы уже существует: " + file.generic_string() +
+                                  ". Существующую базу не перезаписываю.");
+        std::filesystem::create_directories(file.parent_path(), error);
+        if (error)
+            return Status::failed("Не удалось создать папку " +
+                                  file.parent_path().generic_string() + ".");
+    }
+
+    sqlite3* db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | (mode == Mode::CreateNew ? SQLITE_OPEN_CREATE : 0);
+    if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        const std::string reason = db != nullptr ? sqlite3_errmsg(db) : "нет памяти";
+        sqlite3_close_v2(db);
+        return Status::failed("Не удалось открыть базу " + file.generic_string() + ": " +
+                              reason + ".");
+    }
+    auto fail = [&](std::string message) {
+        sqlite3_close_v2(db);
+        return Status::failed(std::move(message));
+    };
+
+    if (!password.empty()) {
+        // A plain SQLite library loaded in place of SQLCipher would ignore the key and write
+        // the catalogue unencrypted; refuse rather than do that.
+        if (queryText(db, "PRAGMA cipher_version").empty())
+            return fail("Шифрование базы недоступно: программа собрана без SQLCipher.");
+        sqlite3_key(db, password.data(), static_cast<int>(password.size()));
+    }
+    // The first read of the schema is where a wrong key or a damaged header shows.
+    if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) !=
+        SQLITE_OK)
+        return fail(openFailure(file));
+
+    // Another program may hold the file for a moment ("Share Deny None"): wait for it.
+    sqlite3_busy_timeout(db, 5000);
+    // Write-ahead log with a full sync at every commit: a post is on disk before it is
+    // acknowledged, and a crash in the middle of one leaves the file as it was before it.
+    if (queryText(db, "PRAGMA journal_mode=WAL") != "wal")
+        return fail(openFailure(file) + " " + sqlite3_errmsg(db));
+    if (sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail(openFailure(file));
+
+    db_ = db;
+    file_ = file;
+    return Status::done();
+}
+
+Status Database::execute(const std::string& sql) {
+    if (db_ == nullptr)
+        return Status::failed("База не открыта.");
+    char* message = nullptr;
+    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+        std::string text = message != nullptr ? message : "ошибка базы";
+        sqlite3_free(message);
+        return Status::failed("Ошибка базы: " + text + ".");
+    }
+    return Status::done();
+}
+
+Status Database::createTables() {
+    std::string sql = "BEGIN;";
+    for (const TableDef& table : catalogueTables())
+        sql += createTableStatement(table) + ";";
+    sql += "COMMIT;";
+    Status status = execute(sql);
+    if (!status.ok())
+        (void)execute("ROLLBACK");
+    return status;
+}
+
+std::string Database::integrityCheck() {
+    if (db_ == nullptr)
+        return "база не открыта";
+    Statement check(db_, "PRAGMA integrity_check");
+    std::string findings;
+    while (check.step() == SQLITE_ROW) {
+        if (!findings.empty())
+            findings += '\n';
+        findings += check.text(0);
+    }
+    return findings.empty() ? lastError() : findings;
+}
+
+Status Database::exportCopy(const std::filesystem::path& target, const std::string& password) {
+    if (db_ == nullptr)
+        return Status::failed("База не открыта.");
+    std::error_code error;
+    if (std::filesystem::exists(target, error))
+        return Status::failed("Файл уже существует: " + target.generic_string() + ".");
+
+    // The path and the key go in as values, never as text of the statement.
+    Statement attach(db_, "ATTACH DATABASE ?1 AS export_copy KEY ?2");
+    attach.bindText(1, target.string());
+    attach.bindText(2, password);
+    if (!attach.valid() || attach.step() != SQLITE_DONE)
+        return Status::failed("Не удалось создать копию базы: " + lastError() + ".");
+    attach.finish();
+
+    Status exported = execute("SELECT sqlcipher_export('export_copy')");
+    Status detached = execute("DETACH DATABASE export_copy");
+    if (!exported.ok())
+        return exported;
+    return detached;
+}
+
+} // namespace cardan::catalogue

@@ -1,0 +1,60 @@
+// The one connection to the catalogue file, through SQLCipher. A non-empty password opens
+// (or creates) an encrypted file; an empty one a plain SQLite file. Every post is its own
+// transaction, written through the write-ahead log with a full sync before it is
+// acknowledged, so an acknowledged post survives a crash of the program or the machine.
+#pragma once
+
+#include "catalogue/status.h"
+
+#include <filesystem>
+#include <string>
+
+struct sqlite3;
+
+namespace cardan::catalogue {
+
+class Database {
+public:
+    enum class Mode {
+        OpenExisting, // the installed catalogue: a missing file is an error
+        CreateNew,    // a new catalogue: an existing file is an error
+    };
+
+    Database() = default;
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens the file with the password. A wrong password or a damaged file fails here with a
+    // Russian message, the connection stays closed. Opening an open connection is a no-op.
+    Status open(const std::filesystem::path& file, const std::string& password,
+                Mode mode = Mode::OpenExisting);
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+    const std::filesystem::path& file() const { return file_; }
+
+    // Creates the eight catalogue tables in an empty, open file, in one transaction.
+    Status createTables();
+
+    // Runs statements that take no values (the schema, pragmas); for the installation tools.
+    Status execute(const std::string& sql);
+
+    // Full check of the file's structure; "ok" when sound, else the engine's findings.
+    std::string integrityCheck();
+
+    // Writes a complete copy of the open catalogue into a new file `target`, encrypted with
+    // `password` (a plain file when empty).
+    Status exportCopy(const std::filesystem::path& target, const std::string& password);
+
+    // The engine's handle for the datasets of this library.
+    sqlite3* handle() const { return db_; }
+
+    // The engine's last error text, for messages about this connection.
+    std::string lastError() const;
+
+private:
+    sqlite3* db_ = nullptr;
+    std::filesystem::path file_;
+};
+
+} // namespace cardan::catalogue

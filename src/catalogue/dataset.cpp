@@ -1,0 +1,673 @@
+// The dataset: snapshot reading, the current row and its moves, and the write-through of
+// inserts, edits and deletions to the catalogue file.
+#include "catalogue/dataset.h"
+
+#include "catalogue/database.h"
+#include "catalogue/sqlite_statement.h"
+#include "catalogue/text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <new>
+
+namespace cardan::catalogue {
+
+namespace {
+
+const Value kMissing{};
+
+std::string quoted(std::string_view text) { return "«" + std::string(text) + "»"; }
+
+bool isEmptyValue(const Value& value) {
+    if (std::holds_alternative<std::monostate>(value))
+        return true;
+    if (const auto* s = std::get_if<std::string>(&value))
+        return s->empty();
+    return false;
+}
+
+Value readColumn(sqlite3_stmt* stmt, int column, ColumnKind kind) {
+    const int type = sqlite3_column_type(stmt, column);
+    if (type == SQLITE_NULL)
+        return {};
+    switch (kind) {
+    case ColumnKind::Key:
+    case ColumnKind::Integer:
+    case ColumnKind::YesNo:
+        return static_cast<std::int64_t>(sqlite3_column_int64(stmt, column));
+    case ColumnKind::Double:
+        return sqlite3_column_double(stmt, column);
+    case ColumnKind::Text: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        return std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
+    }
+    case ColumnKind::Blob: {
+        const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt, column));
+        const auto n = static_cast<std::size_t>(sqlite3_column_bytes(stmt, column));
+        return p != nullptr ? Bytes(p, p + n) : Bytes();
+    }
+    }
+    return {};
+}
+
+void bindValue(Statement& statement, int index, const Value& value) {
+    if (const auto* i = std::get_if<std::int64_t>(&value))
+        statement.bindInteger(index, *i);
+    else if (const auto* d = std::get_if<double>(&value))
+        statement.bindDouble(index, *d);
+    else if (const auto* s = std::get_if<std::string>(&value))
+        statement.bindText(index, *s);
+    else if (const auto* b = std::get_if<Bytes>(&value))
+        statement.bindBlob(index, *b);
+    else
+        statement.bindNull(index);
+}
+
+std::string engineError(sqlite3* db) { return sqlite3_errmsg(db); }
+
+std::optional<bool> parseYesNo(std::string_view text) {
+    const std::string folded = foldCase(text);
+    for (std::string_view yes : {"да", "true", "1"})
+        if (folded == yes)
+            return true;
+    for (std::string_view no : {"нет", "false", "0"})
+        if (folded == no)
+            return false;
+    return std::nullopt;
+}
+
+} // namespace
+
+Dataset::Dataset(const DatasetDef& def)
+    : name_(def.name), table_(findTable(def.table)), statement_(def.statement) {
+    for (std::size_t i = 0; i < table_->fields.size(); ++i)
+        if (table_->fields[i].kind == ColumnKind::Key)
+            keyColumn_ = static_cast<int>(i);
+}
+
+int Dataset::fieldIndex(std::string_view field) const {
+    const std::string wanted = foldCase(field);
+    const auto& fs = table_->fields;
+    for (std::size_t i = 0; i < fs.size(); ++i)
+        if (fs[i].name == field || foldCase(fs[i].name) == wanted)
+            return static_cast<int>(i);
+    return -1;
+}
+
+template <class Call> void Dataset::tell(Call call) {
+    // A copy: an observer may remove itself while it is told.
+    const std::vector<DatasetObserver*> observers = observers_;
+    for (DatasetObserver* observer : observers)
+        call(*observer);
+}
+
+void Dataset::addObserver(DatasetObserver* observer) { observers_.push_back(observer); }
+
+void Dataset::removeObserver(DatasetObserver* observer) {
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer),
+                     observers_.end());
+}
+
+void Dataset::setCurrentRowChangedHandler(std::function<void()> handler) {
+    currentRowChanged_ = std::move(handler);
+}
+
+void Dataset::notifyCurrentRow() {
+    const int row = current_;
+    tell([row](DatasetObserver& o) { o.currentRowChanged(row); });
+    if (currentRowChanged_)
+        currentRowChanged_();
+}
+
+// --- Opening ---------------------------------------------------------------------------
+
+Status Dataset::runStatement(const std::string& statement, const std::vector<Value>& parameters,
+                             std::vector<Row>& rows) const {
+    sqlite3* db = database_->handle();
+    if (db == nullptr)
+        return Status::failed("База не подключена.");
+    Statement select(db, statement);
+    if (!select.valid())
+        return Status::failed("Не удалось открыть " + name_ + ": " +
+                              (select.prepareResult() == SQLITE_MISUSE
+                                   ? std::string("в запросе больше одной команды")
+                                   : engineError(db)) +
+                              ".");
+    if (sqlite3_stmt_readonly(select.get()) == 0)
+        return Status::failed("Запрос " + name_ + " изменяет базу: отказано.");
+    if (sqlite3_bind_parameter_count(select.get()) != static_cast<int>(parameters.size()))
+        return Status::failed("Запрос " + name_ + ": число значений не совпадает с запросом.");
+    for (std::size_t i = 0; i < parameters.size(); ++i)
+        bindValue(select, static_cast<int>(i) + 1, parameters[i]);
+
+    // Each field of the table is taken from the result column of the same name.
+    const auto& fs = table_->fields;
+    std::vector<int> sourceColumn(fs.size(), -1);
+    const int columns = sqlite3_column_count(select.get());
+    for (std::size_t f = 0; f < fs.size(); ++f) {
+        const std::string wanted = foldCase(fs[f].name);
+        for (int c = 0; c < columns; ++c)
+            if (foldCase(sqlite3_column_name(select.get(), c)) == wanted)
+                sourceColumn[f] = c;
+        if (sourceColumn[f] < 0)
+            return Status::failed("В таблице " + std::string(table_->name) + " нет поля " +
+                                  quoted(fs[f].name) + ".");
+    }
+
+    try {
+        int rc = SQLITE_ROW;
+        while ((rc = select.step()) == SQLITE_ROW) {
+            Row row(fs.size());
+            for (std::size_t f = 0; f < fs.size(); ++f)
+                row[f] = readColumn(select.get(), sourceColumn[f], fs[f].kind);
+            rows.push_back(std::move(row));
+        }
+        if (rc != SQLITE_DONE)
+            return Status::failed("Не удалось прочитать " + std::string(table_->name) + ": " +
+                                  engineError(db) + ".");
+    } catch (const std::bad_alloc&) {
+        rows.clear();
+        return Status::failed("Не хватило памяти, чтобы прочитать " +
+                              std::string(table_->name) + ".");
+    }
+    return Status::done();
+}
+
+void Dataset::replaceRows(std::vector<Row> rows, int current) {
+    tell([](DatasetObserver& o) { o.datasetAboutToReset(); });
+    rows_ = std::move(rows);
+    current_ = rows_.empty() ? -1 : std::clamp(current, 0, recordCount() - 1);
+    state_ = DatasetState::Browse;
+    changed_.assign(table_->fields.size(), false);
+    tell([](DatasetObserver& o) { o.datasetReset(); });
+    tell([](DatasetObserver& o) { o.stateChanged(); });
+    if (current_ >= 0)
+        notifyCurrentRow();
+}
+
+Status Dataset::open(Database& database) {
+    if (isOpen())
+        return Status::done();
+    database_ = &database;
+    std::vector<Row> rows;
+    Status status = runStatement(statement_, parameters_, rows);
+    if (!status.ok())
+        return status;
+    replaceRows(std::move(rows), 0);
+    return Status::done();
+}
+
+void Dataset::close() {
+    if (!isOpen())
+        return;
+    tell([](DatasetObserver& o) { o.datasetAboutToReset(); });
+    rows_.clear();
+    rows_.shrink_to_fit();
+    current_ = -1;
+    state_ = DatasetState::Closed;
+    tell([](DatasetObserver& o) { o.datasetReset(); });
+    tell([](DatasetObserver& o) { o.stateChanged(); });
+}
+
+Status Dataset::reopen(std::string statement, std::vector<Value> parameters) {
+    if (database_ == nullptr)
+        return Status::failed("База не подключена.");
+    close();
+    std::vector<Row> rows;
+    Status status = runStatement(statement, parameters, rows);
+    if (!status.ok())
+        return status;
+    statement_ = std::move(statement);
+    parameters_ = std::move(parameters);
+    replaceRows(std::move(rows), 0);
+    return Status::done();
+}
+
+Status Dataset::refresh() {
+    Status status = checkOpen();
+    if (!status.ok())
+        return status;
+    status = settlePending();
+    if (!status.ok())
+        return status;
+    const std::int64_t currentKey = key();
+    std::vector<Row> rows;
+    status = runStatement(statement_, parameters_, rows);
+    if (!status.ok())
+        return status;
+    int current = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (const auto* k = std::get_if<std::int64_t>(&rows[i][keyColumn_]); k && *k == currentKey)
+            current = static_cast<int>(i);
+    replaceRows(std::move(rows), current);
+    return Status::done();
+}
+
+// --- Position --------------------------------------------------------------------------
+
+Status Dataset::checkOpen() const {
+    if (!isOpen())
+        return Status::failed("Набор данных " + name_ + " закрыт.");
+    return Status::done();
+}
+
+void Dataset::setCurrent(int row, bool notify) {
+    const bool moved = row != current_;
+    current_ = row;
+    if (notify && moved)
+        notifyCurrentRow();
+}
+
+bool Dataset::isModified() const {
+    return (state_ == DatasetState::Insert || state_ == DatasetState::Edit) &&
+           std::find(changed_.begin(), changed_.end(), true) != changed_.end();
+}
+
+// Settles a pending row before the current row moves, as leaving a row in a grid does.
+Status Dataset::settlePending() {
+    if (state_ != DatasetState::Insert && state_ != DatasetState::Edit)
+        return Status::done();
+    if (isModified())
+        return post();
+    cancel();
+    return Status::done();
+}
+
+Status Dataset::moveTo(int row) {
+    Status status = checkOpen();
+    if (!status.ok())
+        return status;
+    status = settlePending();
+    if (!status.ok())
+        return status;
+    if (rows_.empty())
+        return Status::done();
+    setCurrent(std::clamp(row, 0, recordCount() - 1), true);
+    return Status::done();
+}
+
+Status Dataset::first() { return moveTo(0); }
+Status Dataset::prior() { return moveTo(current_ - 1); }
+Status Dataset::next() { return moveTo(current_ + 1); }
+Status Dataset::last() { return moveTo(std::numeric_limits<int>::max()); }
+Status Dataset::moveToRow(int row) { return moveTo(row); }
+
+Status Dataset::goTo(int recordNumber) {
+    if (isOpen() && (recordNumber < 1 || recordNumber > recordCount()))
+        return Status::failed("В " + name_ + " нет записи номер " +
+                              std::to_string(recordNumber) + ".");
+    return moveTo(recordNumber - 1);
+}
+
+bool Dataset::locate(std::string_view field, std::string_view text) {
+    const int column = fieldIndex(field);
+    if (column < 0 || !isOpen())
+        return false;
+    if (!settlePending().ok())
+        return false;
+    const std::string wanted = foldCase(text);
+    for (int row = 0; row < recordCount(); ++row) {
+        const Value& v = rows_[row][column];
+        const bool match =
+            wanted.empty() ? isEmptyValue(v) : foldCase(this->text(row, column)).rfind(wanted, 0) == 0;
+        if (match) {
+            setCurrent(row, true);
+            return true;
+        }
+    }
+    return false;
+}
+
+// --- Reading ---------------------------------------------------------------------------
+
+const Value& Dataset::value(int row, int column) const {
+    if (row < 0 || row >= recordCount() || column < 0 ||
+        column >= static_cast<int>(table_->fields.size()))
+        return kMissing;
+    return rows_[row][column];
+}
+
+std::string Dataset::text(int row, int column) const {
+    const Value& v = value(row, column);
+    if (const auto* s = std::get_if<std::string>(&v))
+        return *s;
+    if (const auto* d = std::get_if<double>(&v))
+        return formatGeneral(*d);
+    if (const auto* i = std::get_if<std::int64_t>(&v)) {
+        if (table_->fields[column].kind == ColumnKind::YesNo)
+            return *i != 0 ? "Да" : "Нет";
+        return std::to_string(*i);
+    }
+    if (const auto* b = std::get_if<Bytes>(&v))
+        return std::string(b->begin(), b->end());
+    return {};
+}
+
+std::string Dataset::readText(std::string_view field) const {
+    return text(current_, fieldIndex(field));
+}
+
+double Dataset::readNumber(std::string_view field) const {
+    const Value& v = value(current_, fieldIndex(field));
+    if (const auto* d = std::get_if<double>(&v))
+        return *d;
+    if (const auto* i = std::get_if<std::int64_t>(&v))
+        return static_cast<double>(*i);
+    if (const auto* s = std::get_if<std::string>(&v))
+        return parseNumber(*s).value_or(0);
+    return 0;
+}
+
+Bytes Dataset::readModel(std::string_view field) const {
+    const Value& v = value(current_, fieldIndex(field));
+    if (const auto* b = std::get_if<Bytes>(&v))
+        return *b;
+    if (const auto* s = std::get_if<std::string>(&v))
+        return Bytes(s->begin(), s->end());
+    return {};
+}
+
+bool Dataset::isMissing(std::string_view field) const {
+    return std::holds_alternative<std::monostate>(value(current_, fieldIndex(field)));
+}
+
+std::int64_t Dataset::key() const {
+    const Value& v = value(current_, keyColumn_);
+    const auto* k = std::get_if<std::int64_t>(&v);
+    return k != nullptr ? *k : 0;
+}
+
+// --- Changing --------------------------------------------------------------------------
+
+Status Dataset::startInsert(int row) {
+    const int before = current_;
+    tell([row](DatasetObserver& o) { o.rowAboutToBeInserted(row); });
+    rows_.insert(rows_.begin() + row, Row(table_->fields.size()));
+    state_ = DatasetState::Insert;
+    changed_.assign(table_->fields.size(), false);
+    insertReturnRow_ = before;
+    current_ = row;
+    tell([row](DatasetObserver& o) { o.rowInserted(row); });
+    tell([](DatasetObserver& o) { o.stateChanged(); });
+    notifyCurrentRow();
+    return Status::done();
+}
+
+Status Dataset::insert() {
+    Status status = checkOpen();
+    if (!status.ok())
+        return status;
+    status = settlePending();
+    if (!status.ok())
+        return status;
+    return startInsert(std::max(current_, 0));
+}
+
+Status Dataset::append() {
+    Status status = checkOpen();
+    if (!status.ok())
+        return status;
+    status = settlePending();
+    if (!status.ok())
+        return status;
+    return startInsert(recordCount());
+}
+
+Status Dataset::edit() {
+    Status status = checkOpen();
+    if (!status.ok())
+        return status;
+    if (state_ == DatasetState::Insert || state_ == DatasetState::Edit)
+        return Status::done();
+    // There is no row to change in an empty dataset: the change starts a new one.
+    if (rows_.empty())
+        return insert();
+    editOriginal_ = rows_[current_];
+    changed_.assign(table_->fields.size(), false);
+    state_ = DatasetState::Edit;
+    tell([](DatasetObserver& o) { o.stateChanged(); });
+    return Status::done();
+}
+
+Status Dataset::prepareWrite(std::string_view field, int& column) {
+    Status status = checkOpen();
+    if (!status.ok())
+        return status;
+    column = fieldIndex(field);
+    if (column < 0)
+        return Status::failed("В " + name_ + " нет поля " + quoted(field) + ".");
+    if (column == keyColumn_)
+        return Status::failed("Поле " + quoted(kKeyField) + " заполняет база.");
+    return edit();
+}
+
+Status Dataset::setValue(int column, Value value) {
+    rows_[current_][column] = std::move(value);
+    changed_[column] = true;
+    const int row = current_;
+    tell([row](DatasetObserver& o) { o.rowChanged(row); });
+    return Status::done();
+}
+
+Status Dataset::writeText(std::string_view field, std::string_view text) {
+    int column = -1;
+    Status status = prepareWrite(field, column);
+    if (!status.ok())
+        return status;
+    const FieldDef& def = table_->fields[column];
+    if (text.empty())
+        return setValue(column, Value{});
+    switch (def.kind) {
+    case ColumnKind::Text:
+        return setValue(column, std::string(text));
+    case ColumnKind::Blob:
+        return setValue(column, Bytes(text.begin(), text.end()));
+    case ColumnKind::YesNo: {
+        const std::optional<bool> flag = parseYesNo(text);
+        if (!flag)
+            return Status::failed(quoted(text) + " — не «Да» и не «Нет» (поле " +
+                                  quoted(def.label) + ").");
+        return setValue(column, std::int64_t{*flag ? 1 : 0});
+    }
+    default: {
+        const std::optional<double> number = parseNumber(text);
+        if (!number)
+            return Status::failed(quoted(text) + " — не число (поле " + quoted(def.label) +
+                                  ").");
+        if (def.kind == ColumnKind::Integer && *number != std::trunc(*number))
+            return Status::failed(quoted(text) + " — не целое число (поле " +
+                                  quoted(def.label) + ").");
+        return writeNumber(field, *number);
+    }
+    }
+}
+
+Status Dataset::writeNumber(std::string_view field, double value) {
+    int column = -1;
+    Status status = prepareWrite(field, column);
+    if (!status.ok())
+        return status;
+    const FieldDef& def = table_->fields[column];
+    switch (def.kind) {
+    case ColumnKind::Double:
+        return setValue(column, value);
+    case ColumnKind::Integer: {
+        const double rounded = std::nearbyint(value);
+        if (!(rounded >= std::numeric_limits<std::int32_t>::min() &&
+              rounded <= std::numeric_limits<std::int32_t>::max()))
+            return Status::failed("Число " + formatGeneral(value) + " не помещается в поле " +
+                                  quoted(def.label) + ".");
+        return setValue(column, static_cast<std::int64_t>(rounded));
+    }
+    case ColumnKind::YesNo:
+        return setValue(column, std::int64_t{value != 0 ? 1 : 0});
+    case ColumnKind::Text:
+        return setValue(column, formatGeneral(value));
+    default:
+        return Status::failed("В поле " + quoted(def.label) + " число не записывается.");
+    }
+}
+
+Status Dataset::writeMissing(std::string_view field) {
+    int column = -1;
+    Status status = prepareWrite(field, column);
+    if (!status.ok())
+        return status;
+    return setValue(column, Value{});
+}
+
+Status Dataset::storeModel(std::string_view field, Bytes bytes) {
+    int column = -1;
+    Status status = prepareWrite(field, column);
+    if (!status.ok())
+        return status;
+    if (table_->fields[column].kind != ColumnKind::Blob)
+        return Status::failed("Поле " + quoted(field) + " не хранит модель.");
+    return setValue(column, std::move(bytes));
+}
+
+Status Dataset::checkTextLimits() const {
+    const Row& row = rows_[current_];
+    for (std::size_t f = 0; f < row.size(); ++f) {
+        const FieldDef& def = table_->fields[f];
+        const auto* s = std::get_if<std::string>(&row[f]);
+        if (def.kind != ColumnKind::Text || s == nullptr || !changed_[f])
+            continue;
+        const int length = characterCount(*s);
+        if (length > def.textLimit)
+            return Status::failed("Текст поля " + quoted(def.label) + " (" +
+                                  std::string(def.name) + ") длиннее допустимого: " +
+                                  std::to_string(length) + " знаков при пределе " +
+                                  std::to_string(def.textLimit) + ". Сократите его.");
+    }
+    return Status::done();
+}
+
+Status Dataset::postInsert() {
+    sqlite3* db = database_->handle();
+    Row& row = rows_[current_];
+    std::string columns, placeholders;
+    std::vector<int> bound;
+    for (std::size_t f = 0; f < row.size(); ++f) {
+        if (static_cast<int>(f) == keyColumn_ || std::holds_alternative<std::monostate>(row[f]))
+            continue;
+        columns += (columns.empty() ? "" : ", ") + quotedName(table_->fields[f].name);
+        placeholders += (placeholders.empty() ? "?" : ", ?");
+        bound.push_back(static_cast<int>(f));
+    }
+    const std::string table = quotedName(table_->name);
+    const std::string sql = bound.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
+                                          : "INSERT INTO " + table + " (" + columns +
+                                                ") VALUES (" + placeholders + ")";
+    Statement statement(db, sql);
+    for (std::size_t i = 0; i < bound.size(); ++i)
+        bindValue(statement, static_cast<int>(i) + 1, row[bound[i]]);
+    if (statement.step() != SQLITE_DONE)
+        return Status::failed("Запись в " + std::string(table_->name) +
+                              " не сохранена: " + engineError(db) + ".");
+    row[keyColumn_] = static_cast<std::int64_t>(sqlite3_last_insert_rowid(db));
+    return Status::done();
+}
+
+Status Dataset::postEdit() {
+    sqlite3* db = database_->handle();
+    const Row& row = rows_[current_];
+    std::string assignments;
+    std::vector<int> bound;
+    for (std::size_t f = 0; f < row.size(); ++f) {
+        if (!changed_[f])
+            continue;
+        assignments += (assignments.empty() ? "" : ", ") + quotedName(table_->fields[f].name) + " = ?";
+        bound.push_back(static_cast<int>(f));
+    }
+    if (bound.empty())
+        return Status::done();
+    Statement statement(db, "UPDATE " + quotedName(table_->name) + " SET " + assignments +
+                                " WHERE " + quotedName(kKeyField) + " = ?");
+    for (std::size_t i = 0; i < bound.size(); ++i)
+        bindValue(statement, static_cast<int>(i) + 1, row[bound[i]]);
+    bindValue(statement, static_cast<int>(bound.size()) + 1, row[keyColumn_]);
+    if (statement.step() != SQLITE_DONE)
+        return Status::failed("Запись в " + std::string(table_->name) +
+                              " не сохранена: " + engineError(db) + ".");
+    if (sqlite3_changes(db) == 0)
+        return Status::failed("Запись в " + std::string(table_->name) +
+                              " не сохранена: её больше нет в базе.");
+    return Status::done();
+}
+
+Status Dataset::post() {
+    Status status = checkOpen();
+    if (!status.ok())
+        return status;
+    if (state_ != DatasetState::Insert && state_ != DatasetState::Edit)
+        return Status::done();
+    status = checkTextLimits();
+    if (!status.ok())
+        return status;
+    status = state_ == DatasetState::Insert ? postInsert() : postEdit();
+    if (!status.ok())
+        return status;
+    state_ = DatasetState::Browse;
+    changed_.assign(table_->fields.size(), false);
+    editOriginal_.clear();
+    const int row = current_;
+    tell([row](DatasetObserver& o) { o.rowChanged(row); });
+    tell([](DatasetObserver& o) { o.stateChanged(); });
+    return Status::done();
+}
+
+void Dataset::cancel() {
+    if (state_ == DatasetState::Edit) {
+        rows_[current_] = std::move(editOriginal_);
+        editOriginal_.clear();
+        state_ = DatasetState::Browse;
+        changed_.assign(table_->fields.size(), false);
+        const int row = current_;
+        tell([row](DatasetObserver& o) { o.rowChanged(row); });
+        tell([](DatasetObserver& o) { o.stateChanged(); });
+    } else if (state_ == DatasetState::Insert) {
+        const int row = current_;
+        tell([row](DatasetObserver& o) { o.rowAboutToBeRemoved(row); });
+        rows_.erase(rows_.begin() + row);
+        state_ = DatasetState::Browse;
+        changed_.assign(table_->fields.size(), false);
+        current_ = rows_.empty() ? -1 : std::clamp(insertReturnRow_, 0, recordCount() - 1);
+        tell([row](DatasetObserver& o) { o.rowRemoved(row); });
+        tell([](DatasetObserver& o) { o.stateChanged(); });
+        notifyCurrentRow();
+    }
+}
+
+Status Dataset::remove() {
+    Status status = checkOpen();
+    if (!status.ok())
+        return status;
+    // Deleting a row that is not yet in the file only drops it.
+    if (state_ == DatasetState::Insert) {
+        cancel();
+        return Status::done();
+    }
+    if (state_ == DatasetState::Edit)
+        cancel();
+    if (rows_.empty())
+        return Status::failed("Удалить нечего: в " + std::string(table_->name) +
+                              " нет записей.");
+    sqlite3* db = database_->handle();
+    Statement statement(db, "DELETE FROM " + quotedName(table_->name) + " WHERE " +
+                                quotedName(kKeyField) + " = ?");
+    bindValue(statement, 1, rows_[current_][keyColumn_]);
+    if (statement.step() != SQLITE_DONE)
+        return Status::failed("Запись из " + std::string(table_->name) +
+                              " не удалена: " + engineError(db) + ".");
+    const int row = current_;
+    tell([row](DatasetObserver& o) { o.rowAboutToBeRemoved(row); });
+    rows_.erase(rows_.begin() + row);
+    current_ = rows_.empty() ? -1 : std::min(row, recordCount() - 1);
+    tell([row](DatasetObserver& o) { o.rowRemoved(row); });
+    notifyCurrentRow();
+    return Status::done();
+}
+
+} // namespace cardan::catalogue

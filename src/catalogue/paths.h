@@ -1,0 +1,31 @@
+// Where the catalogue lives under the program directory, and the failure messages that
+// name the database file, composed in one place so that every window shows the same text.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace cardan::catalogue {
+
+inline constexpr std::string_view kDatabaseFile = "Data/DB_Cal_KardVal.db";
+inline constexpr std::string_view kSettingsFile = "Data/database.ini";
+
+std::filesystem::path databasePath(const std::filesystem::path& programDir);
+std::filesystem::path settingsPath(const std::filesystem::path& programDir);
+
+inline constexpr std::string_view kEnterFailed = "Ввести не удалось.";
+inline constexpr std::string_view kConnectFailed = "Подключиться не удалось.";
+
+// `firstLine`, then on the next line "Проверте наличие файла базы: " with the database
+// path and a closing full stop.
+std::string checkDatabaseMessage(std::string_view firstLine,
+                                 const std::filesystem::path& programDir);
+
+// "Ввести не удалось." with the database path: the guarded block of every catalogue entry.
+std::string enterFailedMessage(const std::filesystem::path& programDir);
+
+// "Подключиться не удалось." with the database path: the connect step of the main window.
+std::string connectFailedMessage(const std::filesystem::path& programDir);
+
+} // namespace cardan::catalogue
