@@ -54,7 +54,9 @@ Status Database::open(const std::filesystem::path& file, const std::string& pass
     }
 
     sqlite3* db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | (mode == Mode::CreateNew ? SQLITE_OPEN_CREATE : 0);
+    // The create flag also lets ATTACH make the new file of a password change; whether the
+    // catalogue itself may be created was decided above.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
         const std::string reason = db != nullptr ? sqlite3_errmsg(db) : "нет памяти";
         sqlite3_close_v2(db);

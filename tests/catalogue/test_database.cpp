@@ -1,0 +1,226 @@
+// The catalogue file: creation, the password setting and its permissions, encryption,
+// a wrong password and damaged files failing cleanly, and changing the password.
+#include "catalogue/catalogue.h"
+#include "catalogue/paths.h"
+#include "catalogue/settings.h"
+#include "catalogue_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+
+using namespace cardan::catalogue;
+using cardan::fixtures::addRows;
+using cardan::fixtures::makeCatalogue;
+using cardan::fixtures::ProgramDir;
+
+namespace {
+
+std::string fileStart(const std::filesystem::path& file, std::size_t bytes) {
+    std::ifstream in(file, std::ios::binary);
+    std::string start(bytes, '\0');
+    in.read(start.data(), static_cast<std::streamsize>(bytes));
+    return start;
+}
+
+unsigned permissionsOf(const std::filesystem::path& file) {
+    struct stat info {};
+    ::stat(file.c_str(), &info);
+    return info.st_mode & 0777;
+}
+
+std::vector<std::string> koordinNames(const ProgramDir& dir) {
+    Catalogue catalogue(dir.path());
+    std::vector<std::string> names;
+    if (!catalogue.connect().ok())
+        return {"(не подключилось)"};
+    Dataset& d = catalogue[DatasetId::Query_Koordin];
+    for (int row = 0; row < d.recordCount(); ++row)
+        names.push_back(d.text(row, d.fieldIndex("Obozn_koordin")));
+    return names;
+}
+
+void addKoordin(const ProgramDir& dir, const char* name) {
+    Catalogue catalogue(dir.path());
+    ASSERT_TRUE(catalogue.connect().ok());
+    addRows(catalogue[DatasetId::Query_Koordin], "Obozn_koordin", {name});
+}
+
+TEST(CatalogueFile, CreateMakesTheEightTablesAndRefusesToOverwrite) {
+    ProgramDir dir;
+    ASSERT_TRUE(createCatalogue(dir.path()).ok());
+    EXPECT_TRUE(std::filesystem::exists(dir / "Data/DB_Cal_KardVal.db"));
+    addKoordin(dir, "A");
+
+    const Status again = createCatalogue(dir.path());
+    EXPECT_FALSE(again.ok());
+    EXPECT_NE(again.message().find("уже существует"), std::string::npos);
+    EXPECT_EQ(koordinNames(dir), std::vector<std::string>{"A"}); // untouched
+
+    Database db;
+    ASSERT_TRUE(db.open(databasePath(dir.path()), "").ok());
+    for (const TableDef& table : catalogueTables())
+        EXPECT_TRUE(db.execute("SELECT * FROM " + quotedName(table.name)).ok()) << table.name;
+    EXPECT_EQ(db.integrityCheck(), "ok");
+}
+
+TEST(CatalogueFile, APasswordEncryptsTheFileAndIsStoredOwnerOnly) {
+    ProgramDir dir;
+    makeCatalogue(dir, "с'екрет\"; DROP");
+    addKoordin(dir, "Тайный набор");
+
+    EXPECT_EQ(permissionsOf(settingsPath(dir.path())), 0600u);
+    const std::string start = fileStart(databasePath(dir.path()), 16);
+    EXPECT_NE(start, std::string("SQLite format 3\0", 16));
+    std::ifstream in(databasePath(dir.path()), std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(whole.find("Tab_Koordin"), std::string::npos);
+    EXPECT_EQ(koordinNames(dir), std::vector<std::string>{"Тайный набор"});
+}
+
+TEST(CatalogueFile, AnEmptyPasswordMeansAPlainFile) {
+    ProgramDir dir;
+    makeCatalogue(dir);
+    EXPECT_EQ(fileStart(databasePath(dir.path()), 16), std::string("SQLite format 3\0", 16));
+    EXPECT_FALSE(std::filesystem::exists(settingsPath(dir.path())));
+}
+
+TEST(CatalogueFile, AWrongPasswordFailsCleanlyAndConnectCanRunAgain) {
+    ProgramDir dir;
+    makeCatalogue(dir, "right");
+    addKoordin(dir, "A");
+    ASSERT_TRUE(writeDatabasePassword(dir.path(), "wrong").ok());
+
+    Catalogue catalogue(dir.path());
+    const Status failed = catalogue.connect();
+    ASSERT_FALSE(failed.ok());
+    EXPECT_NE(failed.message().find("неверный пароль"), std::string::npos) << failed.message();
+    EXPECT_EQ(failed.message().find("right"), std::string::npos); // never shown
+    EXPECT_EQ(failed.message().find("wrong"), std::string::npos);
+    EXPECT_FALSE(catalogue.isConnected());
+    EXPECT_FALSE(catalogue[DatasetId::Query_Koordin].isOpen());
+    EXPECT_FALSE(catalogue[DatasetId::Query_Koordin].insert().ok());
+
+    ASSERT_TRUE(writeDatabasePassword(dir.path(), "right").ok());
+    ASSERT_TRUE(catalogue.connect().ok());
+    EXPECT_EQ(catalogue[DatasetId::Query_Koordin].readText("Obozn_koordin"), "A");
+}
+
+struct Damage {
+    const char* what;
+    std::size_t offset; // where garbage is written; npos: cut the file to half
+};
+
+class DamagedFile : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedFile, FailsToConnectWithAMessageAndNoCrash) {
+    ProgramDir dir;
+    makeCatalogue(dir);
+    {
+        Catalogue catalogue(dir.path());
+        ASSERT_TRUE(catalogue.connect().ok());
+        Dataset& kard = catalogue[DatasetId::Query_Kard];
+        for (int i = 0; i < 400; ++i) {
+            ASSERT_TRUE(kard.append().ok());
+            ASSERT_TRUE(kard.writeText("Nomer", "Вал " + std::to_string(i)).ok());
+            ASSERT_TRUE(kard.writeText("L_vilki", std::string(200, 'x')).ok());
+            ASSERT_TRUE(kard.post().ok());
+        }
+    }
+    const std::filesystem::path file = databasePath(dir.path());
+    const auto size = std::filesystem::file_size(file);
+    if (GetParam().offset == std::string::npos) {
+        std::filesystem::resize_file(file, size / 2);
+    } else {
+        std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+        out.seekp(static_cast<std::streamoff>(GetParam().offset));
+        const std::string garbage(4096, '\x5A');
+        out.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    }
+
+    Catalogue catalogue(dir.path());
+    const Status status = catalogue.connect();
+    EXPECT_FALSE(status.ok()) << GetParam().what;
+    EXPECT_FALSE(status.message().empty());
+    EXPECT_FALSE(catalogue.isConnected());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedFile,
+                         ::testing::Values(Damage{"header", 0},
+                                           Damage{"table pages", 4096 * 6},
+                                           Damage{"cut short", std::string::npos}));
+
+TEST(CatalogueFile, NotADatabaseAtAllFailsCleanly) {
+    ProgramDir dir;
+    std::filesystem::create_directories(dir / "Data");
+    std::ofstream(dir / "Data/DB_Cal_KardVal.db") << "Это не база данных, а текст.\n";
+    Catalogue catalogue(dir.path());
+    EXPECT_FALSE(catalogue.connect().ok());
+}
+
+TEST(CatalogueFile, ChangingThePasswordKeepsTheRowsAndUpdatesTheSetting) {
+    ProgramDir dir;
+    makeCatalogue(dir);
+    addKoordin(dir, "A");
+    addKoordin(dir, "Б");
+    {
+        Catalogue catalogue(dir.path());
+        ASSERT_TRUE(catalogue.connect().ok());
+        addRows(catalogue[DatasetId::Query_Koordin], "Obozn_koordin", {"удалённый"});
+        ASSERT_TRUE(catalogue[DatasetId::Query_Koordin].remove().ok()); // key 3 is used up
+    }
+
+    for (const std::string password : {"первый", "второй'\"", ""}) {
+        const Status changed = changePassword(dir.path(), password);
+        ASSERT_TRUE(changed.ok()) << password << ": " << changed.message();
+        InstallationSettings settings;
+        ASSERT_TRUE(readSettings(dir.path(), settings).ok());
+        EXPECT_EQ(settings.databasePassword, password);
+        EXPECT_EQ(permissionsOf(settingsPath(dir.path())), 0600u);
+        EXPECT_EQ(koordinNames(dir), (std::vector<std::string>{"A", "Б"})) << password;
+        EXPECT_EQ(fileStart(databasePath(dir.path()), 6) == "SQLite", password.empty());
+        EXPECT_FALSE(std::filesystem::exists(dir / "Data/DB_Cal_KardVal.db.new"));
+    }
+    // Keys go on where they were: none is reused after the change.
+    addKoordin(dir, "В");
+    Catalogue catalogue(dir.path());
+    ASSERT_TRUE(catalogue.connect().ok());
+    ASSERT_TRUE(catalogue[DatasetId::Query_Koordin].last().ok());
+    EXPECT_EQ(catalogue[DatasetId::Query_Koordin].key(), 4);
+}
+
+TEST(CatalogueFile, ChangingThePasswordWithAWrongSettingChangesNothing) {
+    ProgramDir dir;
+    makeCatalogue(dir, "right");
+    addKoordin(dir, "A");
+    ASSERT_TRUE(writeDatabasePassword(dir.path(), "wrong").ok());
+    EXPECT_FALSE(changePassword(dir.path(), "new").ok());
+    InstallationSettings settings;
+    ASSERT_TRUE(readSettings(dir.path(), settings).ok());
+    EXPECT_EQ(settings.databasePassword, "wrong");
+    ASSERT_TRUE(writeDatabasePassword(dir.path(), "right").ok());
+    EXPECT_EQ(koordinNames(dir), std::vector<std::string>{"A"});
+}
+
+TEST(Settings, MissingFileGivesTheDefaultsAndOtherKeysSurviveAWrite) {
+    ProgramDir dir;
+    InstallationSettings settings;
+    settings.databasePassword = "stale";
+    ASSERT_TRUE(readSettings(dir.path(), settings).ok());
+    EXPECT_EQ(settings.databasePassword, kDatabasePassword.defaultValue);
+
+    std::filesystem::create_directories(dir / "Data");
+    std::ofstream(dir / "Data/database.ini") << "[other]\nkept=1\n";
+    ASSERT_TRUE(writeDatabasePassword(dir.path(), "p=;#[x]").ok());
+    ASSERT_TRUE(readSettings(dir.path(), settings).ok());
+    EXPECT_EQ(settings.databasePassword, "p=;#[x]");
+    std::ifstream in(dir / "Data/database.ini");
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("kept=1"), std::string::npos);
+    EXPECT_EQ(permissionsOf(dir / "Data/database.ini"), 0600u);
+}
+
+} // namespace

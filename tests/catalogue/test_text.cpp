@@ -1,0 +1,62 @@
+// The general number format with the decimal comma, typed numbers, and case folding.
+#include "catalogue/text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace cardan::catalogue;
+
+namespace {
+
+struct FormatCase {
+    double value;
+    const char* shown;
+};
+
+class FormatGeneral : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(FormatGeneral, ShowsUpTo15SignificantDigitsWithADecimalComma) {
+    EXPECT_EQ(formatGeneral(GetParam().value), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, FormatGeneral,
+    ::testing::Values(FormatCase{250.5, "250,5"}, FormatCase{7, "7"}, FormatCase{11.5, "11,5"},
+                      FormatCase{-900, "-900"}, FormatCase{0, "0"}, FormatCase{-0.0, "0"},
+                      FormatCase{0.1 + 0.2, "0,3"}, FormatCase{1.0 / 3, "0,333333333333333"},
+                      FormatCase{2000.123456789012345, "2000,12345678901"},
+                      FormatCase{123456789012345.0, "123456789012345"},
+                      FormatCase{1234567890123456.0, "1,23456789012346E15"},
+                      FormatCase{0.00001, "0,00001"}, FormatCase{0.000001, "1E-6"},
+                      FormatCase{-0.0000015, "-1,5E-6"},
+                      FormatCase{999999999999999.9, "1E15"}));
+
+TEST(FormatGeneral, ShowsWhatTheEngineHoldsForInfiniteAndUndefined) {
+    EXPECT_EQ(formatGeneral(std::numeric_limits<double>::infinity()), "INF");
+    EXPECT_EQ(formatGeneral(-std::numeric_limits<double>::infinity()), "-INF");
+    EXPECT_EQ(formatGeneral(std::nan("")), "NAN");
+}
+
+TEST(ParseNumber, ReadsACommaOrAPointAndRefusesTheRest) {
+    EXPECT_EQ(parseNumber("250,5"), 250.5);
+    EXPECT_EQ(parseNumber(" 250.5 "), 250.5);
+    EXPECT_EQ(parseNumber("-3"), -3.0);
+    EXPECT_EQ(parseNumber("1E-6"), 1e-6);
+    for (const char* bad : {"", "  ", "12a", "1,2,3", "--1", "12 3"})
+        EXPECT_FALSE(parseNumber(bad).has_value()) << bad;
+    // What formatGeneral shows reads back as the same value.
+    for (double v : {250.5, 0.1 + 0.2, -1.5e-6, 1.23456789012346e15})
+        EXPECT_DOUBLE_EQ(*parseNumber(formatGeneral(v)), v);
+}
+
+TEST(FoldCase, MakesCyrillicAndLatinCaseAlike) {
+    EXPECT_EQ(foldCase("МК-15Б"), foldCase("мк-15б"));
+    EXPECT_EQ(foldCase("ZF-Ёлка"), foldCase("zf-ёЛКА"));
+    EXPECT_NE(foldCase("Т-150"), foldCase("T-150")); // Cyrillic Те is not Latin T
+    EXPECT_EQ(characterCount("жук"), 3);
+    EXPECT_EQ(characterCount(""), 0);
+}
+
+} // namespace
