@@ -67,7 +67,7 @@ QVariant DatasetTableModel::data(const QModelIndex& index, int role) const {
             return QString();
         return toQString(dataset_.text(index.row(), field));
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(qtAlignment(def.alignment));
+        return static_cast<int>(qtAlignment(def.alignment));
     case FieldNameRole:
         return toQString(std::string(def.name));
     case HasModelRole: {
