@@ -1,0 +1,119 @@
+// cardan-catalogue: the installation's tool for the catalogue file. Creates an empty
+// catalogue with the eight tables for a new installation, and sets or changes the database
+// password, which it reads from standard input or a prompt without echo, never from the
+// command line, and records in Data/database.ini with owner-only permissions.
+#include "catalogue/catalogue.h"
+#include "catalogue/paths.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+using namespace cardan::catalogue;
+
+namespace {
+
+constexpr int kDone = 0;
+constexpr int kFailed = 1;
+constexpr int kBadInput = 2;
+
+constexpr std::string_view kUsage =
+    "Использование:\n"
+    "  cardan-catalogue create   [--program-dir ПАПКА]   создать пустую базу\n"
+    "  cardan-catalogue password [--program-dir ПАПКА]   задать или сменить пароль базы\n"
+    "Папка программы по умолчанию — текущая. Пароль читается со стандартного ввода\n"
+    "(одна строка) или запрашивается без отображения; пустой пароль — база без шифрования.\n";
+
+int badInput(std::string_view message) {
+    std::cerr << message << '\n';
+    return kBadInput;
+}
+
+// Reads one line; at a terminal the typed text is not echoed.
+bool readSecretLine(const char* prompt, std::string& line) {
+    const bool terminal = ::isatty(STDIN_FILENO) != 0;
+    termios saved{};
+    if (terminal) {
+        std::cerr << prompt << std::flush;
+        ::tcgetattr(STDIN_FILENO, &saved);
+        termios silent = saved;
+        silent.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &silent);
+    }
+    const bool read = static_cast<bool>(std::getline(std::cin, line));
+    if (terminal) {
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        std::cerr << '\n';
+    }
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return read;
+}
+
+int create(const std::filesystem::path& programDir) {
+    const std::filesystem::path file = databasePath(programDir);
+    std::error_code error;
+    if (std::filesystem::exists(file, error))
+        return badInput("База уже есть: " + file.generic_string() +
+                        ". Существующую базу не перезаписываю.");
+    const Status status = createCatalogue(programDir);
+    if (!status.ok()) {
+        std::cerr << status.message() << '\n';
+        return kFailed;
+    }
+    std::cout << "Создана пустая база: " << file.generic_string() << '\n';
+    return kDone;
+}
+
+int password(const std::filesystem::path& programDir) {
+    const std::filesystem::path file = databasePath(programDir);
+    std::error_code error;
+    if (!std::filesystem::exists(file, error))
+        return badInput("Базы нет: " + file.generic_string() + ". Сначала создайте её.");
+    std::string first;
+    if (!readSecretLine("Новый пароль: ", first))
+        return badInput("Пароль не введён.");
+    if (::isatty(STDIN_FILENO) != 0) {
+        std::string again;
+        if (!readSecretLine("Повторите пароль: ", again) || again != first)
+            return badInput("Пароли не совпадают; пароль не изменён.");
+    }
+    const Status status = changePassword(programDir, first);
+    if (!status.ok()) {
+        std::cerr << status.message() << '\n';
+        return kFailed;
+    }
+    std::cout << (first.empty() ? "Шифрование базы снято." : "Пароль базы изменён.") << '\n';
+    return kDone;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2)
+        return badInput(kUsage);
+    const std::string_view command = argv[1];
+    std::filesystem::path programDir = std::filesystem::current_path();
+    for (int i = 2; i < argc; ++i) {
+        const std::string_view option = argv[i];
+        if (option == "--program-dir" && i + 1 < argc)
+            programDir = argv[++i];
+        else
+            return badInput("Непонятный параметр: " + std::string(option) + "\n" +
+                            std::string(kUsage));
+    }
+    if (command == "create")
+        return create(programDir);
+    if (command == "password")
+        return password(programDir);
+    if (command == "--help" || command == "-h") {
+        std::cout << kUsage;
+        return kDone;
+    }
+    return badInput("Непонятная команда: " + std::string(command) + "\n" + std::string(kUsage));
+}
