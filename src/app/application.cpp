@@ -1,0 +1,66 @@
+// Start-up of the program and the last-resort error box of the message loop.
+#include "application.h"
+
+#include "form_glavn.h"
+#include "form_o_prilojenii.h"
+#include "form_zastavka.h"
+#include "widgets/dialogs.h"
+#include "widgets/theme.h"
+
+#include <QFont>
+
+#include <exception>
+
+static void initAppResourcesOnce() { Q_INIT_RESOURCE(app); }
+
+namespace cardan {
+
+void initAppResources() { initAppResourcesOnce(); }
+
+GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        dialogs::showError(activeWindow(), QString::fromUtf8(error.what()));
+    } catch (...) {
+        dialogs::showError(activeWindow(), QStringLiteral("Непредвиденная ошибка."));
+    }
+    return false;
+}
+
+void startUp() {
+    applyBlueTheme(*qApp);
+    // The windows are drawn in Tahoma; where it is missing, the condensed DejaVu face keeps
+    // the captions about as wide as they were designed.
+    QFont::insertSubstitutions(QStringLiteral("Tahoma"),
+                               {QStringLiteral("DejaVu Sans Condensed"),
+                                QStringLiteral("DejaVu Sans")});
+    // The splash ends the program when it closes, not the last window.
+    qApp->setQuitOnLastWindowClosed(false);
+
+    // Creation order of the windows: Form_Zastavka, Form_Glavn, Form_vvod_coordinat, Form_KPP,
+    // Form_Most, Form_vilki_flancy, Form_Rashetov, Form_Shema_koordinat, Form_Shema_n_kritich,
+    // Form_Search_Kard_val, Form_o_prilojenii, Form_Inf_Podveska. Windows not built yet are
+    // left out; their menu commands stay disabled.
+    Form_Zastavka = new SplashWindow;
+    Form_Glavn = new MainWindow; // reads the program directory
+    Form_o_prilojenii = new AboutWindow;
+
+    // Every window lives until the program ends and is released then, the 3D view with its
+    // drawing context before the application goes.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
+        delete Form_o_prilojenii;
+        Form_o_prilojenii = nullptr;
+        delete Form_Glavn;
+        delete Form_Zastavka;
+        Form_Zastavka = nullptr;
+    });
+
+    Form_Glavn->showMaximized();
+    Form_Zastavka->show();
+    Form_Zastavka->raise();
+}
+
+} // namespace cardan

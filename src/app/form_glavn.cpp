@@ -1,0 +1,513 @@
+// Main window: construction of the client area and menus, the connect sequence, the resize
+// rules, the 3D view commands and animation, the date stamp, the scheme picture and the
+// screen picture.
+#include "application.h"
+#include "form_glavn.h"
+
+#include "form_o_prilojenii.h"
+#include "form_zastavka.h"
+#include "screen_picture.h"
+#include "search_bounds.h"
+#include "catalogue/paths.h"
+#include "layout/animation.h"
+#include "widgets/dialogs.h"
+#include "widgets/numeric_field.h"
+#include "widgets/rollup_panel.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDir>
+#include <QGroupBox>
+#include <QImageReader>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace cardan {
+
+MainWindow* Form_Glavn = nullptr;
+
+namespace {
+
+QString qPath(const std::filesystem::path& path) {
+    return QDir::toNativeSeparators(QString::fromStdString(path.string()));
+}
+
+QAction* addItem(QMenu* menu, const char* name, const QString& text, bool enabled = true) {
+    QAction* action = menu->addAction(text);
+    action->setObjectName(QString::fromUtf8(name));
+    action->setEnabled(enabled);
+    return action;
+}
+
+// Why a picture could not be read, in the engineer's words.
+QString imageReadFailure(QImageReader::ImageReaderError error) {
+    switch (error) {
+    case QImageReader::FileNotFoundError:
+        return QStringLiteral("файл не найден.");
+    case QImageReader::DeviceError:
+        return QStringLiteral("файл не удалось прочитать.");
+    case QImageReader::UnsupportedFormatError:
+        return QStringLiteral("формат картинки не поддерживается.");
+    case QImageReader::InvalidDataError:
+        return QStringLiteral("файл повреждён или не является картинкой.");
+    case QImageReader::UnknownError:
+        break;
+    }
+    return QStringLiteral("картинку не удалось прочитать.");
+}
+
+} // namespace
+
+QString dateStampText(const QDateTime& moment) {
+    return moment.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" ; ") +
+           moment.toString(QStringLiteral("HH:mm:ss"));
+}
+
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent), programDir_(std::filesystem::current_path()), catalogue_(programDir_) {
+    initAppResources();
+    setObjectName(QStringLiteral("Form_Glavn"));
+    setWindowTitle(QStringLiteral("Окно главное"));
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(16);
+    font.setBold(true);
+    setFont(font);
+
+    createClientArea();
+    createMenus();
+
+    inputBinding_ = std::make_unique<RecordBinding<Ishod_dannye>>(GroupBox_Ishod_dannye,
+                                                                  layout_.ishod);
+    resultsBinding_ = std::make_unique<RecordBinding<Rezult_rash>>(GroupBox_rezult_rash,
+                                                                   layout_.rezult);
+    refreshPanels();
+
+    catalogue_[catalogue::DatasetId::Query_Koordin].setCurrentRowChangedHandler(
+        [this] { Query_KoordinAfterScroll(); });
+
+    Timer_Data = new QTimer(this);
+    Timer_Data->setObjectName(QStringLiteral("Timer_Data"));
+    Timer_Data->setInterval(1000);
+    connect(Timer_Data, &QTimer::timeout, this, &MainWindow::Timer_DataTimer);
+    Timer_Data->start();
+
+    Timer_Animation = new QTimer(this);
+    Timer_Animation->setObjectName(QStringLiteral("Timer_Animation"));
+    Timer_Animation->setTimerType(Qt::PreciseTimer);
+    Timer_Animation->setInterval(kAnimationStepMs);
+    connect(Timer_Animation, &QTimer::timeout, this, &MainWindow::Timer_AnimationTimer);
+
+    // The wheel zooms wherever the pointer is in this window, panels included.
+    qApp->installEventFilter(this);
+
+    // Restored size: a client area of 1318 x 853 below the menu, centred on the desktop.
+    resize(1318, 853 + menuBar()->sizeHint().height());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+MainWindow::~MainWindow() {
+    qApp->removeEventFilter(this);
+    if (Form_Glavn == this)
+        Form_Glavn = nullptr;
+}
+
+void MainWindow::createClientArea() {
+    clientArea_ = new QWidget(this);
+    clientArea_->setObjectName(QStringLiteral("ClientArea"));
+    setCentralWidget(clientArea_);
+    clientArea_->installEventFilter(this);
+    // A right click on the view or on a panel opens the context menu; the text fields
+    // keep their own editing menu.
+    clientArea_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(clientArea_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu1->popup(clientArea_->mapToGlobal(at)); });
+
+    // Children lowest first: each later one lies over the earlier ones.
+    SpeedButtonПодключиться = new QPushButton(QStringLiteral("  Подключиться к БД"), clientArea_);
+    SpeedButtonПодключиться->setObjectName(QStringLiteral("SpeedButtonПодключиться"));
+    SpeedButtonПодключиться->setFlat(true);
+    SpeedButtonПодключиться->setIcon(QIcon(QStringLiteral(":/cardan/app/database.svg")));
+    SpeedButtonПодключиться->setIconSize(QSize(256, 256));
+    SpeedButtonПодключиться->setStyleSheet(QStringLiteral(
+        "QPushButton { background-color: #e3edf8; color: #1f5aa6; font-size: 32px; }"
+        "QPushButton:hover { background-color: #d3e3f6; }"
+        "QPushButton:pressed { background-color: #c3d8f2; }"));
+    connect(SpeedButtonПодключиться, &QPushButton::clicked, this,
+            &MainWindow::SpeedButtonПодключитьсяClick);
+
+    createSceneView();
+
+    GroupBox_Ishod_dannye = createInputPanel(clientArea_);
+    GroupBox_Ishod_dannye->hide();
+    GroupBox_rezult_rash = createResultsPanel(clientArea_);
+    GroupBox_rezult_rash->hide();
+
+    Panel_Shema = new RollUpPanel(QStringLiteral("Panel_Shema"),
+                                  QStringLiteral("Схема установки:"), clientArea_);
+    Panel_Shema->setGeometry(0, 467, 625, 386);
+    Image_Shema = new QLabel(Panel_Shema->body());
+    Image_Shema->setObjectName(QStringLiteral("Image_Shema"));
+    // The picture fills the panel below its caption bar, proportions not kept.
+    Image_Shema->setScaledContents(true);
+    auto* schemeLayout = new QVBoxLayout(Panel_Shema->body());
+    schemeLayout->setContentsMargins(0, 0, 0, 0);
+    schemeLayout->addWidget(Image_Shema);
+    Panel_Shema->hide();
+
+    Memo_Primech = new QPlainTextEdit(clientArea_);
+    Memo_Primech->setObjectName(QStringLiteral("Memo_Primech"));
+    QFont notesFont(QStringLiteral("Tahoma"));
+    notesFont.setPixelSize(13);
+    Memo_Primech->setFont(notesFont);
+    Memo_Primech->setGeometry(648, 560, 273, 129);
+    Memo_Primech->hide();
+}
+
+void MainWindow::createSceneView() {
+    // SEAM(view3d): GLSceneViewer1, the SceneView of cardan_view3d drawing scene_ with
+    // camera_ and loading its meshes, is created here, hidden, once that library lands.
+}
+
+void MainWindow::redrawView() {
+    // SEAM(view3d): GLSceneViewer1->refresh() once the view exists.
+}
+
+void MainWindow::createMenus() {
+    const auto icon = [this](QStyle::StandardPixmap which) { return style()->standardIcon(which); };
+
+    QMenu* load = menuBar()->addMenu(QStringLiteral("Загрузить"));
+    N_zagruzit = load->menuAction();
+    N_zagruzit->setObjectName(QStringLiteral("N_zagruzit"));
+    N_zagruzit->setEnabled(false);
+    N_koordinaty = addItem(load, "N_koordinaty", QStringLiteral("  Исходные координаты"));
+    N_KPP = addItem(load, "N_KPP", QStringLiteral("  Коробки передач и электродвигатели"));
+    N_Most = addItem(load, "N_Most", QStringLiteral("  Мост"));
+    N_vil_flan = addItem(load, "N_vil_flan", QStringLiteral("  Вилки-фланцы кардана"));
+    for (QAction* item : {N_koordinaty, N_KPP, N_Most, N_vil_flan})
+        item->setIcon(icon(QStyle::SP_FileDialogDetailedView));
+    const std::pair<QAction*, WindowCommand> loadCommands[] = {
+        {N_koordinaty, WindowCommand::Coordinates},
+        {N_KPP, WindowCommand::PowerUnit},
+        {N_Most, WindowCommand::Axle},
+        {N_vil_flan, WindowCommand::ForkFlanges},
+    };
+    for (const auto& [item, command] : loadCommands)
+        connect(item, &QAction::triggered, this,
+                [this, command = command] { showWindow(attachedWindows_[command]); });
+
+    QMenu* show = menuBar()->addMenu(QStringLiteral("Показать"));
+    show->menuAction()->setObjectName(QStringLiteral("N1"));
+    QAction* results = addItem(show, "N_Rez_rash", QStringLiteral("  Результаты расчёта"));
+    results->setIcon(icon(QStyle::SP_FileDialogListView));
+    connect(results, &QAction::triggered, this, [this] { GroupBox_rezult_rash->show(); });
+    QAction* scheme = addItem(show, "N_Shema_ust", QStringLiteral("  Схему установки"));
+    scheme->setIcon(icon(QStyle::SP_DirOpenIcon));
+    connect(scheme, &QAction::triggered, this, &MainWindow::N_Shema_ustClick);
+    N_Okno_obhod_rash =
+        addItem(show, "N_Okno_obhod_rash", QStringLiteral("  Окно дополнительных расчётов"));
+    N_Okno_obhod_rash->setIcon(icon(QStyle::SP_ComputerIcon));
+    connect(N_Okno_obhod_rash, &QAction::triggered, this,
+            [this] { showWindow(attachedWindows_[WindowCommand::Supplementary]); });
+    QAction* notes = addItem(show, "N_Primech", QStringLiteral("  Окно примечаний"));
+    notes->setIcon(icon(QStyle::SP_FileIcon));
+    connect(notes, &QAction::triggered, this, [this] { Memo_Primech->show(); });
+    N_Poisk_kard_val =
+        addItem(show, "N_Poisk_kard_val", QStringLiteral("  Окно поиска карданного вала в базе"));
+    N_Poisk_kard_val->setIcon(icon(QStyle::SP_FileDialogContentsView));
+    connect(N_Poisk_kard_val, &QAction::triggered, this, &MainWindow::N_Poisk_kard_valClick);
+
+    QMenu* hide = menuBar()->addMenu(QStringLiteral("Скрыть"));
+    hide->menuAction()->setObjectName(QStringLiteral("N2"));
+    connect(addItem(hide, "N_Skryt_rez_rash", QStringLiteral("Результаты расчета")),
+            &QAction::triggered, this, [this] { GroupBox_rezult_rash->hide(); });
+    connect(addItem(hide, "N_Skryt_shemu_ust", QStringLiteral("Схему установки")),
+            &QAction::triggered, this, [this] { Panel_Shema->hide(); });
+    connect(addItem(hide, "N_Skryt_okno_primeh", QStringLiteral("Окно примечаний")),
+            &QAction::triggered, this, [this] { Memo_Primech->hide(); });
+    for (QAction* item : hide->actions())
+        item->setIcon(icon(QStyle::SP_TitleBarMinButton));
+
+    QMenu* save = menuBar()->addMenu(QStringLiteral("Сохранения"));
+    save->menuAction()->setObjectName(QStringLiteral("N3"));
+    N_save_image = addItem(save, "N_save_image", QStringLiteral("Картинку всего поля экрана"));
+    N_save_image->setIcon(icon(QStyle::SP_DialogSaveButton));
+    connect(N_save_image, &QAction::triggered, this, &MainWindow::N_save_imageClick);
+
+    QAction* about = menuBar()->addAction(QStringLiteral("О приложении"));
+    about->setObjectName(QStringLiteral("N_o_prilojenii"));
+    connect(about, &QAction::triggered, this, &MainWindow::N_o_prilojeniiClick);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    QAction* header = addItem(PopupMenu1, "N_vidy", QStringLiteral("Виды:"));
+    QFont headerFont = header->font();
+    headerFont.setBold(true);
+    header->setFont(headerFont);
+    PopupMenu1->addSeparator();
+    connect(addItem(PopupMenu1, "N_vid_sverhu", QStringLiteral("Вид сверху")),
+            &QAction::triggered, this, &MainWindow::N_vid_sverhuClick);
+    connect(addItem(PopupMenu1, "N_vid_sboku", QStringLiteral("Вид сбоку")), &QAction::triggered,
+            this, &MainWindow::N_vid_sbokuClick);
+    connect(addItem(PopupMenu1, "N_vid_3D", QStringLiteral("Вид 3D")), &QAction::triggered, this,
+            &MainWindow::N_vid_3DClick);
+    PopupMenu1->addSeparator();
+    connect(addItem(PopupMenu1, "N_vkl_animaciu", QStringLiteral("Включить анимацию")),
+            &QAction::triggered, this, &MainWindow::N_vkl_animaciuClick);
+    connect(addItem(PopupMenu1, "N_vykl_animaciu", QStringLiteral("Выключить анимацию")),
+            &QAction::triggered, this, &MainWindow::N_vykl_animaciuClick);
+    PopupMenu1->addSeparator();
+    const std::pair<const char*, QStyle::StandardPixmap> pictures[] = {
+        {"N_vid_sverhu", QStyle::SP_ArrowDown},     {"N_vid_sboku", QStyle::SP_ArrowRight},
+        {"N_vid_3D", QStyle::SP_DesktopIcon},       {"N_vkl_animaciu", QStyle::SP_MediaPlay},
+        {"N_vykl_animaciu", QStyle::SP_MediaStop},
+    };
+    for (const auto& [name, picture] : pictures)
+        PopupMenu1->findChild<QAction*>(QString::fromUtf8(name))->setIcon(icon(picture));
+
+    updateWindowCommands();
+}
+
+void MainWindow::refreshPanels() {
+    inputBinding_->refresh();
+    resultsBinding_->refresh();
+    paintVerdictColours();
+}
+
+void MainWindow::paintVerdictColours() {
+    const std::pair<const char*, FontColour> painted[] = {
+        {"NE_brez_most", layout_.rezult.brezMostColour},
+        {"NE_brez_KPP", layout_.rezult.brezKppColour},
+        {"NE_be", layout_.rezult.beColour},
+    };
+    for (const auto& [name, colour] : painted) {
+        auto* field = GroupBox_rezult_rash->findChild<NumericField*>(QString::fromUtf8(name));
+        field->setStyleSheet(colour == FontColour::Default
+                                 ? QString()
+                                 : QStringLiteral("color: %1;").arg(
+                                       QString::fromUtf8(hexOf(colour).data(),
+                                                         int(hexOf(colour).size()))));
+    }
+}
+
+// --- Windows of the menus -------------------------------------------------------------
+
+void MainWindow::attachWindow(WindowCommand command, QWidget* window) {
+    attachedWindows_[command] = window;
+    updateWindowCommands();
+}
+
+void MainWindow::attachSearchWindow(QWidget* window,
+                                    std::function<void(double, double)> setLengthBounds) {
+    searchWindow_ = window;
+    setSearchLengthBounds_ = std::move(setLengthBounds);
+    updateWindowCommands();
+}
+
+void MainWindow::updateWindowCommands() {
+    const auto attached = [this](WindowCommand command) {
+        const auto found = attachedWindows_.find(command);
+        return found != attachedWindows_.end() && found->second;
+    };
+    N_koordinaty->setEnabled(attached(WindowCommand::Coordinates));
+    N_KPP->setEnabled(attached(WindowCommand::PowerUnit));
+    N_Most->setEnabled(attached(WindowCommand::Axle));
+    N_vil_flan->setEnabled(attached(WindowCommand::ForkFlanges));
+    N_Okno_obhod_rash->setEnabled(attached(WindowCommand::Supplementary));
+    N_zagruzit->setEnabled(connected_);
+    N_Poisk_kard_val->setEnabled(connected_ && searchWindow_);
+}
+
+void MainWindow::showWindow(QWidget* window) {
+    if (!window)
+        return;
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void MainWindow::N_Poisk_kard_valClick() {
+    const Rezult_rash& r = layout_.rezult;
+    const SearchLengthBounds bounds =
+        searchLengthBounds(r.NE_Lkard_flan, r.NE_Lkard_flan_proboy, r.NE_Lkard_flan_otboy);
+    if (setSearchLengthBounds_)
+        setSearchLengthBounds_(bounds.lminMm, bounds.lmaxMm);
+    showWindow(searchWindow_);
+}
+
+void MainWindow::N_o_prilojeniiClick() { showWindow(Form_o_prilojenii); }
+
+// --- Connection -------------------------------------------------------------------------
+
+void MainWindow::SpeedButtonПодключитьсяClick() {
+    SpeedButtonПодключиться->setText(QStringLiteral("Подождите....."));
+    // Paint the new caption before the database opens; clicks wait until it has.
+    SpeedButtonПодключиться->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+    // Opens the connection and the eight datasets in their order; Query_Koordin's reaction
+    // fills the attachment fields. Steps already done are kept, so a retry goes on from there.
+    const catalogue::Status status = catalogue_.connect();
+    if (!status.ok()) {
+        dialogs::show(this, {dialogs::MessageKind::Plain, dialogs::applicationTitle(),
+                             QString::fromStdString(
+                                 catalogue::connectFailedMessage(programDir_))});
+        return;
+    }
+    connected_ = true;
+    if (GLSceneViewer1)
+        GLSceneViewer1->show();
+    updateWindowCommands();
+    SpeedButtonПодключиться->hide();
+    GroupBox_Ishod_dannye->show();
+}
+
+void MainWindow::Query_KoordinAfterScroll() {
+    catalogue::Dataset& coordinates = catalogue_[catalogue::DatasetId::Query_Koordin];
+    Ishod_dannye& ishod = layout_.ishod;
+    ishod.NE_X = coordinates.readNumber("X");
+    ishod.NE_Y = coordinates.readNumber("Y");
+    ishod.NE_Z = coordinates.readNumber("Z");
+    ishod.NE_al_v = coordinates.readNumber("al_v");
+    ishod.NE_al_g = coordinates.readNumber("al_g");
+    inputBinding_->refresh();
+}
+
+// --- Window events ----------------------------------------------------------------------
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    // The splash is the application's main window: closing it ends the program.
+    if (Form_Zastavka)
+        Form_Zastavka->close();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    applyResizeRules();
+}
+
+void MainWindow::applyResizeRules() {
+    // The outer edges of the window (frame, title and menu included) in client coordinates.
+    const QRect frame = frameGeometry();
+    const QPoint outerTopLeft = clientArea_->mapFromGlobal(frame.topLeft());
+    const int outerRight = outerTopLeft.x() + frame.width();
+    const int outerBottom = outerTopLeft.y() + frame.height();
+
+    GroupBox_rezult_rash->move(outerRight - GroupBox_rezult_rash->width(),
+                               GroupBox_rezult_rash->y());
+    Panel_Shema->move(Panel_Shema->x(), outerBottom - Panel_Shema->height() - 50);
+    Memo_Primech->move(Panel_Shema->width(), outerBottom - Memo_Primech->height() - 60);
+}
+
+void MainWindow::fillClientArea() {
+    const QRect whole = clientArea_->rect();
+    SpeedButtonПодключиться->setGeometry(whole);
+    if (GLSceneViewer1)
+        GLSceneViewer1->setGeometry(whole);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == clientArea_ && event->type() == QEvent::Resize) {
+        fillClientArea();
+        applyResizeRules();
+    } else if (event->type() == QEvent::Wheel && watched->isWidgetType() &&
+               static_cast<QWidget*>(watched)->window() == this) {
+        FormMouseWheel(static_cast<QWheelEvent*>(event)->angleDelta().y());
+        return true; // handled once, where the pointer is; not passed on to the parents
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// --- 3D view --------------------------------------------------------------------------
+
+void MainWindow::N_vid_sverhuClick() {
+    showTopView(scene_[ObjectId::Scena]);
+    redrawView();
+}
+
+void MainWindow::N_vid_sbokuClick() {
+    showSideView(scene_[ObjectId::Scena]);
+    redrawView();
+}
+
+void MainWindow::N_vid_3DClick() {
+    show3DView(scene_[ObjectId::Scena]);
+    redrawView();
+}
+
+void MainWindow::FormMouseWheel(int wheelDelta) {
+    zoomByWheel(camera_, wheelDelta);
+    redrawView();
+}
+
+void MainWindow::N_vkl_animaciuClick() {
+    // Starting a running animation keeps its one timer: the spin never speeds up.
+    if (!Timer_Animation->isActive())
+        Timer_Animation->start();
+    redrawView();
+}
+
+void MainWindow::N_vykl_animaciuClick() { Timer_Animation->stop(); }
+
+void MainWindow::Timer_AnimationTimer() {
+    animationStep(scene_);
+    redrawView();
+}
+
+// --- Documentary features ---------------------------------------------------------------
+
+void MainWindow::Timer_DataTimer() { StaticText_Data->setText(dateStampText(QDateTime::currentDateTime())); }
+
+void MainWindow::N_Shema_ustClick() {
+    const QString images = qPath(programDir_ / "Images") + QDir::separator();
+    const QString file = dialogs::askFile(
+        this, {dialogs::FileMode::Open, QStringLiteral("Окно загрузки файла схемы"), images,
+               QStringLiteral("BMP files (*.bmp)"), QStringLiteral("bmp")});
+    if (file.isEmpty())
+        return;
+    QImageReader reader(file);
+    const QImage picture = reader.read();
+    if (picture.isNull()) {
+        // The panel and the picture it showed stay as they were.
+        dialogs::showError(this, QStringLiteral("Не удалось загрузить схему из файла\n%1:\n%2")
+                                     .arg(QDir::toNativeSeparators(file),
+                                          imageReadFailure(reader.error())));
+        return;
+    }
+    Image_Shema->setPixmap(QPixmap::fromImage(picture));
+    Panel_Shema->show();
+}
+
+void MainWindow::N_save_imageClick() {
+    // The menu must be gone from the screen before the picture is taken.
+    N_save_image->setVisible(false);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const QImage picture = captureClientArea(*clientArea_);
+
+    const QString file = dialogs::askFile(
+        this, {dialogs::FileMode::Save, QStringLiteral("Сохранение картинки расчёта"),
+               QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+               QStringLiteral("Bitmap files (*.bmp)"), QStringLiteral("bmp")});
+    QString failure;
+    const bool written = !file.isEmpty() && writeBmp24(picture, file, &failure);
+    N_save_image->setVisible(true);
+
+    if (written)
+        Message_Glav.showInformation(QStringLiteral("Файл сохранён."));
+    else if (!file.isEmpty())
+        Message_Glav.showError(QStringLiteral("Файл не сохранён:\n%1\n%2")
+                                   .arg(QDir::toNativeSeparators(file), failure));
+}
+
+} // namespace cardan

@@ -1,0 +1,147 @@
+// The main window Form_Glavn: the connect button, the 3D view of the layout, the input and
+// results panels over it, the scheme picture and the notes, the main and context menus.
+// It owns the catalogue connection with its datasets, the one layout and the main scene.
+#pragma once
+
+#include "catalogue/catalogue.h"
+#include "layout/records.h"
+#include "layout/scene.h"
+#include "layout/view.h"
+#include "widgets/message_component.h"
+#include "widgets/record_binding.h"
+
+#include <QMainWindow>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+
+class QAction;
+class QDateTime;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+
+namespace cardan {
+
+class RollUpPanel;
+
+// "dd.MM.yyyy ; HH:mm:ss": the date stamp of the input panel.
+QString dateStampText(const QDateTime& moment);
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // Reads the program directory (the current directory) once, here (FormCreate).
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    const std::filesystem::path& programDir() const { return programDir_; }
+
+    // The layout the windows edit and the calculations read and write. After a
+    // calculation has written it, refreshPanels() shows it.
+    Layout& layout() { return layout_; }
+    void refreshPanels();
+
+    // The main scene and its camera, drawn by the 3D view GLSceneViewer1.
+    Scene& scene() { return scene_; }
+    Camera& camera() { return camera_; }
+
+    // ADOConnection1 with the datasets Query_Koordin ... Query_Kard.
+    catalogue::Catalogue& catalogue() { return catalogue_; }
+    bool isConnected() const { return connected_; }
+
+    const MessageComponent& messageGlav() const { return Message_Glav; }
+
+    // Windows built later register with the menu command that shows them; until then the
+    // command stays disabled. The search window also takes the length bounds it opens with.
+    enum class WindowCommand { Coordinates, PowerUnit, Axle, ForkFlanges, Supplementary };
+    void attachWindow(WindowCommand command, QWidget* window);
+    void attachSearchWindow(QWidget* window,
+                            std::function<void(double lminMm, double lmaxMm)> setLengthBounds);
+
+    // Event handlers, named after their control and event.
+    void SpeedButtonПодключитьсяClick();
+    void Query_KoordinAfterScroll();
+    void N_Poisk_kard_valClick();
+    void N_Shema_ustClick();
+    void N_save_imageClick();
+    void N_o_prilojeniiClick();
+    void N_vid_sverhuClick();
+    void N_vid_sbokuClick();
+    void N_vid_3DClick();
+    void N_vkl_animaciuClick();
+    void N_vykl_animaciuClick();
+    void Timer_DataTimer();
+    void Timer_AnimationTimer();
+    void FormMouseWheel(int wheelDelta);
+
+    // Period of one animation step: what a 1 ms message-loop timer really delivered, about
+    // 60 to 100 degrees of spin per second.
+    static constexpr int kAnimationStepMs = 15;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;  // FormClose
+    void resizeEvent(QResizeEvent* event) override; // FormResize
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createClientArea();
+    void createSceneView();
+    void createMenus();
+    QGroupBox* createInputPanel(QWidget* parent);
+    QGroupBox* createResultsPanel(QWidget* parent);
+    void applyResizeRules();
+    void fillClientArea();
+    void redrawView();
+    void updateWindowCommands();
+    void showWindow(QWidget* window);
+    void paintVerdictColours();
+
+    std::filesystem::path programDir_;
+    Layout layout_;
+    Scene scene_;
+    Camera camera_;
+    catalogue::Catalogue catalogue_;
+    bool connected_ = false;
+    MessageComponent Message_Glav{this};
+
+    QWidget* clientArea_ = nullptr;
+    QPushButton* SpeedButtonПодключиться = nullptr;
+    QWidget* GLSceneViewer1 = nullptr; // SEAM(view3d): the SceneView
+
+    QGroupBox* GroupBox_Ishod_dannye = nullptr;
+    QGroupBox* GroupBox_rezult_rash = nullptr;
+    RollUpPanel* Panel_Shema = nullptr;
+    QLabel* Image_Shema = nullptr;
+    QPlainTextEdit* Memo_Primech = nullptr;
+    QLabel* StaticText_Data = nullptr;
+    QTimer* Timer_Data = nullptr;
+    QTimer* Timer_Animation = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+
+    QAction* N_zagruzit = nullptr;
+    QAction* N_koordinaty = nullptr;
+    QAction* N_KPP = nullptr;
+    QAction* N_Most = nullptr;
+    QAction* N_vil_flan = nullptr;
+    QAction* N_Okno_obhod_rash = nullptr;
+    QAction* N_Poisk_kard_val = nullptr;
+    QAction* N_save_image = nullptr;
+
+    std::unique_ptr<RecordBinding<Ishod_dannye>> inputBinding_;
+    std::unique_ptr<RecordBinding<Rezult_rash>> resultsBinding_;
+
+    std::map<WindowCommand, QWidget*> attachedWindows_;
+    QWidget* searchWindow_ = nullptr;
+    std::function<void(double, double)> setSearchLengthBounds_;
+};
+
+// The one main window, created at start-up.
+extern MainWindow* Form_Glavn;
+
+} // namespace cardan
