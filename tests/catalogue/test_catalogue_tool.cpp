@@ -1,0 +1,72 @@
+// cardan-catalogue as an installer runs it: create, refuse to overwrite, set and change the
+// password from standard input, and exit status 2 on bad input.
+#include "catalogue/catalogue.h"
+#include "catalogue/paths.h"
+#include "catalogue_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+using namespace cardan::catalogue;
+using cardan::fixtures::ProgramDir;
+
+namespace {
+
+// Runs the tool with `input` on standard input; returns its exit status.
+int runTool(const std::string& arguments, const std::string& input = "") {
+    const std::string command = "printf '%s' '" + input + "' | '" CARDAN_CATALOGUE_TOOL "' " +
+                                arguments + " >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string dirOption(const ProgramDir& dir) { return "--program-dir '" + dir.path().string() + "'"; }
+
+TEST(CatalogueTool, CreatesOnceAndRefusesToOverwrite) {
+    ProgramDir dir;
+    ASSERT_EQ(runTool("create " + dirOption(dir)), 0);
+    {
+        Catalogue catalogue(dir.path());
+        ASSERT_TRUE(catalogue.connect().ok());
+        cardan::fixtures::addRows(catalogue[DatasetId::Query_Most], "Obozn_most", {"Мост"});
+    }
+    EXPECT_EQ(runTool("create " + dirOption(dir)), 2);
+    Catalogue catalogue(dir.path());
+    ASSERT_TRUE(catalogue.connect().ok());
+    EXPECT_EQ(catalogue[DatasetId::Query_Most].recordCount(), 1);
+}
+
+TEST(CatalogueTool, SetsAndChangesThePasswordReadFromStandardInput) {
+    ProgramDir dir;
+    ASSERT_EQ(runTool("create " + dirOption(dir)), 0);
+    ASSERT_EQ(runTool("password " + dirOption(dir), "первый\n"), 0);
+    ASSERT_EQ(runTool("password " + dirOption(dir), "второй\n"), 0);
+
+    struct stat info {};
+    ASSERT_EQ(::stat(settingsPath(dir.path()).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    InstallationSettings settings;
+    ASSERT_TRUE(readSettings(dir.path(), settings).ok());
+    EXPECT_EQ(settings.databasePassword, "второй");
+    Database db;
+    EXPECT_FALSE(db.open(databasePath(dir.path()), "первый").ok());
+    EXPECT_TRUE(db.open(databasePath(dir.path()), "второй").ok());
+}
+
+TEST(CatalogueTool, BadInputEndsWithStatus2) {
+    ProgramDir dir;
+    EXPECT_EQ(runTool(""), 2);
+    EXPECT_EQ(runTool("frobnicate " + dirOption(dir)), 2);
+    EXPECT_EQ(runTool("create --program-dir"), 2);
+    EXPECT_EQ(runTool("create --password secret " + dirOption(dir)), 2);
+    EXPECT_EQ(runTool("password " + dirOption(dir), "x\n"), 2); // no catalogue yet
+    EXPECT_FALSE(std::filesystem::exists(databasePath(dir.path())));
+    ASSERT_EQ(runTool("create " + dirOption(dir)), 0);
+    EXPECT_EQ(runTool("password " + dirOption(dir), ""), 2); // nothing typed at all
+}
+
+} // namespace
