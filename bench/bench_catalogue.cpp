@@ -1,0 +1,177 @@
+// Catalogue figures: opening all eight datasets with 100 000 shafts in the shaft table, side
+// by side with the sqlite3 command-line tool reading the same rows from the same file;
+// locate over the 100 000 rows; storing and reading back a 50 MB model.
+#include "catalogue/catalogue.h"
+#include "catalogue/paths.h"
+#include "catalogue/settings.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+
+using namespace cardan::catalogue;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kShafts = 100000;
+constexpr int kRepeats = 3;
+
+double secondsOf(const std::function<void()>& run) {
+    double best = 1e300;
+    for (int i = 0; i < kRepeats; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        run();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        best = std::min(best, took.count());
+    }
+    return best;
+}
+
+void fail(const std::string& what) {
+    std::fprintf(stderr, "bench_catalogue: %s\n", what.c_str());
+    std::exit(1);
+}
+
+void check(const Status& status, const char* what) {
+    if (!status.ok())
+        fail(std::string(what) + ": " + status.message());
+}
+
+// Fills the shaft table in one transaction straight through the engine: the catalogue's
+// own posts are one durable transaction each, far too slow for 100 000 rows.
+void fillShafts(const fs::path& file) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK)
+        fail("open for filling");
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO Tab_Search_Kardan (V, Nomer, Lmin, Lmax, L_vilki, "
+                       "Primeniaemost, Flanec_vxod, Flanec_vyxod, Massa, Sharnir, Proizvoditel, "
+                       "Mmax) VALUES (0, ?1, ?2, ?3, '120/130', 'ЛиАЗ-5292', 'T-150', 'T-150', "
+                       "'45,5', 'КамАЗ', 'Белкард', ?4)",
+                       -1, &insert, nullptr);
+    std::mt19937 random(42);
+    for (int i = 0; i < kShafts; ++i) {
+        char nomer[32];
+        std::snprintf(nomer, sizeof nomer, "Вал-%06d", i);
+        const int lmin = 300 + static_cast<int>(random() % 1700);
+        sqlite3_bind_text(insert, 1, nomer, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(insert, 2, lmin);
+        sqlite3_bind_int(insert, 3, lmin + 50 + static_cast<int>(random() % 250));
+        sqlite3_bind_int(insert, 4, 1000 * (1 + static_cast<int>(random() % 20)));
+        if (sqlite3_step(insert) != SQLITE_DONE)
+            fail(sqlite3_errmsg(db));
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+// The same eight statements the datasets run, through a command-line tool, output dropped.
+double cliSeconds(const char* tool, const fs::path& file, const std::string& password) {
+    std::string script = password.empty() ? "" : "PRAGMA key = '" + password + "';\n";
+    for (const DatasetDef& def : catalogueDatasets())
+        script += std::string(def.statement) + ";\n";
+    const fs::path scriptFile = file.parent_path() / "bench.sql";
+    std::FILE* out = std::fopen(scriptFile.c_str(), "w");
+    std::fputs(script.c_str(), out);
+    std::fclose(out);
+    const std::string command = std::string(tool) + " '" + file.string() + "' < '" +
+                                scriptFile.string() + "' > /dev/null";
+    return secondsOf([&] {
+        if (std::system(command.c_str()) != 0)
+            fail(std::string(tool) + " failed");
+    });
+}
+
+double openAllSeconds(const fs::path& programDir) {
+    return secondsOf([&] {
+        Catalogue catalogue(programDir);
+        check(catalogue.connect(), "connect");
+        if (catalogue[DatasetId::Query_Kard].recordCount() != kShafts)
+            fail("shaft count");
+    });
+}
+
+} // namespace
+
+int main() {
+    std::string pattern = (fs::temp_directory_path() / "cardan-benchXXXXXX").string();
+    const fs::path programDir = ::mkdtemp(pattern.data());
+    check(createCatalogue(programDir), "create");
+    const fs::path file = databasePath(programDir);
+    fillShafts(file);
+    std::printf("Catalogue with %d shafts: %.1f MB\n", kShafts,
+                static_cast<double>(fs::file_size(file)) / 1e6);
+
+    // Plain file: our connect and eight snapshots vs the sqlite3 tool running the same
+    // eight statements; both include opening the file, the tool also its process start.
+    const double ours = openAllSeconds(programDir);
+    const double cli = cliSeconds("sqlite3", file, "");
+    std::printf("Open all eight datasets (plain file):     %8.1f ms\n", ours * 1e3);
+    std::printf("sqlite3 tool, same eight statements:      %8.1f ms\n", cli * 1e3);
+    std::printf("Ratio catalogue / sqlite3:                %8.2f\n", ours / cli);
+
+    {
+        Catalogue catalogue(programDir);
+        check(catalogue.connect(), "connect");
+        Dataset& kard = catalogue[DatasetId::Query_Kard];
+        const double lastRow = secondsOf([&] {
+            check(kard.first(), "first");
+            kard.locate("Nomer", "вал-099999");
+        });
+        const double noMatch = secondsOf([&] { kard.locate("Nomer", "Нет такого"); });
+        kard.locate("Nomer", "вал-099999");
+        const int foundAt = kard.recordNumber();
+        std::printf("Locate over %d rows, found at row %d: %8.1f ms\n", kShafts, foundAt,
+                    lastRow * 1e3);
+        std::printf("Locate over %d rows, no match:          %8.1f ms\n", kShafts, noMatch * 1e3);
+
+        Bytes model(50u * 1024 * 1024);
+        std::mt19937 random(7);
+        for (auto& byte : model)
+            byte = static_cast<std::uint8_t>(random());
+        Dataset& kpp = catalogue[DatasetId::Query_KPP];
+        const auto start = std::chrono::steady_clock::now();
+        check(kpp.append(), "append");
+        check(kpp.writeText("Obozn", "Большая модель"), "write");
+        check(kpp.writeText("Rashirenie", "stl"), "write");
+        check(kpp.storeModel("3D", model), "store");
+        check(kpp.post(), "post");
+        const std::chrono::duration<double> store = std::chrono::steady_clock::now() - start;
+        std::printf("Store and post a 50 MB model:             %8.1f ms\n", store.count() * 1e3);
+    }
+    {
+        const auto start = std::chrono::steady_clock::now();
+        Catalogue catalogue(programDir);
+        check(catalogue.connect(), "connect");
+        Dataset& kpp = catalogue[DatasetId::Query_KPP];
+        kpp.locate("Obozn", "Большая модель");
+        const Bytes read = kpp.readModel("3D");
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        if (read.size() != 50u * 1024 * 1024)
+            fail("model size");
+        std::printf("Reconnect and read the 50 MB model back:  %8.1f ms\n", took.count() * 1e3);
+    }
+
+    // Encrypted: the same file under a password, both sides through SQLCipher.
+    check(changePassword(programDir, "bench-пароль"), "password");
+    const double oursEncrypted = openAllSeconds(programDir);
+    const double cliEncrypted = cliSeconds("sqlcipher", file, "bench-пароль");
+    std::printf("Open all eight datasets (encrypted):      %8.1f ms\n", oursEncrypted * 1e3);
+    std::printf("sqlcipher tool, same eight statements:    %8.1f ms\n", cliEncrypted * 1e3);
+    std::printf("Ratio catalogue / sqlcipher:              %8.2f\n", oursEncrypted / cliEncrypted);
+
+    std::error_code ignored;
+    fs::remove_all(programDir, ignored);
+    return 0;
+}
