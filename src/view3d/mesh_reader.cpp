@@ -1,0 +1,312 @@
+// Model file reading with the checks around VTK's readers. VTK's STL reader takes any bytes
+// for a binary STL (a truncated file or random data becomes stray triangles without an
+// error), and its VRML importer crashes on many malformed files, so the file's kind and
+// soundness are settled here first and VTK only reads what is known to be well formed.
+#include "mesh_reader.h"
+
+#include "vrml_check.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryFile>
+#include <vtkActor.h>
+#include <vtkActorCollection.h>
+#include <vtkAlgorithm.h>
+#include <vtkAppendPolyData.h>
+#include <vtkCellArray.h>
+#include <vtkMapper.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkObjectFactory.h>
+#include <vtkOutputWindow.h>
+#include <vtkPoints.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderer.h>
+#include <vtkSTLReader.h>
+#include <vtkVRMLImporter.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <system_error>
+
+namespace cardan::view3d {
+
+namespace {
+
+// A binary STL: an 80-byte header, the triangle count, then 50 bytes per triangle.
+constexpr std::uintmax_t kStlHeaderBytes = 84;
+constexpr std::uintmax_t kStlTriangleBytes = 50;
+// How much of an ASCII STL is looked at to tell it from a binary one, as VTK does.
+constexpr std::size_t kTextProbeBytes = 4096;
+
+constexpr std::string_view kVrmlHeader = "#VRML";
+
+// Counts the errors VTK reports while it is installed, instead of printing them: a
+// reader's complaint is the sign of a damaged file, and is turned into our message.
+class ErrorCounter : public vtkOutputWindow {
+public:
+    static ErrorCounter* New();
+    vtkTypeMacro(ErrorCounter, vtkOutputWindow);
+
+    void DisplayErrorText(const char*) override { ++errors; }
+    void DisplayWarningText(const char*) override {}
+    void DisplayGenericWarningText(const char*) override {}
+    void DisplayDebugText(const char*) override {}
+    void DisplayText(const char*) override {}
+
+    int errors = 0;
+};
+vtkStandardNewMacro(ErrorCounter);
+
+class ScopedErrorCapture {
+public:
+    ScopedErrorCapture() : previous_(vtkOutputWindow::GetInstance()) {
+        vtkOutputWindow::SetInstance(counter_);
+    }
+    ~ScopedErrorCapture() { vtkOutputWindow::SetInstance(previous_); }
+    ScopedErrorCapture(const ScopedErrorCapture&) = delete;
+    ScopedErrorCapture& operator=(const ScopedErrorCapture&) = delete;
+
+    bool sawError() const { return counter_->errors > 0; }
+
+private:
+    vtkSmartPointer<vtkOutputWindow> previous_;
+    vtkNew<ErrorCounter> counter_;
+};
+
+std::string lowerExtension(const std::filesystem::path& file) {
+    std::string ext = file.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext;
+}
+
+std::string failure(const std::filesystem::path& file, const std::string& reason) {
+    return "Не удалось загрузить модель из файла «" + file.u8string() + "»: " + reason + ".";
+}
+
+std::optional<std::string> readAll(const std::filesystem::path& file, std::string& bytes) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return std::string("файл не открывается (нет доступа)");
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return std::string("ошибка чтения файла");
+    return std::nullopt;
+}
+
+std::optional<std::string> readPrefix(const std::filesystem::path& file, std::size_t count,
+                                      std::string& bytes) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return std::string("файл не открывается (нет доступа)");
+    bytes.resize(count);
+    in.read(bytes.data(), static_cast<std::streamsize>(count));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return std::nullopt;
+}
+
+bool startsWithWord(std::string_view bytes, std::string_view word) {
+    const std::size_t first = bytes.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && bytes.substr(first, word.size()) == word;
+}
+
+bool isText(std::string_view bytes) {
+    return std::none_of(bytes.begin(), bytes.end(), [](char ch) {
+        const auto c = static_cast<unsigned char>(ch);
+        return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c >= 0x7F;
+    });
+}
+
+std::uint32_t littleEndian32(std::string_view bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// Nothing wrong, or what is: finite coordinates, point ids within the point list, and at
+// least one face.
+std::optional<std::string> meshProblem(vtkPolyData* mesh) {
+    const vtkIdType pointCount = mesh->GetNumberOfPoints();
+    for (vtkIdType i = 0; i < pointCount; ++i) {
+        double p[3];
+        mesh->GetPoint(i, p);
+        if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]))
+            return std::string("в модели есть нечисловые координаты");
+    }
+    for (vtkCellArray* cells : {mesh->GetPolys(), mesh->GetStrips()}) {
+        const vtkIdType* ids = nullptr;
+        vtkIdType size = 0;
+        for (cells->InitTraversal(); cells->GetNextCell(size, ids);)
+            for (vtkIdType k = 0; k < size; ++k)
+                if (ids[k] < 0 || ids[k] >= pointCount)
+                    return std::string("грань ссылается на несуществующую вершину");
+    }
+    if (mesh->GetNumberOfPolys() + mesh->GetNumberOfStrips() == 0)
+        return std::string("в модели нет ни одной грани");
+    return std::nullopt;
+}
+
+MeshReading readStl(const std::filesystem::path& file, std::uintmax_t size) {
+    std::string head;
+    if (auto error = readPrefix(file, kTextProbeBytes, head))
+        return {nullptr, failure(file, *error)};
+
+    const bool sizeFitsBinary =
+        size >= kStlHeaderBytes && (size - kStlHeaderBytes) % kStlTriangleBytes == 0;
+    const bool binary =
+        sizeFitsBinary && head.size() >= kStlHeaderBytes &&
+        littleEndian32(head, 80) == (size - kStlHeaderBytes) / kStlTriangleBytes;
+    if (!binary) {
+        if (startsWithWord(head, kVrmlHeader))
+            return {nullptr, failure(file, "файл содержит модель VRML, а не STL")};
+        // Many binary files also begin with "solid" in their header; only a text is ASCII.
+        if (!startsWithWord(head, "solid") || !isText(head))
+            return {nullptr, failure(file, "это не модель STL, или файл повреждён (обрезан)")};
+    }
+
+    vtkNew<vtkSTLReader> reader;
+    reader->SetFileName(file.string().c_str());
+    // Coincident corners are left apart: merging them costs seconds on a large model and
+    // the view shades every facet flat anyway.
+    reader->MergingOff();
+    bool failed = false;
+    {
+        ScopedErrorCapture capture;
+        reader->Update();
+        failed = capture.sawError();
+    }
+    if (failed)
+        return {nullptr, failure(file, "файл STL повреждён или обрезан")};
+    auto mesh = vtkSmartPointer<vtkPolyData>::New();
+    mesh->ShallowCopy(reader->GetOutput());
+    if (auto problem = meshProblem(mesh))
+        return {nullptr, failure(file, *problem)};
+    return {mesh, {}};
+}
+
+// The importer builds one actor per shape, placed by the transforms above it; the shape's
+// faces are taken in the model's frame through the actor's matrix.
+vtkSmartPointer<vtkPolyData> gatherShapes(vtkRenderer* renderer, std::string& problem) {
+    vtkNew<vtkAppendPolyData> append;
+    vtkActorCollection* actors = renderer->GetActors();
+    actors->InitTraversal();
+    while (vtkActor* actor = actors->GetNextActor()) {
+        vtkMapper* mapper = actor->GetMapper();
+        if (!mapper)
+            continue;
+        if (vtkAlgorithm* source = mapper->GetInputAlgorithm())
+            source->Update();
+        auto* shape = vtkPolyData::SafeDownCast(mapper->GetInputDataObject(0, 0));
+        if (!shape || !shape->GetPoints())
+            continue;
+        vtkNew<vtkPolyData> faces; // only what the view draws: no lines, points, attributes
+        faces->SetPoints(shape->GetPoints());
+        faces->SetPolys(shape->GetPolys());
+        faces->SetStrips(shape->GetStrips());
+        if (faces->GetNumberOfPolys() + faces->GetNumberOfStrips() == 0)
+            continue;
+        if (auto bad = meshProblem(faces)) {
+            problem = *bad;
+            return nullptr;
+        }
+        vtkMatrix4x4* m = actor->GetMatrix();
+        vtkNew<vtkPoints> placed;
+        placed->SetDataTypeToFloat();
+        placed->SetNumberOfPoints(faces->GetNumberOfPoints());
+        for (vtkIdType i = 0; i < faces->GetNumberOfPoints(); ++i) {
+            double p[4] = {0, 0, 0, 1};
+            faces->GetPoint(i, p);
+            double q[4];
+            m->MultiplyPoint(p, q);
+            placed->SetPoint(i, q[0], q[1], q[2]);
+        }
+        vtkNew<vtkPolyData> piece;
+        piece->SetPoints(placed);
+        piece->SetPolys(faces->GetPolys());
+        piece->SetStrips(faces->GetStrips());
+        append->AddInputData(piece);
+    }
+    if (append->GetNumberOfInputConnections(0) == 0) {
+        problem = "в модели нет ни одной грани";
+        return nullptr;
+    }
+    append->Update();
+    auto mesh = vtkSmartPointer<vtkPolyData>::New();
+    mesh->ShallowCopy(append->GetOutput());
+    return mesh;
+}
+
+MeshReading readVrml(const std::filesystem::path& file) {
+    std::string text;
+    if (auto error = readAll(file, text))
+        return {nullptr, failure(file, *error)};
+    if (!startsWithWord(text, kVrmlHeader) && startsWithWord(text, "solid"))
+        return {nullptr, failure(file, "файл содержит модель STL, а не VRML")};
+    const VrmlCheck check = checkVrml(text);
+    if (check.problem)
+        return {nullptr, failure(file, "файл VRML повреждён или не поддерживается (" +
+                                           *check.problem + ")")};
+
+    // The importer reads from a file: it gets the checked geometry in a temporary one.
+    QTemporaryFile geometryFile;
+    geometryFile.setFileTemplate(QDir::tempPath() + "/cardan-model-XXXXXX.wrl");
+    if (!geometryFile.open() ||
+        geometryFile.write(check.geometryOnly.data(),
+                           static_cast<qint64>(check.geometryOnly.size())) !=
+            static_cast<qint64>(check.geometryOnly.size()) ||
+        !geometryFile.flush())
+        return {nullptr, failure(file, "не удалось записать временный файл")};
+
+    vtkNew<vtkVRMLImporter> importer;
+    vtkNew<vtkRenderWindow> window; // the importer places its actors in a renderer
+    vtkNew<vtkRenderer> renderer;
+    window->AddRenderer(renderer);
+    importer->SetRenderWindow(window);
+    importer->SetFileName(QFile::encodeName(geometryFile.fileName()).constData());
+    std::string problem;
+    vtkSmartPointer<vtkPolyData> mesh;
+    {
+        ScopedErrorCapture capture;
+        importer->Update();
+        if (capture.sawError())
+            problem = "файл VRML повреждён";
+        else
+            mesh = gatherShapes(renderer, problem);
+    }
+    if (!mesh)
+        return {nullptr, failure(file, problem)};
+    return {mesh, {}};
+}
+
+} // namespace
+
+MeshReading readMeshFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (!std::filesystem::exists(status))
+        return {nullptr, failure(file, "файл не найден")};
+    if (!std::filesystem::is_regular_file(status))
+        return {nullptr, failure(file, "это не файл")};
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec)
+        return {nullptr, failure(file, "файл не открывается (нет доступа)")};
+    if (size == 0)
+        return {nullptr, failure(file, "файл пуст")};
+
+    const std::string ext = lowerExtension(file);
+    if (ext == ".stl")
+        return readStl(file, size);
+    if (ext == ".wrl")
+        return readVrml(file);
+    return {nullptr, failure(file, "такой формат не поддерживается, нужен файл .stl или .wrl")};
+}
+
+} // namespace cardan::view3d

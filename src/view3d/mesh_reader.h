@@ -1,0 +1,24 @@
+// Reads a model file into a surface mesh for the view: STL (binary or ASCII) through VTK's
+// STL reader, VRML 2.0 through VTK's importer with all its shapes gathered into one mesh
+// in the model's own frame. Every file is checked before a VTK reader sees it and the
+// mesh after, so that a damaged file yields a Russian message, never a crash or half a
+// model.
+#pragma once
+
+#include <vtkPolyData.h>
+#include <vtkSmartPointer.h>
+
+#include <filesystem>
+#include <string>
+
+namespace cardan::view3d {
+
+struct MeshReading {
+    vtkSmartPointer<vtkPolyData> mesh; // set when the file was read
+    std::string error;                 // otherwise why not, naming the file
+};
+
+// The reader follows the extension, ".stl" or ".wrl" in either letter case.
+MeshReading readMeshFile(const std::filesystem::path& file);
+
+} // namespace cardan::view3d

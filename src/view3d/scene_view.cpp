@@ -1,0 +1,177 @@
+// The Qt side of the 3D view: a QVTKOpenGLNativeWidget showing the scene drawing, the
+// pointer and wheel turned into the layout's navigation, model loading, and pictures of
+// the view on screen and off screen. VTK's own interaction is switched off: its styles
+// would move the camera, while this layout moves the scene root.
+#include "scene_view.h"
+
+#include "mesh_reader.h"
+#include "scene_drawing.h"
+
+#include <QMouseEvent>
+#include <QSurfaceFormat>
+#include <QVBoxLayout>
+#include <QVTKOpenGLNativeWidget.h>
+#include <QWheelEvent>
+#include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkImageData.h>
+#include <vtkNew.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderWindowInteractor.h>
+#include <vtkRenderer.h>
+#include <vtkWindowToImageFilter.h>
+
+#include <cstring>
+
+namespace cardan::view3d {
+
+namespace {
+
+unsigned buttonsOf(Qt::MouseButtons buttons) {
+    unsigned held = kNoButton;
+    if (buttons & Qt::LeftButton)
+        held |= kLeftButton;
+    if (buttons & Qt::MiddleButton)
+        held |= kMiddleButton;
+    if (buttons & Qt::RightButton)
+        held |= kRightButton;
+    return held;
+}
+
+QPoint pointerPosition(const QMouseEvent* event) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    return event->position().toPoint();
+#else
+    return event->pos();
+#endif
+}
+
+// VTK's image rows run bottom-up.
+QImage toQImage(vtkImageData* image) {
+    int dims[3];
+    image->GetDimensions(dims);
+    const int width = dims[0], height = dims[1];
+    QImage picture(width, height, QImage::Format_RGB888);
+    const auto* pixels = static_cast<const unsigned char*>(image->GetScalarPointer());
+    const int components = image->GetNumberOfScalarComponents();
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* row = pixels + std::size_t(height - 1 - y) * width * components;
+        uchar* out = picture.scanLine(y);
+        for (int x = 0; x < width; ++x)
+            std::memcpy(out + 3 * x, row + components * x, 3);
+    }
+    return picture.convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+struct SceneView::Private {
+    Private(Scene& s, Camera& c) : scene(s), camera(c), drawing(s, c, meshes) {}
+
+    Scene& scene;
+    Camera& camera;
+    PointerTracker pointer; // the pointer position of the previous movement
+    MeshSet meshes;
+    SceneDrawing drawing;
+    vtkNew<vtkGenericOpenGLRenderWindow> window;
+    QVTKOpenGLNativeWidget* widget = nullptr;
+};
+
+SceneView::SceneView(Scene& scene, Camera& camera, QWidget* parent)
+    : QWidget(parent), d(std::make_unique<Private>(scene, camera)) {
+    d->widget = new QVTKOpenGLNativeWidget(this);
+    d->widget->setFormat(QVTKOpenGLNativeWidget::defaultFormat());
+    d->widget->setRenderWindow(d->window.Get());
+    d->window->AddRenderer(d->drawing.renderer());
+    if (vtkRenderWindowInteractor* interactor = d->window->GetInteractor())
+        interactor->SetInteractorStyle(nullptr);
+    d->widget->setMouseTracking(true); // every move counts, with or without a button
+    d->widget->installEventFilter(this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(d->widget);
+
+    scene.setMeshLoader(this);
+}
+
+SceneView::~SceneView() { d->scene.setMeshLoader(nullptr); }
+
+void SceneView::setDefaultSurfaceFormat() {
+    QSurfaceFormat::setDefaultFormat(QVTKOpenGLNativeWidget::defaultFormat());
+}
+
+std::optional<std::string> SceneView::loadMesh(ObjectId object,
+                                               const std::filesystem::path& file) {
+    if (d->scene[object].kind() != ObjectKind::Mesh)
+        return "Объект «" + std::string(d->scene[object].name()) + "» не принимает модель.";
+    MeshReading reading = readMeshFile(file);
+    if (!reading.mesh)
+        return reading.error;
+    d->meshes[static_cast<int>(object)] = reading.mesh;
+    refresh();
+    return std::nullopt;
+}
+
+std::size_t SceneView::meshFaceCount(ObjectId object) const {
+    const vtkPolyData* mesh = d->meshes[static_cast<int>(object)];
+    if (!mesh)
+        return 0;
+    auto* faces = const_cast<vtkPolyData*>(mesh);
+    return static_cast<std::size_t>(faces->GetNumberOfPolys() + faces->GetNumberOfStrips());
+}
+
+void SceneView::refresh() { d->widget->update(); }
+
+void SceneView::wheel(int delta) {
+    zoomByWheel(d->camera, delta);
+    refresh();
+}
+
+QImage SceneView::renderToImage() {
+    return d->widget->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage SceneView::renderToImage(const QSize& size) {
+    // A drawing of its own over the same models, in a window that never shows.
+    SceneDrawing drawing(d->scene, d->camera, d->meshes);
+    vtkNew<vtkRenderWindow> window;
+    window->SetOffScreenRendering(1);
+    window->SetSize(size.width(), size.height());
+    window->AddRenderer(drawing.renderer());
+    window->Render();
+    vtkNew<vtkWindowToImageFilter> grab;
+    grab->SetInput(window);
+    grab->SetInputBufferTypeToRGB();
+    grab->ReadFrontBufferOff();
+    grab->Update();
+    QImage picture = toQImage(grab->GetOutput());
+    window->Finalize();
+    return picture;
+}
+
+bool SceneView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != d->widget)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseMove: {
+        const auto* move = static_cast<QMouseEvent*>(event);
+        const QPoint at = pointerPosition(move);
+        onPointerMove(d->pointer, d->camera, d->scene[ObjectId::Scena], at.x(), at.y(),
+                      buttonsOf(move->buttons()));
+        if (move->buttons() & (Qt::LeftButton | Qt::MiddleButton))
+            refresh();
+        return true;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        return true; // a press alone does nothing; the context menu comes on its own event
+    case QEvent::Wheel:
+        wheel(static_cast<QWheelEvent*>(event)->angleDelta().y());
+        return true;
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
+}
+
+} // namespace cardan::view3d
