@@ -75,6 +75,7 @@ std::vector<TableDef> makeTables() {
 }
 
 std::string_view declaredType(ColumnKind kind) {
+    // Autonumber keys are never reused (AUTOINCREMENT), as an Access catalogue's are not.
     switch (kind) {
     case K::Key: return "INTEGER PRIMARY KEY AUTOINCREMENT";
     case K::Text: return "TEXT";
@@ -118,7 +119,7 @@ std::string createTableStatement(const TableDef& table) {
             sql += ", ";
         first = false;
         sql += quotedName(field.name) + ' ' + std::string(declaredType(field.kind));
-        // Autonumber keys are never reused (AUTOINCREMENT), as an Access catalogue's are.
+        // The file itself keeps the limits, also against other programs writing to it.
         if (field.kind == K::Text)
             sql += " CHECK (length(" + quotedName(field.name) +
                    ") <= " + std::to_string(field.textLimit) + ")";
