@@ -36,7 +36,7 @@ struct Bounds {
 using TriangleIndices = std::array<std::uint32_t, 3>;
 
 class Mesh {
-public:
+  public:
     std::vector<Vec3> vertices;
     std::vector<TriangleIndices> triangles;
 
@@ -48,7 +48,9 @@ public:
 
     Mesh placed(const Transform& t) const;
     Mesh shifted(const Vec3& by) const { return placed(Transform::shift(by)); }
-    Mesh turned(Axis axis, double angleDeg) const { return placed(Transform::turn(axis, angleDeg)); }
+    Mesh turned(Axis axis, double angleDeg) const {
+        return placed(Transform::turn(axis, angleDeg));
+    }
 
     bool empty() const { return triangles.empty(); }
     Bounds bounds() const;

@@ -182,8 +182,7 @@ Mesh cylinder(Axis axis, double radius, double from, double to, int segments) {
     return revolve({{from, 0}, {from, radius}, {to, radius}, {to, 0}}, axis, segments);
 }
 
-Mesh tube(Axis axis, double outerRadius, double innerRadius, double from, double to,
-          int segments) {
+Mesh tube(Axis axis, double outerRadius, double innerRadius, double from, double to, int segments) {
     return revolve({{from, innerRadius}, {from, outerRadius}, {to, outerRadius}, {to, innerRadius}},
                    axis, segments);
 }
@@ -239,8 +238,8 @@ Mesh discWithHoles(Axis axis, double outerRadius, double innerRadius, const Bolt
     return extrude(face, axis, from, to);
 }
 
-Mesh plateWithHole(Axis axis, const std::vector<Point2>& loop, Point2 holeCentre,
-                   double holeRadius, double from, double to, int segments) {
+Mesh plateWithHole(Axis axis, const std::vector<Point2>& loop, Point2 holeCentre, double holeRadius,
+                   double from, double to, int segments) {
     Face2 face;
     std::vector<std::uint32_t> indices;
     for (const Point2& p : loop)

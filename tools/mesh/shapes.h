@@ -18,7 +18,7 @@ struct Point2 {
 
 // A flat face in the (u, v) plane, triangulated counter-clockwise seen from +w.
 class Face2 {
-public:
+  public:
     std::vector<Point2> points;
     std::vector<TriangleIndices> triangles;
 
@@ -67,8 +67,8 @@ Mesh discWithHoles(Axis axis, double outerRadius, double innerRadius, const Bolt
 
 // A flat plate of outline `loop` (section coordinates, counter-clockwise, seen whole from
 // the hole centre) with one round hole: a yoke ear with its cross bore.
-Mesh plateWithHole(Axis axis, const std::vector<Point2>& loop, Point2 holeCentre,
-                   double holeRadius, double from, double to, int segments = kRoundSegments);
+Mesh plateWithHole(Axis axis, const std::vector<Point2>& loop, Point2 holeCentre, double holeRadius,
+                   double from, double to, int segments = kRoundSegments);
 
 // A prism of a star-shaped section given by radius as a function of the angle round the
 // axis: splines, cooling ribs, toothed rings. `radii` holds one radius per section corner.

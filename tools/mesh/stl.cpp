@@ -41,6 +41,13 @@ std::string toBinaryStl(const Mesh& mesh, std::string_view title) {
     out.reserve(84 + 50 * mesh.triangles.size());
     std::string header = "Cardan layout model: ";
     header += title;
+    if (header.size() > 80) {
+        // Cut at a character boundary: UTF-8 continuation bytes are 10xxxxxx.
+        std::size_t cut = 80;
+        while (cut > 0 && (static_cast<unsigned char>(header[cut]) & 0xC0) == 0x80)
+            --cut;
+        header.resize(cut);
+    }
     header.resize(80, ' ');
     out += header;
     putU32(out, static_cast<std::uint32_t>(mesh.triangles.size()));

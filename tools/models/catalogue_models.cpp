@@ -20,8 +20,8 @@ namespace {
 Mesh outputFlange(double lengthMm, int flangeNominalMm, double neckLengthMm) {
     const FlangeSize& f = flangeSize(flangeNominalMm);
     const double back = -lengthMm + f.plateThickness;
-    return merged({flangePlate(f, -lengthMm, +1),
-                   cylinder(Axis::X, f.hubRadius, back, back + neckLengthMm)});
+    return merged(
+        {flangePlate(f, -lengthMm, +1), cylinder(Axis::X, f.hubRadius, back, back + neckLengthMm)});
 }
 
 // The bolted ring of a bell housing where it meets the flywheel housing.
@@ -88,11 +88,14 @@ Mesh electricMotor(double L, int flangeNominalMm) {
     Mesh motor = merged({
         frustum(Axis::X, 210, 250, 0, -40, 64), // non-drive end shield with the fan cowl
         starPrism(Axis::X, toothedSection(36, 250, 275), -40, frameEnd), // ribbed stator frame
-        frustum(Axis::X, 255, 150, frameEnd, -(L - 40), 64),           // drive end shield
-        cylinder(Axis::X, 90, -(L - 40), -(L - 20)),                    // bearing cap
-        outputFlange(L, flangeNominalMm, 20 - flangeSize(flangeNominalMm).plateThickness),
-        box({-L / 2 - 90, 265, -90}, {-L / 2 + 90, 345, 90}), // terminal box
+        frustum(Axis::X, 255, 150, frameEnd, -(L - 40), 64),             // drive end shield
+        cylinder(Axis::X, 90, -(L - 40), -(L - 20)),                     // bearing cap
+        box({-L / 2 - 90, 265, -90}, {-L / 2 + 90, 345, 90}),            // terminal box
     });
+    // Either a flange on the shaft end or the plain shaft that takes a bored fork-flange.
+    motor.append(flangeNominalMm > 0 ? outputFlange(L, flangeNominalMm,
+                                                    20 - flangeSize(flangeNominalMm).plateThickness)
+                                     : cylinder(Axis::X, 25, -L, -(L - 20)));
     for (double x : {-90.0, -(L - 180)}) // mounting feet under the frame
         motor.append(box({x - 30, -330, -230}, {x + 30, -235, 230}));
     return motor;

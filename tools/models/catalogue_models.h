@@ -12,6 +12,7 @@ namespace cardan::models {
 mesh::Mesh manualGearbox(double lengthMm, int flangeNominalMm);
 mesh::Mesh automaticGearbox(double lengthMm, int flangeNominalMm);
 std::string automaticGearboxVrml(double lengthMm, int flangeNominalMm, const std::string& title);
+// flangeNominalMm 0: a plain shaft end for a bored ("Гладкий") fork-flange.
 mesh::Mesh electricMotor(double lengthMm, int flangeNominalMm);
 
 // An SAE adapter ring between the flywheel housing (X = 0) and the power unit

@@ -23,8 +23,8 @@ constexpr double kHubZ = 900;
 
 std::vector<Point2> tyreProfile(double z0, double z1) {
     // Section of a 11R22.5-like tyre: bead at the rim, rounded shoulders, flat tread.
-    return {{z0, 283}, {z0, 470}, {z0 + 22, 512}, {z0 + 60, 525},
-            {z1 - 60, 525}, {z1 - 22, 512}, {z1, 470}, {z1, 283}};
+    return {{z0, 283},      {z0, 470},      {z0 + 22, 512}, {z0 + 60, 525},
+            {z1 - 60, 525}, {z1 - 22, 512}, {z1, 470},      {z1, 283}};
 }
 
 // The right-hand hub (outboard toward +Z); the left one is this turned half round Y.
@@ -32,11 +32,11 @@ Mesh rightWheelHub() {
     Mesh hub = merged({
         cylinder(Axis::Z, 105, kHubZ - 80, kHubZ),                  // hub barrel on the spindle
         cylinder(Axis::Z, 190, kHubZ, kHubZ + 15),                  // wheel flange
-        frustum(Axis::Z, 78, 58, kHubZ + 15, kHubZ + 85),          // hub cap over the bearing
-        tube(Axis::Z, 276, 80, kHubZ + 3, kHubZ + 30),             // wheel discs of the twins
-        tube(Axis::Z, 290, 276, kHubZ - 285, kHubZ + 5),           // inner rim
-        tube(Axis::Z, 290, 276, kHubZ + 25, kHubZ + 315),          // outer rim
-        revolve(tyreProfile(kHubZ - 280, kHubZ), Axis::Z, 64),     // inner tyre
+        frustum(Axis::Z, 78, 58, kHubZ + 15, kHubZ + 85),           // hub cap over the bearing
+        tube(Axis::Z, 276, 80, kHubZ + 3, kHubZ + 30),              // wheel discs of the twins
+        tube(Axis::Z, 290, 276, kHubZ - 285, kHubZ + 5),            // inner rim
+        tube(Axis::Z, 290, 276, kHubZ + 25, kHubZ + 315),           // outer rim
+        revolve(tyreProfile(kHubZ - 280, kHubZ), Axis::Z, 64),      // inner tyre
         revolve(tyreProfile(kHubZ + 30, kHubZ + 310), Axis::Z, 64), // outer tyre
     });
     // Ten studs on the 335 mm circle with their nuts on the outer wheel disc.
@@ -53,13 +53,13 @@ Mesh rightWheelHub() {
 
 Mesh axleHousing() {
     Mesh housing = merged({
-        box({-60, -65, -600}, {60, 65, 600}),           // box-section beam
-        cylinder(Axis::Z, 62, -850, -600),              // spindles under the hubs
+        box({-60, -65, -600}, {60, 65, 600}), // box-section beam
+        cylinder(Axis::Z, 62, -850, -600),    // spindles under the hubs
         cylinder(Axis::Z, 62, 600, 850),
     });
     for (int side : {-1, 1}) {
         const double z = side * 480.0;
-        housing.append(box({-95, 65, z - 55}, {95, 85, z + 55})); // spring pad
+        housing.append(box({-95, 65, z - 55}, {95, 85, z + 55}));   // spring pad
         housing.append(box({-70, -85, z - 45}, {70, -65, z + 45})); // U-bolt plate underneath
         // Brake: backing plate and drum, inside the rim of the inner wheel.
         housing.append(side < 0 ? cylinder(Axis::Z, 225, -690, -680)
@@ -79,23 +79,29 @@ std::string finalDriveHousingVrml() {
     // The banjo bulge lies across the vehicle round the origin of the group; the carrier
     // and pinion nose run along the input axis (+X) and end at X = 150, short of the
     // input flange, which the layout places at Lx along the same axis.
-    const Mesh banjo = revolve({{-160, 0}, {-155, 70}, {-140, 140}, {-110, 190}, {-70, 220},
-                                {-20, 225}, {40, 225}, {55, 212}, {55, 0}},
+    const Mesh banjo = revolve({{-160, 0},
+                                {-155, 70},
+                                {-140, 140},
+                                {-110, 190},
+                                {-70, 220},
+                                {-20, 225},
+                                {40, 225},
+                                {55, 212},
+                                {55, 0}},
                                Axis::X, 64);
     Mesh carrier = merged({
         discWithHoles(Axis::X, 238, 0, {16, 228, 7}, 40, 58, 64), // carrier flange on the banjo
-        frustum(Axis::X, 172, 98, 58, 115),
-        cylinder(Axis::X, 72, 115, 150),                          // pinion bearing nose
+        frustum(Axis::X, 172, 98, 58, 115), cylinder(Axis::X, 72, 115, 150), // pinion bearing nose
     });
     for (int i = 0; i < 16; ++i) {
         const double a = 2 * kPi * (i + 0.5) / 16;
-        carrier.append(hexagon(Axis::X, 10, 58, 68).shifted({0, 228 * std::cos(a), 228 * std::sin(a)}));
+        carrier.append(
+            hexagon(Axis::X, 10, 58, 68).shifted({0, 228 * std::cos(a), 228 * std::sin(a)}));
     }
     const Mesh plug = cylinder(Axis::Y, 16, 200, 235).shifted({-40, 0, 60}); // breather boss
-    return toVrml("bangomosta: final drive housing (banjo) with the pinion nose along +X",
-                  {{banjo, {0.30, 0.32, 0.35}},
-                   {carrier, {0.55, 0.57, 0.60}},
-                   {plug, {0.20, 0.20, 0.22}}});
+    return toVrml(
+        "bangomosta: final drive housing (banjo) with the pinion nose along +X",
+        {{banjo, {0.30, 0.32, 0.35}}, {carrier, {0.55, 0.57, 0.60}}, {plug, {0.20, 0.20, 0.22}}});
 }
 
 Mesh axleInputFlange(int nominalMm) {
@@ -103,8 +109,8 @@ Mesh axleInputFlange(int nominalMm) {
     const double back = -f.plateThickness;
     return merged({
         flangePlate(f, 0, -1),
-        cylinder(Axis::X, f.hubRadius, back - 45, back),              // centring hub on the pinion
-        hexagon(Axis::X, f.hubRadius * 0.7, back - 58, back - 45),    // pinion nut
+        cylinder(Axis::X, f.hubRadius, back - 45, back),           // centring hub on the pinion
+        hexagon(Axis::X, f.hubRadius * 0.7, back - 58, back - 45), // pinion nut
     });
 }
 
@@ -151,11 +157,10 @@ Mesh shaftHalfAxle() {
     // Drawn along X like the other half, then stood up along +Y with the bore along X.
     const Transform upright = Transform::turn(Axis::X, 90).then(Transform::turn(Axis::Z, 90));
     return merged({
-        yokeEars(j, 42, 0).placed(upright),
-        cylinder(Axis::Y, 56, 41, 58),                                   // yoke base
-        cylinder(Axis::Y, 48, 58, 170),                                  // slip yoke sleeve
-        frustum(Axis::Y, 48, 34, 170, 190),                              // dust boot
-        starPrism(Axis::Y, toothedSection(16, 27, 30), 190, 550),        // splined shaft
+        yokeEars(j, 42, 0).placed(upright), cylinder(Axis::Y, 56, 41, 58), // yoke base
+        cylinder(Axis::Y, 48, 58, 170),                                    // slip yoke sleeve
+        frustum(Axis::Y, 48, 34, 170, 190),                                // dust boot
+        starPrism(Axis::Y, toothedSection(16, 27, 30), 190, 550),          // splined shaft
     });
 }
 

@@ -40,7 +40,7 @@ mesh::Mesh yokeEars(const JointSize& joint, double rootX, double boreX);
 // the ears drawn with it, and one along Y, into the ears of the mating yoke.
 mesh::Mesh jointCross(const JointSize& joint, double centreX);
 
-// A hexagon nut or bolt head on an axis through (centre) along `axis`.
+// A hexagon nut or bolt head about `axis` through the origin.
 mesh::Mesh hexagon(mesh::Axis axis, double acrossCornersRadius, double from, double to);
 
 } // namespace cardan::models
