@@ -8,14 +8,17 @@
 #include "widgets/theme.h"
 
 #include <QFont>
-
 #include <exception>
 
-static void initAppResourcesOnce() { Q_INIT_RESOURCE(app); }
+static void initAppResourcesOnce() {
+    Q_INIT_RESOURCE(app);
+}
 
 namespace cardan {
 
-void initAppResources() { initAppResourcesOnce(); }
+void initAppResources() {
+    initAppResourcesOnce();
+}
 
 GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
@@ -34,9 +37,8 @@ void startUp() {
     applyBlueTheme(*qApp);
     // The windows are drawn in Tahoma; where it is missing, the condensed DejaVu face keeps
     // the captions about as wide as they were designed.
-    QFont::insertSubstitutions(QStringLiteral("Tahoma"),
-                               {QStringLiteral("DejaVu Sans Condensed"),
-                                QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("DejaVu Sans Condensed"),
+                                                          QStringLiteral("DejaVu Sans")});
     // The splash ends the program when it closes, not the last window.
     qApp->setQuitOnLastWindowClosed(false);
 

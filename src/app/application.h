@@ -9,7 +9,7 @@ namespace cardan {
 // An error that escapes a handler ends in the default error box with its own text, and the
 // program goes on: the layout lives only in memory, so a crash would lose the engineer's work.
 class GuardedApplication : public QApplication {
-public:
+  public:
     GuardedApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 };

@@ -1,15 +1,15 @@
 // Main window: construction of the client area and menus, the connect sequence, the resize
 // rules, the 3D view commands and animation, the date stamp, the scheme picture and the
 // screen picture.
-#include "application.h"
 #include "form_glavn.h"
 
+#include "application.h"
+#include "catalogue/paths.h"
 #include "form_o_prilojenii.h"
 #include "form_zastavka.h"
+#include "layout/animation.h"
 #include "screen_picture.h"
 #include "search_bounds.h"
-#include "catalogue/paths.h"
-#include "layout/animation.h"
 #include "widgets/dialogs.h"
 #include "widgets/numeric_field.h"
 #include "widgets/rollup_panel.h"
@@ -86,10 +86,10 @@ MainWindow::MainWindow(QWidget* parent)
     createClientArea();
     createMenus();
 
-    inputBinding_ = std::make_unique<RecordBinding<Ishod_dannye>>(GroupBox_Ishod_dannye,
-                                                                  layout_.ishod);
-    resultsBinding_ = std::make_unique<RecordBinding<Rezult_rash>>(GroupBox_rezult_rash,
-                                                                   layout_.rezult);
+    inputBinding_ =
+        std::make_unique<RecordBinding<Ishod_dannye>>(GroupBox_Ishod_dannye, layout_.ishod);
+    resultsBinding_ =
+        std::make_unique<RecordBinding<Rezult_rash>>(GroupBox_rezult_rash, layout_.rezult);
     refreshPanels();
 
     catalogue_[catalogue::DatasetId::Query_Koordin].setCurrentRowChangedHandler(
@@ -139,10 +139,10 @@ void MainWindow::createClientArea() {
     SpeedButtonПодключиться->setFlat(true);
     SpeedButtonПодключиться->setIcon(QIcon(QStringLiteral(":/cardan/app/database.svg")));
     SpeedButtonПодключиться->setIconSize(QSize(256, 256));
-    SpeedButtonПодключиться->setStyleSheet(QStringLiteral(
-        "QPushButton { background-color: #e3edf8; color: #1f5aa6; font-size: 32px; }"
-        "QPushButton:hover { background-color: #d3e3f6; }"
-        "QPushButton:pressed { background-color: #c3d8f2; }"));
+    SpeedButtonПодключиться->setStyleSheet(
+        QStringLiteral("QPushButton { background-color: #e3edf8; color: #1f5aa6; font-size: 32px; }"
+                       "QPushButton:hover { background-color: #d3e3f6; }"
+                       "QPushButton:pressed { background-color: #c3d8f2; }"));
     connect(SpeedButtonПодключиться, &QPushButton::clicked, this,
             &MainWindow::SpeedButtonПодключитьсяClick);
 
@@ -153,8 +153,8 @@ void MainWindow::createClientArea() {
     GroupBox_rezult_rash = createResultsPanel(clientArea_);
     GroupBox_rezult_rash->hide();
 
-    Panel_Shema = new RollUpPanel(QStringLiteral("Panel_Shema"),
-                                  QStringLiteral("Схема установки:"), clientArea_);
+    Panel_Shema = new RollUpPanel(QStringLiteral("Panel_Shema"), QStringLiteral("Схема установки:"),
+                                  clientArea_);
     Panel_Shema->setGeometry(0, 467, 625, 386);
     Image_Shema = new QLabel(Panel_Shema->body());
     Image_Shema->setObjectName(QStringLiteral("Image_Shema"));
@@ -255,8 +255,8 @@ void MainWindow::createMenus() {
     headerFont.setBold(true);
     header->setFont(headerFont);
     PopupMenu1->addSeparator();
-    connect(addItem(PopupMenu1, "N_vid_sverhu", QStringLiteral("Вид сверху")),
-            &QAction::triggered, this, &MainWindow::N_vid_sverhuClick);
+    connect(addItem(PopupMenu1, "N_vid_sverhu", QStringLiteral("Вид сверху")), &QAction::triggered,
+            this, &MainWindow::N_vid_sverhuClick);
     connect(addItem(PopupMenu1, "N_vid_sboku", QStringLiteral("Вид сбоку")), &QAction::triggered,
             this, &MainWindow::N_vid_sbokuClick);
     connect(addItem(PopupMenu1, "N_vid_3D", QStringLiteral("Вид 3D")), &QAction::triggered, this,
@@ -268,8 +268,8 @@ void MainWindow::createMenus() {
             &QAction::triggered, this, &MainWindow::N_vykl_animaciuClick);
     PopupMenu1->addSeparator();
     const std::pair<const char*, QStyle::StandardPixmap> pictures[] = {
-        {"N_vid_sverhu", QStyle::SP_ArrowDown},     {"N_vid_sboku", QStyle::SP_ArrowRight},
-        {"N_vid_3D", QStyle::SP_DesktopIcon},       {"N_vkl_animaciu", QStyle::SP_MediaPlay},
+        {"N_vid_sverhu", QStyle::SP_ArrowDown},    {"N_vid_sboku", QStyle::SP_ArrowRight},
+        {"N_vid_3D", QStyle::SP_DesktopIcon},      {"N_vkl_animaciu", QStyle::SP_MediaPlay},
         {"N_vykl_animaciu", QStyle::SP_MediaStop},
     };
     for (const auto& [name, picture] : pictures)
@@ -292,11 +292,11 @@ void MainWindow::paintVerdictColours() {
     };
     for (const auto& [name, colour] : painted) {
         auto* field = GroupBox_rezult_rash->findChild<NumericField*>(QString::fromUtf8(name));
-        field->setStyleSheet(colour == FontColour::Default
-                                 ? QString()
-                                 : QStringLiteral("color: %1;").arg(
-                                       QString::fromUtf8(hexOf(colour).data(),
-                                                         int(hexOf(colour).size()))));
+        field->setStyleSheet(
+            colour == FontColour::Default
+                ? QString()
+                : QStringLiteral("color: %1;")
+                      .arg(QString::fromUtf8(hexOf(colour).data(), int(hexOf(colour).size()))));
     }
 }
 
@@ -345,7 +345,9 @@ void MainWindow::N_Poisk_kard_valClick() {
     showWindow(searchWindow_);
 }
 
-void MainWindow::N_o_prilojeniiClick() { showWindow(Form_o_prilojenii); }
+void MainWindow::N_o_prilojeniiClick() {
+    showWindow(Form_o_prilojenii);
+}
 
 // --- Connection -------------------------------------------------------------------------
 
@@ -360,8 +362,7 @@ void MainWindow::SpeedButtonПодключитьсяClick() {
     const catalogue::Status status = catalogue_.connect();
     if (!status.ok()) {
         dialogs::show(this, {dialogs::MessageKind::Plain, dialogs::applicationTitle(),
-                             QString::fromStdString(
-                                 catalogue::connectFailedMessage(programDir_))});
+                             QString::fromStdString(catalogue::connectFailedMessage(programDir_))});
         return;
     }
     connected_ = true;
@@ -458,7 +459,9 @@ void MainWindow::N_vkl_animaciuClick() {
     redrawView();
 }
 
-void MainWindow::N_vykl_animaciuClick() { Timer_Animation->stop(); }
+void MainWindow::N_vykl_animaciuClick() {
+    Timer_Animation->stop();
+}
 
 void MainWindow::Timer_AnimationTimer() {
     animationStep(scene_);
@@ -467,7 +470,9 @@ void MainWindow::Timer_AnimationTimer() {
 
 // --- Documentary features ---------------------------------------------------------------
 
-void MainWindow::Timer_DataTimer() { StaticText_Data->setText(dateStampText(QDateTime::currentDateTime())); }
+void MainWindow::Timer_DataTimer() {
+    StaticText_Data->setText(dateStampText(QDateTime::currentDateTime()));
+}
 
 void MainWindow::N_Shema_ustClick() {
     const QString images = qPath(programDir_ / "Images") + QDir::separator();
@@ -480,9 +485,9 @@ void MainWindow::N_Shema_ustClick() {
     const QImage picture = reader.read();
     if (picture.isNull()) {
         // The panel and the picture it showed stay as they were.
-        dialogs::showError(this, QStringLiteral("Не удалось загрузить схему из файла\n%1:\n%2")
-                                     .arg(QDir::toNativeSeparators(file),
-                                          imageReadFailure(reader.error())));
+        dialogs::showError(
+            this, QStringLiteral("Не удалось загрузить схему из файла\n%1:\n%2")
+                      .arg(QDir::toNativeSeparators(file), imageReadFailure(reader.error())));
         return;
     }
     Image_Shema->setPixmap(QPixmap::fromImage(picture));

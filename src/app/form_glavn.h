@@ -11,7 +11,6 @@
 #include "widgets/record_binding.h"
 
 #include <QMainWindow>
-
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -35,7 +34,7 @@ QString dateStampText(const QDateTime& moment);
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     // Reads the program directory (the current directory) once, here (FormCreate).
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
@@ -84,12 +83,12 @@ public:
     // 60 to 100 degrees of spin per second.
     static constexpr int kAnimationStepMs = 15;
 
-protected:
-    void closeEvent(QCloseEvent* event) override;  // FormClose
+  protected:
+    void closeEvent(QCloseEvent* event) override;   // FormClose
     void resizeEvent(QResizeEvent* event) override; // FormResize
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void createClientArea();
     void createSceneView();
     void createMenus();

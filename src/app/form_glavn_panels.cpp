@@ -2,7 +2,6 @@
 // "Результаты расчёта:" (record Rezult_rash). Every field carries its window name, by
 // which the record binding finds it.
 #include "form_glavn.h"
-
 #include "widgets/numeric_field.h"
 #include "widgets/radio_group.h"
 
@@ -20,7 +19,9 @@ namespace {
 constexpr int kInputFieldWidthPx = 90;
 constexpr int kResultFieldWidthPx = 78;
 
-QLabel* caption(const QString& text, QWidget* parent) { return new QLabel(text, parent); }
+QLabel* caption(const QString& text, QWidget* parent) {
+    return new QLabel(text, parent);
+}
 
 NumericField* numeric(const char* name, int widthPx, QWidget* parent) {
     auto* field = new NumericField(QString::fromUtf8(name), parent);
@@ -92,8 +93,7 @@ QGroupBox* MainWindow::createInputPanel(QWidget* parent) {
     auto* forksGrid = tightGrid(forks);
     addPair(forksGrid, 0, 0, QStringLiteral("Lкпп:"),
             numeric("NE_flan_vil_KPP", kInputFieldWidthPx, forks));
-    addPair(forksGrid, 0, 2, QStringLiteral("Размерность:"),
-            textField("Edit_flan_vil_KPP", forks));
+    addPair(forksGrid, 0, 2, QStringLiteral("Размерность:"), textField("Edit_flan_vil_KPP", forks));
     addPair(forksGrid, 1, 0, QStringLiteral("Lмост:"),
             numeric("NE_flan_vil_most", kInputFieldWidthPx, forks));
     addPair(forksGrid, 1, 2, QStringLiteral("Размерность:"),
@@ -136,8 +136,8 @@ QGroupBox* MainWindow::createInputPanel(QWidget* parent) {
     auto* axle = group(QStringLiteral("Координаты моста:"), panel);
     auto* axleGrid = tightGrid(axle);
     const std::pair<const char*, QString> axleRows[] = {
-        {"NE_X_most", QStringLiteral("Lx:")},       {"NE_Y_most", QStringLiteral("Ly:")},
-        {"NE_Z_most", QStringLiteral("Lz:")},       {"NE_al_v_most", QStringLiteral("al_V:")},
+        {"NE_X_most", QStringLiteral("Lx:")},      {"NE_Y_most", QStringLiteral("Ly:")},
+        {"NE_Z_most", QStringLiteral("Lz:")},      {"NE_al_v_most", QStringLiteral("al_V:")},
         {"NE_al_g_most", QStringLiteral("al_G:")},
     };
     row = 0;
@@ -193,8 +193,7 @@ QGroupBox* MainWindow::createResultsPanel(QWidget* parent) {
     anglesGrid->addWidget(caption(QStringLiteral("Моста номиналь.:"), angles), row++, 0, 1, 4);
     addPair(anglesGrid, row, 0, QStringLiteral("bv="), numeric("NE_bv_most", w, angles));
     addPair(anglesGrid, row++, 2, QStringLiteral("bh="), numeric("NE_bh_most", w, angles));
-    anglesGrid->addWidget(caption(QStringLiteral("МКПП(АКПП) номиналь.:"), angles), row++, 0, 1,
-                          4);
+    anglesGrid->addWidget(caption(QStringLiteral("МКПП(АКПП) номиналь.:"), angles), row++, 0, 1, 4);
     addPair(anglesGrid, row, 0, QStringLiteral("bv="), numeric("NE_bv_KPP", w, angles));
     addPair(anglesGrid, row++, 2, QStringLiteral("bh="), numeric("NE_bh_KPP", w, angles));
     anglesGrid->addWidget(caption(QStringLiteral("Результирующие:"), angles), row++, 0, 1, 4);
@@ -206,9 +205,9 @@ QGroupBox* MainWindow::createResultsPanel(QWidget* parent) {
     addPair(anglesGrid, row++, 2, QStringLiteral("brezК="), brezKpp);
     anglesGrid->addWidget(caption(QStringLiteral("Эквивалентный угол:"), angles), row++, 0, 1, 4);
     addPair(anglesGrid, row, 0, QStringLiteral("be="), numeric("NE_be", w, angles));
-    auto* verdict = caption(QString::fromUtf8(kVerdictBeforeFirstRun.data(),
-                                              int(kVerdictBeforeFirstRun.size())),
-                            angles);
+    auto* verdict = caption(
+        QString::fromUtf8(kVerdictBeforeFirstRun.data(), int(kVerdictBeforeFirstRun.size())),
+        angles);
     verdict->setObjectName(QStringLiteral("StaticText_v_norme"));
     anglesGrid->addWidget(verdict, row++, 2, 1, 2);
     // Resultant angles at the extreme positions of the suspension.
@@ -236,10 +235,9 @@ QGroupBox* MainWindow::createResultsPanel(QWidget* parent) {
     phasesGrid->addWidget(caption(QStringLiteral("КПП(АКПП):"), phases), 0, 2, 1, 2);
     addPair(phasesGrid, 1, 0, QStringLiteral("fi="), numeric("NE_fi_most", w, phases));
     addPair(phasesGrid, 1, 2, QStringLiteral("fi="), numeric("NE_fi_KPP", w, phases));
-    auto* scheme = new RadioGroup(QStringLiteral("RadioGroup_shema"),
-                                  QStringLiteral("Выбор схемы установки:"),
-                                  {QStringLiteral("схема Z-Z"), QStringLiteral("схема Z-W")},
-                                  phases);
+    auto* scheme =
+        new RadioGroup(QStringLiteral("RadioGroup_shema"), QStringLiteral("Выбор схемы установки:"),
+                       {QStringLiteral("схема Z-Z"), QStringLiteral("схема Z-W")}, phases);
     phasesGrid->addWidget(scheme, 2, 0, 1, 4);
     phasesGrid->addWidget(caption(QStringLiteral("Суммарный:"), phases), 3, 0, 1, 2);
     addPair(phasesGrid, 4, 0, QStringLiteral("fi="), numeric("NE_fi_summar", w, phases));

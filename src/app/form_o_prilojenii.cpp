@@ -1,6 +1,7 @@
 // About window: a small picture over a bold capability list the engineer may type into.
-#include "application.h"
 #include "form_o_prilojenii.h"
+
+#include "application.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -10,13 +10,13 @@ namespace cardan {
 
 class AboutWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit AboutWindow(QWidget* parent = nullptr);
 
     // The capability lines, as the window starts with them.
     static QString initialText();
 
-private:
+  private:
     QPlainTextEdit* Memo1;
 };
 

@@ -1,8 +1,8 @@
 // Splash window: the logo stretched over the client area, the red name label, and the one
 // tick of Timer1 that hands over to the maximised main window.
-#include "application.h"
 #include "form_zastavka.h"
 
+#include "application.h"
 #include "form_glavn.h"
 
 #include <QApplication>

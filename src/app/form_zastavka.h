@@ -10,7 +10,7 @@ namespace cardan {
 
 class SplashWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit SplashWindow(QWidget* parent = nullptr);
 
     static constexpr int kShownMs = 3000;
@@ -19,10 +19,10 @@ public:
     // closing it would end the program).
     void Timer1Timer();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     QTimer* Timer1;
 };
 

@@ -29,7 +29,8 @@ bool writeBmp24(const QImage& picture, const QString& path, QString* failure) {
         return false;
     }
     if (!file.commit()) {
-        *failure = QStringLiteral("файл не удалось записать до конца (%1).").arg(file.errorString());
+        *failure =
+            QStringLiteral("файл не удалось записать до конца (%1).").arg(file.errorString());
         return false;
     }
     return true;

@@ -11,7 +11,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,7 +18,7 @@
 namespace cardan::fixtures {
 
 class ProgramDir {
-public:
+  public:
     ProgramDir() : previous_(QDir::currentPath()) { QDir::setCurrent(dir_.path()); }
     ~ProgramDir() { QDir::setCurrent(previous_); }
 
@@ -54,14 +53,14 @@ public:
         return true;
     }
 
-private:
+  private:
     QTemporaryDir dir_;
     QString previous_;
 };
 
 // Records every message and answers every file dialog with `fileAnswer` ("" cancels).
 class DialogRecorder {
-public:
+  public:
     QList<dialogs::ShownMessage> messages;
     QList<dialogs::FileRequest> fileRequests;
     QString fileAnswer;

@@ -31,7 +31,7 @@ class ConnectTest : public QObject {
         return w.findChild<QWidget*>(QString::fromUtf8(name))->isVisibleTo(&w);
     }
 
-private slots:
+  private slots:
     void failureNamesTheDatabaseThenRetrySucceeds() {
         ProgramDir program;
         DialogRecorder dialogs;
@@ -58,8 +58,8 @@ private slots:
         QVERIFY(!action(w, "N_Poisk_kard_val")->isEnabled());
         QVERIFY(!visible(w, "GroupBox_Ishod_dannye"));
 
-        QVERIFY(program.createCatalogue({{"ЛиАЗ-5292", 2000, 300, 15.5, 3, -2},
-                                         {"МАЗ-203", 2500, 350, 0, 0, 0}}));
+        QVERIFY(program.createCatalogue(
+            {{"ЛиАЗ-5292", 2000, 300, 15.5, 3, -2}, {"МАЗ-203", 2500, 350, 0, 0, 0}}));
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(dialogs.messages.size(), 1); // no second failure
         QVERIFY(w.isConnected());
@@ -67,8 +67,8 @@ private slots:
 
     void connectedStateShowsInputPanelAndFirstCoordinateSet() {
         ProgramDir program;
-        QVERIFY(program.createCatalogue({{"ЛиАЗ-5292", 2000, 300, 15.5, 3, -2},
-                                         {"МАЗ-203", 2500, 350, 0, 0, 0}}));
+        QVERIFY(program.createCatalogue(
+            {{"ЛиАЗ-5292", 2000, 300, 15.5, 3, -2}, {"МАЗ-203", 2500, 350, 0, 0, 0}}));
         DialogRecorder dialogs;
         MainWindow w;
         w.show();
@@ -108,7 +108,8 @@ private slots:
         QTest::addColumn<double>("reboundMm");
         QTest::addColumn<double>("lmin");
         QTest::addColumn<double>("lmax");
-        QTest::newRow("bump cut, rebound rounded") << 1240.0 << 1234.9 << 1251.5 << 1234.0 << 1252.0;
+        QTest::newRow("bump cut, rebound rounded")
+            << 1240.0 << 1234.9 << 1251.5 << 1234.0 << 1252.0;
         QTest::newRow("half goes to even") << 1240.0 << 1240.0 << 1252.5 << 1240.0 << 1252.0;
         QTest::newRow("bump equal to nominal") << 1240.7 << 1240.7 << 1240.7 << 1240.0 << 1241.0;
         QTest::newRow("before any calculation") << 0.0 << 0.0 << 0.0 << 0.0 << 0.0;

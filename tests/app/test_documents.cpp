@@ -1,0 +1,188 @@
+// The documentary features of the main window: the scheme picture offered from Images/,
+// the screen picture written as a 24-bit bitmap (or nothing when cancelled), and the
+// about window's text.
+#include "app/form_glavn.h"
+#include "app/form_o_prilojenii.h"
+#include "program_dir_fixture.h"
+
+#include <QAction>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QtEndian>
+#include <cstdlib>
+
+using namespace cardan;
+using fixtures::DialogRecorder;
+using fixtures::ProgramDir;
+
+namespace {
+
+QImage flatPicture(QColor colour) {
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(colour);
+    return picture;
+}
+
+// Colours equal up to the shading the style lays over a panel's background.
+bool isNear(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) <= 8 && std::abs(a.green() - b.green()) <= 8 &&
+           std::abs(a.blue() - b.blue()) <= 8;
+}
+
+// Bits per pixel from the BMP header, or 0 when the file is not a bitmap.
+int bmpBitsPerPixel(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray header = file.read(30);
+    if (header.size() < 30 || !header.startsWith("BM"))
+        return 0;
+    return qFromLittleEndian<quint16>(header.constData() + 28);
+}
+
+} // namespace
+
+class DocumentsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void schemePictureLoadsFromAChosenFile() {
+        ProgramDir program;
+        DialogRecorder dialogs;
+        MainWindow w;
+        w.show();
+        auto* panel = w.findChild<QWidget*>(QStringLiteral("Panel_Shema"));
+        auto* image = w.findChild<QLabel*>(QStringLiteral("Image_Shema"));
+
+        // A path far beyond 120 characters, with Cyrillic folder names, loads as chosen.
+        const QString folder =
+            program.qPath() + QStringLiteral("/Images/Схемы установки карданных валов/"
+                                             "Автобусы городские и пригородные большого класса");
+        QVERIFY(QDir().mkpath(folder));
+        const QString scheme = folder + QStringLiteral("/Схема ЛиАЗ-5292 с АКПП ZF.bmp");
+        QVERIFY(scheme.size() > 120);
+        QVERIFY(flatPicture(Qt::green).save(scheme, "BMP"));
+        dialogs.fileAnswer = scheme;
+        w.findChild<QAction*>(QStringLiteral("N_Shema_ust"))->trigger();
+
+        QCOMPARE(dialogs.fileRequests.size(), 1);
+        const dialogs::FileRequest& asked = dialogs.fileRequests.first();
+        QCOMPARE(asked.title, QStringLiteral("Окно загрузки файла схемы"));
+        QCOMPARE(QDir(asked.initialFolder).absolutePath(),
+                 QDir(program.qPath() + QStringLiteral("/Images")).absolutePath());
+        QCOMPARE(asked.filter, QStringLiteral("BMP files (*.bmp)"));
+        QVERIFY(dialogs.messages.isEmpty());
+        QVERIFY(panel->isVisible());
+        QCOMPARE(image->pixmap(Qt::ReturnByValue).toImage().pixelColor(5, 5), QColor(Qt::green));
+
+        // Hiding keeps the picture; a file that is no picture leaves panel and picture as
+        // they were and says why in the error box.
+        w.findChild<QAction*>(QStringLiteral("N_Skryt_shemu_ust"))->trigger();
+        QVERIFY(!panel->isVisible());
+        const QString broken = program.qPath() + QStringLiteral("/Images/broken.bmp");
+        QFile file(broken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("BM not really a bitmap");
+        file.close();
+        dialogs.fileAnswer = broken;
+        w.findChild<QAction*>(QStringLiteral("N_Shema_ust"))->trigger();
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(int(dialogs.messages.first().kind), int(dialogs::MessageKind::Error));
+        QVERIFY(dialogs.messages.first().text.contains(QStringLiteral("broken.bmp")));
+        QVERIFY(!panel->isVisible());
+        QCOMPARE(image->pixmap(Qt::ReturnByValue).toImage().pixelColor(5, 5), QColor(Qt::green));
+
+        // Cancelling changes nothing.
+        dialogs.fileAnswer.clear();
+        w.findChild<QAction*>(QStringLiteral("N_Shema_ust"))->trigger();
+        QCOMPARE(dialogs.messages.size(), 1);
+        QVERIFY(!panel->isVisible());
+    }
+
+    void screenPictureIsA24BitBitmapOfTheWindowField() {
+        ProgramDir program;
+        DialogRecorder dialogs;
+        MainWindow w;
+        w.resize(1318, 900);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.findChild<QAction*>(QStringLiteral("N_Rez_rash"))->trigger();
+        auto* results = w.findChild<QGroupBox*>(QStringLiteral("GroupBox_rezult_rash"));
+        results->setStyleSheet(
+            QStringLiteral("QGroupBox { background-color: rgb(250, 200, 20); }"));
+
+        const QString target = program.qPath() + QStringLiteral("/расчёт.bmp");
+        dialogs.fileAnswer = target;
+        QAction* save = w.findChild<QAction*>(QStringLiteral("N_save_image"));
+        save->trigger();
+
+        QCOMPARE(dialogs.fileRequests.size(), 1);
+        QCOMPARE(dialogs.fileRequests.first().title, QStringLiteral("Сохранение картинки расчёта"));
+        QCOMPARE(dialogs.fileRequests.first().filter, QStringLiteral("Bitmap files (*.bmp)"));
+        QCOMPARE(bmpBitsPerPixel(target), 24);
+        const QImage written(target);
+        QCOMPARE(written.size(), w.centralWidget()->size());
+        // The results panel lies over the field at the window's right edge.
+        const QPoint onPanel = results->geometry().center() + QPoint(0, results->height() / 2 - 6);
+        QVERIFY(isNear(written.pixelColor(results->x() + 3, onPanel.y()), QColor(250, 200, 20)));
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages.first().text, QStringLiteral("Файл сохранён."));
+        QCOMPARE(int(dialogs.messages.first().kind), int(dialogs::MessageKind::Information));
+        QVERIFY(save->isVisible());
+    }
+
+    void cancelledOrFailedSaveLeavesNoFile() {
+        ProgramDir program;
+        DialogRecorder dialogs;
+        MainWindow w;
+        w.show();
+        QAction* save = w.findChild<QAction*>(QStringLiteral("N_save_image"));
+        bool hiddenWhileAsked = false;
+        dialogs::setResponder({[&](const dialogs::ShownMessage& m) { dialogs.messages << m; },
+                               [&](const dialogs::FileRequest&) {
+                                   hiddenWhileAsked = !save->isVisible();
+                                   return QString();
+                               }});
+        save->trigger();
+        QVERIFY(hiddenWhileAsked);
+        QVERIFY(save->isVisible());
+        QVERIFY(dialogs.messages.isEmpty());
+        QCOMPARE(QDir(program.qPath()).entryList(QDir::Files), QStringList());
+
+        // A folder that does not exist: no file, the menu item back, and the reason told.
+        const QString nowhere = program.qPath() + QStringLiteral("/нет такой папки/a.bmp");
+        dialogs::setResponder({[&](const dialogs::ShownMessage& m) { dialogs.messages << m; },
+                               [&](const dialogs::FileRequest&) { return nowhere; }});
+        save->trigger();
+        QVERIFY(!QFile::exists(nowhere));
+        QVERIFY(save->isVisible());
+        QCOMPARE(dialogs.messages.size(), 1);
+        QVERIFY(dialogs.messages.first().text.startsWith(QStringLiteral("Файл не сохранён")));
+    }
+
+    void aboutWindowListsTheCapabilities() {
+        ProgramDir program;
+        AboutWindow about;
+        Form_o_prilojenii = &about;
+        MainWindow w;
+        w.findChild<QAction*>(QStringLiteral("N_o_prilojenii"))->trigger();
+        QVERIFY(about.isVisible());
+        QCOMPARE(about.windowTitle(), QStringLiteral("Окно о приложении"));
+        QCOMPARE(about.size(), QSize(645, 630));
+        auto* text = about.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+        const QStringList lines = text->toPlainText().split(QLatin1Char('\n'));
+        QCOMPARE(lines.first(), QStringLiteral("Приложение может:"));
+        QCOMPARE(lines[1], QStringLiteral("1.Расчитывать длины, углы и координаты карданного "));
+        QCOMPARE(lines[14], QStringLiteral("8.Вести дополнительные расчёты углов в шарнирах."));
+        QCOMPARE(lines[15], QString());
+        QVERIFY(!text->isReadOnly());
+        Form_o_prilojenii = nullptr;
+    }
+};
+
+QTEST_MAIN(DocumentsTest)
+#include "test_documents.moc"

@@ -1,0 +1,338 @@
+// The main window before and around the connection: captions, panels bound to the layout
+// records, menus and their states, the resize rules, the view commands, wheel zoom, the
+// animation timer, the date stamp, and the hand-over from the splash.
+#include "app/form_glavn.h"
+#include "app/form_zastavka.h"
+#include "program_dir_fixture.h"
+#include "widgets/numeric_field.h"
+#include "widgets/radio_group.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+#include <cmath>
+
+using namespace cardan;
+using fixtures::ProgramDir;
+
+namespace {
+
+QAction* action(QWidget& w, const QString& name) {
+    return w.findChild<QAction*>(name);
+}
+QWidget* child(QWidget& w, const QString& name) {
+    return w.findChild<QWidget*>(name);
+}
+
+void sendWheel(QWidget* target, int delta) {
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    QWheelEvent event(at, target->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &event);
+}
+
+template <class Record> QStringList fieldNames() {
+    QStringList names;
+    const FieldTable<Record>& table = fieldTable<Record>();
+    for (const auto& entry : table.numbers)
+        names << QString::fromUtf8(entry.first.data(), int(entry.first.size()));
+    for (const auto& entry : table.texts)
+        names << QString::fromUtf8(entry.first.data(), int(entry.first.size()));
+    for (const auto& entry : table.choices)
+        names << QString::fromUtf8(entry.first.data(), int(entry.first.size()));
+    return names;
+}
+
+} // namespace
+
+class FormGlavnTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void startsWithOnlyTheConnectButton() {
+        ProgramDir program;
+        MainWindow w;
+        w.show();
+        QCOMPARE(w.windowTitle(), QStringLiteral("Окно главное"));
+        QCOMPARE(w.programDir(), program.path());
+        for (const char* hidden :
+             {"GroupBox_Ishod_dannye", "GroupBox_rezult_rash", "Panel_Shema", "Memo_Primech"})
+            QVERIFY2(!child(w, QString::fromUtf8(hidden))->isVisible(), hidden);
+        QVERIFY(child(w, QStringLiteral("SpeedButtonПодключиться"))->isVisible());
+        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("StaticText_Data"))->text(),
+                 QStringLiteral("Дата"));
+    }
+
+    void panelsCarryEveryFieldOfTheirRecord() {
+        ProgramDir program;
+        MainWindow w;
+        auto* input = w.findChild<QGroupBox*>(QStringLiteral("GroupBox_Ishod_dannye"));
+        auto* results = w.findChild<QGroupBox*>(QStringLiteral("GroupBox_rezult_rash"));
+        QCOMPARE(input->title(), QStringLiteral("Исходные данные:"));
+        QCOMPARE(results->title(), QStringLiteral("                Результаты расчёта:"));
+        QCOMPARE(input->size(), QSize(641, 473));
+        QCOMPARE(results->size(), QSize(374, 855));
+        for (const QString& name : fieldNames<Ishod_dannye>())
+            QVERIFY2(input->findChild<QWidget*>(name), qPrintable(name));
+        for (const QString& name : fieldNames<Rezult_rash>())
+            QVERIFY2(results->findChild<QWidget*>(name), qPrintable(name));
+    }
+
+    void panelsShowTheLayoutAfterACalculation() {
+        ProgramDir program;
+        MainWindow w;
+        auto* joint = w.findChild<NumericField*>(QStringLiteral("NE_koordin_harnir_KPP_x"));
+        auto* be = w.findChild<NumericField*>(QStringLiteral("NE_be"));
+        auto* verdict = w.findChild<QLabel*>(QStringLiteral("StaticText_v_norme"));
+        auto* scheme = w.findChild<RadioGroup*>(QStringLiteral("RadioGroup_shema"));
+        QCOMPARE(joint->text(), QStringLiteral("0,0"));
+        QCOMPARE(verdict->text(), QStringLiteral("НЕ в норме"));
+        QCOMPARE(scheme->itemIndex(), int(kSchemeZW));
+
+        Rezult_rash& r = w.layout().rezult;
+        r.NE_koordin_harnir_KPP_x = 1234.56005859375;
+        r.NE_be = 3.5;
+        r.beColour = FontColour::Red;
+        r.StaticText_v_norme = std::string(kVerdictExceeds);
+        r.RadioGroup_shema = kSchemeZZ;
+        w.layout().ishod.Edit_KPP = "ZF 6HP";
+        w.refreshPanels();
+        QCOMPARE(joint->value(), 1234.56005859375);
+        QCOMPARE(joint->text(), QStringLiteral("1234,6"));
+        QCOMPARE(verdict->text(), QStringLiteral("Превышает!"));
+        QCOMPARE(scheme->itemIndex(), int(kSchemeZZ));
+        be->ensurePolished(); // the colour comes through the window's stylesheet
+        QCOMPARE(be->palette().color(QPalette::Text), QColor(255, 0, 0));
+        QCOMPARE(w.findChild<QLineEdit*>(QStringLiteral("Edit_KPP"))->text(),
+                 QStringLiteral("ZF 6HP"));
+
+        // What the engineer types goes into the record the calculations read.
+        auto* travel = w.findChild<NumericField*>(QStringLiteral("NE__proboy"));
+        travel->setValue(70);
+        QCOMPARE(w.layout().ishod.NE__proboy, 70.0);
+    }
+
+    void mainMenuItemsAndTheirStateAtStart_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("load") << "N_zagruzit"
+                              << "Загрузить" << false;
+        QTest::newRow("coordinates") << "N_koordinaty"
+                                     << "  Исходные координаты" << false;
+        QTest::newRow("power unit") << "N_KPP"
+                                    << "  Коробки передач и электродвигатели" << false;
+        QTest::newRow("axle") << "N_Most"
+                              << "  Мост" << false;
+        QTest::newRow("forks") << "N_vil_flan"
+                               << "  Вилки-фланцы кардана" << false;
+        QTest::newRow("show") << "N1"
+                              << "Показать" << true;
+        QTest::newRow("results") << "N_Rez_rash"
+                                 << "  Результаты расчёта" << true;
+        QTest::newRow("scheme") << "N_Shema_ust"
+                                << "  Схему установки" << true;
+        QTest::newRow("supplementary") << "N_Okno_obhod_rash"
+                                       << "  Окно дополнительных расчётов" << false;
+        QTest::newRow("notes") << "N_Primech"
+                               << "  Окно примечаний" << true;
+        QTest::newRow("search") << "N_Poisk_kard_val"
+                                << "  Окно поиска карданного вала в базе" << false;
+        QTest::newRow("hide") << "N2"
+                              << "Скрыть" << true;
+        QTest::newRow("hide results") << "N_Skryt_rez_rash"
+                                      << "Результаты расчета" << true;
+        QTest::newRow("hide scheme") << "N_Skryt_shemu_ust"
+                                     << "Схему установки" << true;
+        QTest::newRow("hide notes") << "N_Skryt_okno_primeh"
+                                    << "Окно примечаний" << true;
+        QTest::newRow("saves") << "N3"
+                               << "Сохранения" << true;
+        QTest::newRow("picture") << "N_save_image"
+                                 << "Картинку всего поля экрана" << true;
+        QTest::newRow("about") << "N_o_prilojenii"
+                               << "О приложении" << true;
+    }
+    void mainMenuItemsAndTheirStateAtStart() {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(bool, enabled);
+        ProgramDir program;
+        MainWindow w;
+        QAction* item = action(w, name);
+        QVERIFY(item);
+        QCOMPARE(item->text(), text);
+        QCOMPARE(item->isEnabled(), enabled);
+    }
+
+    void attachedWindowIsShownByItsCommand() {
+        ProgramDir program;
+        MainWindow w;
+        QWidget coordinates;
+        w.attachWindow(MainWindow::WindowCommand::Coordinates, &coordinates);
+        QVERIFY(action(w, QStringLiteral("N_koordinaty"))->isEnabled());
+        QVERIFY(!action(w, QStringLiteral("N_KPP"))->isEnabled());
+        action(w, QStringLiteral("N_koordinaty"))->trigger();
+        QVERIFY(coordinates.isVisible());
+    }
+
+    void showAndHideCommandsToggleOnlyVisibility() {
+        ProgramDir program;
+        MainWindow w;
+        w.show();
+        auto* notes = w.findChild<QPlainTextEdit*>(QStringLiteral("Memo_Primech"));
+        const std::tuple<const char*, const char*, QWidget*> pairs[] = {
+            {"N_Rez_rash", "N_Skryt_rez_rash", child(w, QStringLiteral("GroupBox_rezult_rash"))},
+            {"N_Primech", "N_Skryt_okno_primeh", notes},
+        };
+        for (const auto& [show, hide, panel] : pairs) {
+            action(w, QString::fromUtf8(show))->trigger();
+            QVERIFY2(panel->isVisible(), show);
+            notes->setPlainText(QStringLiteral("Проверить зазор у КПП"));
+            action(w, QString::fromUtf8(hide))->trigger();
+            QVERIFY2(!panel->isVisible(), hide);
+        }
+        action(w, QStringLiteral("N_Primech"))->trigger();
+        QCOMPARE(notes->toPlainText(), QStringLiteral("Проверить зазор у КПП"));
+    }
+
+    void contextMenuOffersViewsAndAnimation() {
+        ProgramDir program;
+        MainWindow w;
+        auto* popup = w.findChild<QMenu*>(QStringLiteral("PopupMenu1"));
+        QStringList items;
+        for (QAction* item : popup->actions())
+            items << (item->isSeparator() ? QStringLiteral("-") : item->text());
+        QCOMPARE(items, (QStringList{"Виды:", "-", "Вид сверху", "Вид сбоку", "Вид 3D", "-",
+                                     "Включить анимацию", "Выключить анимацию", "-"}));
+    }
+
+    void resizeRulesPinPanelsToTheEdges() {
+        ProgramDir program;
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (const QSize size : {QSize(1318, 880), QSize(1600, 1000), QSize(1100, 760)}) {
+            w.resize(size);
+            QTRY_COMPARE(w.size(), size);
+            const QRect outer = w.frameGeometry();
+            const auto globalRect = [&](const char* name) {
+                QWidget* panel = child(w, QString::fromUtf8(name));
+                return QRect(panel->mapToGlobal(QPoint(0, 0)), panel->size());
+            };
+            QCOMPARE(globalRect("GroupBox_rezult_rash").right(), outer.right());
+            QCOMPARE(globalRect("Panel_Shema").bottom(), outer.bottom() - 50);
+            QCOMPARE(globalRect("Memo_Primech").bottom(), outer.bottom() - 60);
+            QCOMPARE(child(w, QStringLiteral("Memo_Primech"))->x(), 625);
+            QCOMPARE(child(w, QStringLiteral("GroupBox_Ishod_dannye"))->pos(), QPoint(0, 0));
+            // The connect button covers the whole client area.
+            QCOMPARE(child(w, QStringLiteral("SpeedButtonПодключиться"))->size(),
+                     w.centralWidget()->size());
+        }
+    }
+
+    void viewCommandsTurnTheSceneRoot() {
+        ProgramDir program;
+        MainWindow w;
+        const SceneObject& scena = w.scene()[ObjectId::Scena];
+        action(w, QStringLiteral("N_vid_sverhu"))->trigger();
+        QCOMPARE(scena.pitchAngle(), -90.0f);
+        QVERIFY(std::abs(scena.up().z - 1) < 1e-5);
+        action(w, QStringLiteral("N_vid_3D"))->trigger();
+        QVERIFY(std::abs(scena.direction().x + 0.5) < 1e-4);
+        QVERIFY(std::abs(scena.direction().z - 0.75) < 1e-4);
+        action(w, QStringLiteral("N_vid_sboku"))->trigger();
+        QCOMPARE(scena.pitchAngle(), 0.0f);
+        QCOMPARE(scena.direction().z, 1.0f);
+    }
+
+    void wheelZoomsAnywhereInTheWindow() {
+        ProgramDir program;
+        MainWindow w;
+        w.show();
+        w.findChild<QAction*>(QStringLiteral("N_Rez_rash"))->trigger();
+        QWidget* onPanel = w.findChild<NumericField*>(QStringLiteral("NE_be"));
+        QCOMPARE(w.camera().distanceToTarget(), 4000.0);
+        for (int notch = 0; notch < 5; ++notch)
+            sendWheel(notch % 2 ? onPanel : w.centralWidget(), 120);
+        QVERIFY(std::abs(w.camera().distanceToTarget() - 4000 * std::pow(1.1, 5)) < 0.05);
+        for (int notch = 0; notch < 5; ++notch)
+            sendWheel(onPanel, -120);
+        QVERIFY(std::abs(w.camera().distanceToTarget() - 4000) < 0.01);
+    }
+
+    void animationStepsOnOneSteadyTimer() {
+        ProgramDir program;
+        MainWindow w;
+        auto* timer = w.findChild<QTimer*>(QStringLiteral("Timer_Animation"));
+        QVERIFY(!timer->isActive());
+        QVERIFY(timer->interval() >= 10 && timer->interval() <= 16);
+
+        QAction* start = action(w, QStringLiteral("N_vkl_animaciu"));
+        start->trigger();
+        const int timerId = timer->timerId();
+        start->trigger(); // a second start keeps the one timer: the spin does not speed up
+        QVERIFY(timer->isActive());
+        QCOMPARE(timer->timerId(), timerId);
+
+        action(w, QStringLiteral("N_vykl_animaciu"))->trigger();
+        QVERIFY(!timer->isActive());
+        w.Timer_AnimationTimer();
+        QCOMPARE(w.scene()[ObjectId::KardMost].turnAngle(), -1.0f);
+        QCOMPARE(w.scene()[ObjectId::KardKPP].pitchAngle(), 1.0f);
+        QCOMPARE(w.scene()[ObjectId::Induk].pitchAngle(), 1.0f);
+        QCOMPARE(w.scene()[ObjectId::GMP].pitchAngle(), 0.0f);
+    }
+
+    void dateStampShowsRussianDateAndTime() {
+        const QDateTime moment(QDate(2024, 12, 14), QTime(9, 5, 33));
+        QCOMPARE(dateStampText(moment), QStringLiteral("14.12.2024 ; 09:05:33"));
+
+        ProgramDir program;
+        MainWindow w;
+        auto* stamp = w.findChild<QLabel*>(QStringLiteral("StaticText_Data"));
+        QCOMPARE(w.findChild<QTimer*>(QStringLiteral("Timer_Data"))->interval(), 1000);
+        // The stamp ticks also while the input panel is hidden.
+        QTRY_VERIFY_WITH_TIMEOUT(stamp->text() != QStringLiteral("Дата"), 2500);
+        QVERIFY(
+            QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} ; \\d\\d:\\d\\d:\\d\\d$"))
+                .match(stamp->text())
+                .hasMatch());
+    }
+
+    void splashHandsOverAndClosingTheMainWindowClosesIt() {
+        ProgramDir program;
+        SplashWindow splash;
+        MainWindow w;
+        Form_Zastavka = &splash;
+        Form_Glavn = &w;
+        splash.show();
+        w.showNormal();
+        QCOMPARE(splash.size(), QSize(448, 322));
+        QVERIFY(splash.windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(splash.findChild<QLabel*>(QStringLiteral("Label1"))->text(),
+                 QStringLiteral("Расчёты подбора карданного вала v.18.0"));
+
+        splash.Timer1Timer();
+        QVERIFY(!splash.isVisible());
+        QVERIFY(w.windowState() & Qt::WindowMaximized);
+
+        splash.show();
+        w.close();
+        QVERIFY(!splash.isVisible()); // closing the main window closes the splash
+        Form_Zastavka = nullptr;
+        Form_Glavn = nullptr;
+    }
+};
+
+QTEST_MAIN(FormGlavnTest)
+#include "test_form_glavn.moc"
