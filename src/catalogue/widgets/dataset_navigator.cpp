@@ -28,18 +28,18 @@ constexpr std::array<ButtonLook, DatasetNavigator::kButtonCount> kLooks{{
     {"↻", "Освежить"},
 }};
 
-bool askDelete(QWidget* parent) {
+} // namespace
+
+bool confirmRecordDelete(QWidget* parent) {
     return QMessageBox::question(parent, QStringLiteral("Подтверждение"),
                                  QStringLiteral("Удалить запись?"),
                                  QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No) == QMessageBox::Yes;
 }
 
-} // namespace
-
 DatasetNavigator::DatasetNavigator(Dataset& dataset, std::initializer_list<Button> shown,
                                    QWidget* parent)
-    : QWidget(parent), dataset_(dataset), confirmDelete_(askDelete) {
+    : QWidget(parent), dataset_(dataset), confirmDelete_(confirmRecordDelete) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

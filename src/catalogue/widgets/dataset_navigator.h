@@ -16,6 +16,10 @@ class QToolButton;
 
 namespace cardan::catalogue {
 
+// The standard confirmation of the data controls: "Удалить запись?" with Yes and No (No is
+// the default); true for Yes. Grids ask it before Ctrl+Delete as the navigator does.
+bool confirmRecordDelete(QWidget* parent);
+
 class DatasetNavigator : public QWidget, private DatasetObserver {
     Q_OBJECT
 public:
