@@ -5,14 +5,13 @@
 #include "catalogue/paths.h"
 #include "catalogue/settings.h"
 
-#include <sqlcipher/sqlite3.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <sqlcipher/sqlite3.h>
 #include <string>
 
 using namespace cardan::catalogue;
@@ -85,8 +84,8 @@ double cliSeconds(const char* tool, const fs::path& file, const std::string& pas
     std::FILE* out = std::fopen(scriptFile.c_str(), "w");
     std::fputs(script.c_str(), out);
     std::fclose(out);
-    const std::string command = std::string(tool) + " '" + file.string() + "' < '" +
-                                scriptFile.string() + "' > /dev/null";
+    const std::string command =
+        std::string(tool) + " '" + file.string() + "' < '" + scriptFile.string() + "' > /dev/null";
     return secondsOf([&] {
         if (std::system(command.c_str()) != 0)
             fail(std::string(tool) + " failed");

@@ -29,7 +29,9 @@ Catalogue::Catalogue(std::filesystem::path programDir) : programDir_(std::move(p
         datasets_[static_cast<int>(def.id)] = std::make_unique<Dataset>(def);
 }
 
-std::filesystem::path Catalogue::databaseFile() const { return databasePath(programDir_); }
+std::filesystem::path Catalogue::databaseFile() const {
+    return databasePath(programDir_);
+}
 
 Status Catalogue::connect() {
     if (!database_.isOpen()) {

@@ -16,7 +16,7 @@
 namespace cardan::catalogue {
 
 class Catalogue {
-public:
+  public:
     explicit Catalogue(std::filesystem::path programDir);
     Catalogue(const Catalogue&) = delete;
     Catalogue& operator=(const Catalogue&) = delete;
@@ -35,7 +35,7 @@ public:
     Dataset& dataset(DatasetId id) { return *datasets_[static_cast<int>(id)]; }
     Dataset& operator[](DatasetId id) { return dataset(id); }
 
-private:
+  private:
     std::filesystem::path programDir_;
     Database database_;
     std::array<std::unique_ptr<Dataset>, kDatasetCount> datasets_;

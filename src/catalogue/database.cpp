@@ -6,7 +6,6 @@
 #include "catalogue/sqlite_statement.h"
 
 #include <sqlcipher/sqlite3.h>
-
 #include <system_error>
 
 namespace cardan::catalogue {
@@ -20,7 +19,9 @@ std::string openFailure(const std::filesystem::path& file) {
 
 } // namespace
 
-Database::~Database() { close(); }
+Database::~Database() {
+    close();
+}
 
 void Database::close() {
     if (db_ != nullptr) {
@@ -34,8 +35,7 @@ std::string Database::lastError() const {
     return db_ != nullptr ? sqlite3_errmsg(db_) : "база не открыта";
 }
 
-Status Database::open(const std::filesystem::path& file, const std::string& password,
-                      Mode mode) {
+Status Database::open(const std::filesystem::path& file, const std::string& password, Mode mode) {
     if (db_ != nullptr)
         return Status::done();
 
@@ -60,8 +60,8 @@ Status Database::open(const std::filesystem::path& file, const std::string& pass
     if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
         const std::string reason = db != nullptr ? sqlite3_errmsg(db) : "нет памяти";
         sqlite3_close_v2(db);
-        return Status::failed("Не удалось открыть базу " + file.generic_string() + ": " +
-                              reason + ".");
+        return Status::failed("Не удалось открыть базу " + file.generic_string() + ": " + reason +
+                              ".");
     }
     auto fail = [&](std::string message) {
         sqlite3_close_v2(db);

@@ -14,7 +14,7 @@ struct sqlite3;
 namespace cardan::catalogue {
 
 class Database {
-public:
+  public:
     enum class Mode {
         OpenExisting, // the installed catalogue: a missing file is an error
         CreateNew,    // a new catalogue: an existing file is an error
@@ -52,7 +52,7 @@ public:
     // The engine's last error text, for messages about this connection.
     std::string lastError() const;
 
-private:
+  private:
     sqlite3* db_ = nullptr;
     std::filesystem::path file_;
 };

@@ -17,7 +17,9 @@ namespace {
 
 const Value kMissing{};
 
-std::string quoted(std::string_view text) { return "«" + std::string(text) + "»"; }
+std::string quoted(std::string_view text) {
+    return "«" + std::string(text) + "»";
+}
 
 bool isEmptyValue(const Value& value) {
     if (std::holds_alternative<std::monostate>(value))
@@ -64,7 +66,9 @@ void bindValue(Statement& statement, int index, const Value& value) {
         statement.bindNull(index);
 }
 
-std::string engineError(sqlite3* db) { return sqlite3_errmsg(db); }
+std::string engineError(sqlite3* db) {
+    return sqlite3_errmsg(db);
+}
 
 std::optional<bool> parseYesNo(std::string_view text) {
     const std::string folded = foldCase(text);
@@ -102,11 +106,12 @@ template <class Call> void Dataset::tell(Call call) {
         call(*observer);
 }
 
-void Dataset::addObserver(DatasetObserver* observer) { observers_.push_back(observer); }
+void Dataset::addObserver(DatasetObserver* observer) {
+    observers_.push_back(observer);
+}
 
 void Dataset::removeObserver(DatasetObserver* observer) {
-    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer),
-                     observers_.end());
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
 }
 
 void Dataset::setCurrentRowChangedHandler(std::function<void()> handler) {
@@ -168,8 +173,8 @@ Status Dataset::runStatement(const std::string& statement, const std::vector<Val
                                   engineError(db) + ".");
     } catch (const std::bad_alloc&) {
         rows.clear();
-        return Status::failed("Не хватило памяти, чтобы прочитать " +
-                              std::string(table_->name) + ".");
+        return Status::failed("Не хватило памяти, чтобы прочитать " + std::string(table_->name) +
+                              ".");
     }
     return Status::done();
 }
@@ -287,16 +292,26 @@ Status Dataset::moveTo(int row) {
     return Status::done();
 }
 
-Status Dataset::first() { return moveTo(0); }
-Status Dataset::prior() { return moveTo(current_ - 1); }
-Status Dataset::next() { return moveTo(current_ + 1); }
-Status Dataset::last() { return moveTo(std::numeric_limits<int>::max()); }
-Status Dataset::moveToRow(int row) { return moveTo(row); }
+Status Dataset::first() {
+    return moveTo(0);
+}
+Status Dataset::prior() {
+    return moveTo(current_ - 1);
+}
+Status Dataset::next() {
+    return moveTo(current_ + 1);
+}
+Status Dataset::last() {
+    return moveTo(std::numeric_limits<int>::max());
+}
+Status Dataset::moveToRow(int row) {
+    return moveTo(row);
+}
 
 Status Dataset::goTo(int recordNumber) {
     if (isOpen() && (recordNumber < 1 || recordNumber > recordCount()))
-        return Status::failed("В " + name_ + " нет записи номер " +
-                              std::to_string(recordNumber) + ".");
+        return Status::failed("В " + name_ + " нет записи номер " + std::to_string(recordNumber) +
+                              ".");
     return moveTo(recordNumber - 1);
 }
 
@@ -309,8 +324,8 @@ bool Dataset::locate(std::string_view field, std::string_view text) {
     const std::string wanted = foldCase(text);
     for (int row = 0; row < recordCount(); ++row) {
         const Value& v = rows_[row][column];
-        const bool match =
-            wanted.empty() ? isEmptyValue(v) : foldCase(this->text(row, column)).rfind(wanted, 0) == 0;
+        const bool match = wanted.empty() ? isEmptyValue(v)
+                                          : foldCase(this->text(row, column)).rfind(wanted, 0) == 0;
         if (match) {
             setCurrent(row, true);
             return true;
@@ -473,11 +488,10 @@ Status Dataset::writeText(std::string_view field, std::string_view text) {
     default: {
         const std::optional<double> number = parseNumber(text);
         if (!number)
-            return Status::failed(quoted(text) + " — не число (поле " + quoted(def.label) +
-                                  ").");
+            return Status::failed(quoted(text) + " — не число (поле " + quoted(def.label) + ").");
         if (def.kind == ColumnKind::Integer && *number != std::trunc(*number))
-            return Status::failed(quoted(text) + " — не целое число (поле " +
-                                  quoted(def.label) + ").");
+            return Status::failed(quoted(text) + " — не целое число (поле " + quoted(def.label) +
+                                  ").");
         return writeNumber(field, *number);
     }
     }
@@ -536,10 +550,10 @@ Status Dataset::checkTextLimits() const {
             continue;
         const int length = characterCount(*s);
         if (length > def.textLimit)
-            return Status::failed("Текст поля " + quoted(def.label) + " (" +
-                                  std::string(def.name) + ") длиннее допустимого: " +
-                                  std::to_string(length) + " знаков при пределе " +
-                                  std::to_string(def.textLimit) + ". Сократите его.");
+            return Status::failed("Текст поля " + quoted(def.label) + " (" + std::string(def.name) +
+                                  ") длиннее допустимого: " + std::to_string(length) +
+                                  " знаков при пределе " + std::to_string(def.textLimit) +
+                                  ". Сократите его.");
     }
     return Status::done();
 }
@@ -557,9 +571,9 @@ Status Dataset::postInsert() {
         bound.push_back(static_cast<int>(f));
     }
     const std::string table = quotedName(table_->name);
-    const std::string sql = bound.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
-                                          : "INSERT INTO " + table + " (" + columns +
-                                                ") VALUES (" + placeholders + ")";
+    const std::string sql =
+        bound.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
+                      : "INSERT INTO " + table + " (" + columns + ") VALUES (" + placeholders + ")";
     Statement statement(db, sql);
     for (std::size_t i = 0; i < bound.size(); ++i)
         bindValue(statement, static_cast<int>(i) + 1, row[bound[i]]);
@@ -578,7 +592,8 @@ Status Dataset::postEdit() {
     for (std::size_t f = 0; f < row.size(); ++f) {
         if (!changed_[f])
             continue;
-        assignments += (assignments.empty() ? "" : ", ") + quotedName(table_->fields[f].name) + " = ?";
+        assignments +=
+            (assignments.empty() ? "" : ", ") + quotedName(table_->fields[f].name) + " = ?";
         bound.push_back(static_cast<int>(f));
     }
     if (bound.empty())
@@ -652,8 +667,7 @@ Status Dataset::remove() {
     if (state_ == DatasetState::Edit)
         cancel();
     if (rows_.empty())
-        return Status::failed("Удалить нечего: в " + std::string(table_->name) +
-                              " нет записей.");
+        return Status::failed("Удалить нечего: в " + std::string(table_->name) + " нет записей.");
     sqlite3* db = database_->handle();
     Statement statement(db, "DELETE FROM " + quotedName(table_->name) + " WHERE " +
                                 quotedName(kKeyField) + " = ?");

@@ -35,7 +35,7 @@ enum class DatasetState {
 // numbers are 0-based positions in the dataset. The "about to" calls come before the rows
 // change, the others after.
 class DatasetObserver {
-public:
+  public:
     virtual ~DatasetObserver() = default;
     virtual void datasetAboutToReset() {}
     virtual void datasetReset() {} // opened, closed, reopened: every row replaced
@@ -49,7 +49,7 @@ public:
 };
 
 class Dataset {
-public:
+  public:
     explicit Dataset(const DatasetDef& def);
     Dataset(const Dataset&) = delete;
     Dataset& operator=(const Dataset&) = delete;
@@ -82,8 +82,8 @@ public:
     bool isModified() const;
     int recordCount() const { return static_cast<int>(rows_.size()); }
     bool isEmpty() const { return rows_.empty(); }
-    int currentRow() const { return current_; }            // 0-based, -1 when empty
-    int recordNumber() const { return current_ + 1; }      // 1-based, 0 when empty
+    int currentRow() const { return current_; }       // 0-based, -1 when empty
+    int recordNumber() const { return current_ + 1; } // 1-based, 0 when empty
     bool isBof() const { return current_ <= 0; }
     bool isEof() const { return current_ < 0 || current_ + 1 >= recordCount(); }
 
@@ -137,7 +137,7 @@ public:
     void addObserver(DatasetObserver* observer);
     void removeObserver(DatasetObserver* observer);
 
-private:
+  private:
     using Row = std::vector<Value>;
 
     Status runStatement(const std::string& statement, const std::vector<Value>& parameters,

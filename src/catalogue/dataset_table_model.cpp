@@ -7,13 +7,18 @@ namespace cardan::catalogue {
 
 namespace {
 
-QString toQString(const std::string& text) { return QString::fromStdString(text); }
+QString toQString(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 Qt::Alignment qtAlignment(Alignment alignment) {
     switch (alignment) {
-    case Alignment::Left: return Qt::AlignLeft | Qt::AlignVCenter;
-    case Alignment::Centre: return Qt::AlignHCenter | Qt::AlignVCenter;
-    case Alignment::Right: return Qt::AlignRight | Qt::AlignVCenter;
+    case Alignment::Left:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    case Alignment::Centre:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    case Alignment::Right:
+        return Qt::AlignRight | Qt::AlignVCenter;
     }
     return Qt::AlignLeft | Qt::AlignVCenter;
 }
@@ -30,9 +35,13 @@ DatasetTableModel::DatasetTableModel(Dataset& dataset, QObject* parent)
     dataset_.addObserver(this);
 }
 
-DatasetTableModel::~DatasetTableModel() { dataset_.removeObserver(this); }
+DatasetTableModel::~DatasetTableModel() {
+    dataset_.removeObserver(this);
+}
 
-void DatasetTableModel::setReadOnly(bool readOnly) { readOnly_ = readOnly; }
+void DatasetTableModel::setReadOnly(bool readOnly) {
+    readOnly_ = readOnly;
+}
 
 int DatasetTableModel::fieldOfColumn(int column) const {
     return column >= 0 && column < static_cast<int>(columns_.size()) ? columns_[column] : -1;
@@ -86,19 +95,26 @@ QVariant DatasetTableModel::headerData(int section, Qt::Orientation orientation,
             return {};
         // The row indicator of the grid: the current row, a new row, a row being changed.
         switch (dataset_.state()) {
-        case DatasetState::Insert: return QStringLiteral("*");
-        case DatasetState::Edit: return QStringLiteral("I");
-        default: return QStringLiteral("▶");
+        case DatasetState::Insert:
+            return QStringLiteral("*");
+        case DatasetState::Edit:
+            return QStringLiteral("I");
+        default:
+            return QStringLiteral("▶");
         }
     }
     if (section < 0 || section >= static_cast<int>(columns_.size()))
         return {};
     const FieldDef& def = dataset_.fields()[columns_[section]];
     switch (role) {
-    case Qt::DisplayRole: return toQString(std::string(def.label));
-    case WidthCharsRole: return def.widthChars;
-    case FieldNameRole: return toQString(std::string(def.name));
-    default: return {};
+    case Qt::DisplayRole:
+        return toQString(std::string(def.label));
+    case WidthCharsRole:
+        return def.widthChars;
+    case FieldNameRole:
+        return toQString(std::string(def.name));
+    default:
+        return {};
     }
 }
 
@@ -148,7 +164,9 @@ bool DatasetTableModel::removeRows(int row, int count, const QModelIndex& parent
     return report(dataset_.remove());
 }
 
-bool DatasetTableModel::setCurrentRow(int row) { return report(dataset_.moveToRow(row)); }
+bool DatasetTableModel::setCurrentRow(int row) {
+    return report(dataset_.moveToRow(row));
+}
 
 bool DatasetTableModel::moveBelowLast() {
     if (readOnly_)
@@ -160,26 +178,40 @@ bool DatasetTableModel::moveBelowLast() {
     return report(dataset_.append());
 }
 
-bool DatasetTableModel::post() { return report(dataset_.post()); }
+bool DatasetTableModel::post() {
+    return report(dataset_.post());
+}
 
-void DatasetTableModel::cancel() { dataset_.cancel(); }
+void DatasetTableModel::cancel() {
+    dataset_.cancel();
+}
 
 // --- Following the dataset -------------------------------------------------------------
 
-void DatasetTableModel::datasetAboutToReset() { beginResetModel(); }
+void DatasetTableModel::datasetAboutToReset() {
+    beginResetModel();
+}
 
 void DatasetTableModel::datasetReset() {
     shownCurrent_ = dataset_.currentRow();
     endResetModel();
 }
 
-void DatasetTableModel::rowAboutToBeInserted(int row) { beginInsertRows({}, row, row); }
+void DatasetTableModel::rowAboutToBeInserted(int row) {
+    beginInsertRows({}, row, row);
+}
 
-void DatasetTableModel::rowInserted(int /*row*/) { endInsertRows(); }
+void DatasetTableModel::rowInserted(int /*row*/) {
+    endInsertRows();
+}
 
-void DatasetTableModel::rowAboutToBeRemoved(int row) { beginRemoveRows({}, row, row); }
+void DatasetTableModel::rowAboutToBeRemoved(int row) {
+    beginRemoveRows({}, row, row);
+}
 
-void DatasetTableModel::rowRemoved(int /*row*/) { endRemoveRows(); }
+void DatasetTableModel::rowRemoved(int /*row*/) {
+    endRemoveRows();
+}
 
 void DatasetTableModel::rowChanged(int row) {
     if (!columns_.empty())

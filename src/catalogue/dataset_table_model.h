@@ -8,7 +8,6 @@
 
 #include <QAbstractTableModel>
 #include <QString>
-
 #include <string_view>
 #include <vector>
 
@@ -16,7 +15,7 @@ namespace cardan::catalogue {
 
 class DatasetTableModel : public QAbstractTableModel, private DatasetObserver {
     Q_OBJECT
-public:
+  public:
     enum Role {
         FieldNameRole = Qt::UserRole + 1, // the dataset field of a cell or column
         WidthCharsRole,                   // header: the column's width in characters
@@ -54,11 +53,11 @@ public:
     void cancel();
     QString lastError() const { return lastError_; }
 
-signals:
+  signals:
     void currentRecordChanged(int row); // the dataset's current row moved (-1: none)
     void failed(const QString& message);
 
-private:
+  private:
     bool report(const Status& status);
     void datasetAboutToReset() override;
     void datasetReset() override;

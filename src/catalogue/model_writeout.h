@@ -20,7 +20,8 @@ inline constexpr std::string_view kDataFolder = "Data";
 // What the power-unit window shows when a write-out or a load fails.
 inline constexpr std::string_view kPowerUnitLoadFailed =
     "Загрузить не удалось.\nВозможно запорчен файл stl или wrl";
-inline constexpr std::string_view kStlLoadFailed = "Загрузить не удалось.\nВозможно запорчен файл stl";
+inline constexpr std::string_view kStlLoadFailed =
+    "Загрузить не удалось.\nВозможно запорчен файл stl";
 
 // Loads a mesh from a file; returns the reader's error text, nothing on success. The main
 // scene's loader is cardan::Scene::loadMesh bound to its object.

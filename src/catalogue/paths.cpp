@@ -13,8 +13,8 @@ std::filesystem::path settingsPath(const std::filesystem::path& programDir) {
 
 std::string checkDatabaseMessage(std::string_view firstLine,
                                  const std::filesystem::path& programDir) {
-    return std::string(firstLine) + "\nПроверте наличие файла базы: " +
-           databasePath(programDir).generic_string() + ".";
+    return std::string(firstLine) +
+           "\nПроверте наличие файла базы: " + databasePath(programDir).generic_string() + ".";
 }
 
 std::string enterFailedMessage(const std::filesystem::path& programDir) {

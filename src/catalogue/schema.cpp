@@ -9,7 +9,9 @@ namespace {
 using A = Alignment;
 using K = ColumnKind;
 
-FieldDef key() { return {kKeyField, K::Key, 0, kKeyField, 0, A::Right, false}; }
+FieldDef key() {
+    return {kKeyField, K::Key, 0, kKeyField, 0, A::Right, false};
+}
 
 FieldDef text(std::string_view name, int limit, std::string_view label, int width, A align,
               bool visible = true) {
@@ -23,7 +25,8 @@ FieldDef number(std::string_view name, K kind, std::string_view label, int width
 std::vector<TableDef> makeTables() {
     return {
         {"Tab_KPP",
-         {key(), text("Obozn", 255, "Обозначение", 17, A::Centre),
+         {key(),
+          text("Obozn", 255, "Обозначение", 17, A::Centre),
           number("L", K::Double, "Длина L", 12, A::Centre),
           text("Flanec", 255, "Фланец выходной", 20, A::Centre),
           text("SAE", 255, "Размерность картера", 23, A::Centre),
@@ -31,11 +34,13 @@ std::vector<TableDef> makeTables() {
           {"3D", K::Blob, 0, "3D модель", 13, A::Centre, true},
           text("Rashirenie", 20, "Rashirenie", 0, A::Left, false)}},
         {"Tab_Induk",
-         {key(), text("Obozn_induk", 255, "Обозначение", 50, A::Centre),
+         {key(),
+          text("Obozn_induk", 255, "Обозначение", 50, A::Centre),
           number("L_induk", K::Double, "Длина L", 13, A::Centre),
           {"3D_induk", K::Blob, 0, "3D модель", 13, A::Centre, true}}},
         {"Tab_PerehSAE",
-         {key(), text("Obozn_pereh", 255, "Обозначение", 37, A::Left),
+         {key(),
+          text("Obozn_pereh", 255, "Обозначение", 37, A::Left),
           number("L_pereh", K::Double, "Длина", 13, A::Right),
           {"3D_pereh", K::Blob, 0, "3D_модель", 13, A::Left, true}}},
         {"Tab_Most",
@@ -59,7 +64,8 @@ std::vector<TableDef> makeTables() {
          {key(), text("Model", 255, "Модель", 15, A::Left),
           text("Info", 250, "Информация", 50, A::Left)}},
         {"Tab_Search_Kardan",
-         {key(), {"V", K::YesNo, 0, "V", 6, A::Left, false},
+         {key(),
+          {"V", K::YesNo, 0, "V", 6, A::Left, false},
           text("Nomer", 50, "Обозначение", 28, A::Left),
           number("Lmin", K::Integer, "Lmin", 12, A::Centre),
           number("Lmax", K::Integer, "Lmax", 12, A::Centre),
@@ -77,12 +83,18 @@ std::vector<TableDef> makeTables() {
 std::string_view declaredType(ColumnKind kind) {
     // Autonumber keys are never reused (AUTOINCREMENT), as an Access catalogue's are not.
     switch (kind) {
-    case K::Key: return "INTEGER PRIMARY KEY AUTOINCREMENT";
-    case K::Text: return "TEXT";
-    case K::Double: return "REAL";
-    case K::Integer: return "INTEGER";
-    case K::YesNo: return "INTEGER";
-    case K::Blob: return "BLOB";
+    case K::Key:
+        return "INTEGER PRIMARY KEY AUTOINCREMENT";
+    case K::Text:
+        return "TEXT";
+    case K::Double:
+        return "REAL";
+    case K::Integer:
+        return "INTEGER";
+    case K::YesNo:
+        return "INTEGER";
+    case K::Blob:
+        return "BLOB";
     }
     return "BLOB";
 }
@@ -138,8 +150,7 @@ const std::vector<DatasetDef>& catalogueDatasets() {
         {DatasetId::Query_Most, "Query_Most", "Tab_Most", "SELECT * FROM Tab_Most"},
         {DatasetId::Query_Vil_Flan, "Query_Vil_Flan", "Tab_Vil_Flan", "SELECT * FROM Tab_Vil_Flan"},
         {DatasetId::Query_Induk, "Query_Induk", "Tab_Induk", "SELECT * FROM Tab_Induk"},
-        {DatasetId::Query_PerehSAE, "Query_PerehSAE", "Tab_PerehSAE",
-         "SELECT * FROM Tab_PerehSAE"},
+        {DatasetId::Query_PerehSAE, "Query_PerehSAE", "Tab_PerehSAE", "SELECT * FROM Tab_PerehSAE"},
         {DatasetId::Query_Inf_Podveska, "Query_Inf_Podveska", "Tab_model",
          "SELECT * FROM Tab_model ORDER BY Model"},
         {DatasetId::Query_Kard, "Query_Kard", "Tab_Search_Kardan",
@@ -148,6 +159,8 @@ const std::vector<DatasetDef>& catalogueDatasets() {
     return datasets;
 }
 
-const DatasetDef& datasetDef(DatasetId id) { return catalogueDatasets()[static_cast<int>(id)]; }
+const DatasetDef& datasetDef(DatasetId id) {
+    return catalogueDatasets()[static_cast<int>(id)];
+}
 
 } // namespace cardan::catalogue

@@ -5,12 +5,10 @@
 
 #include <QSettings>
 #include <QString>
-
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
-
 #include <system_error>
+#include <unistd.h>
 
 namespace cardan::catalogue {
 
@@ -46,40 +44,37 @@ Status readSettings(const std::filesystem::path& programDir, InstallationSetting
         return Status::done();
     }
     if (::access(file.c_str(), R_OK) != 0)
-        return Status::failed("Не удалось прочитать файл настроек: " + file.generic_string() +
-                              ".");
+        return Status::failed("Не удалось прочитать файл настроек: " + file.generic_string() + ".");
     QSettings ini(toQString(file), QSettings::IniFormat);
     if (ini.status() != QSettings::NoError)
         return Status::failed("Файл настроек повреждён: " + file.generic_string() + ".");
     InstallationSettings read;
-    read.databasePassword = ini.value(toQString(kDatabasePassword.key),
-                                      toQString(kDatabasePassword.defaultValue))
-                                .toString()
-                                .toStdString();
+    read.databasePassword =
+        ini.value(toQString(kDatabasePassword.key), toQString(kDatabasePassword.defaultValue))
+            .toString()
+            .toStdString();
     settings = std::move(read);
     return Status::done();
 }
 
-Status writeDatabasePassword(const std::filesystem::path& programDir,
-                             const std::string& password) {
+Status writeDatabasePassword(const std::filesystem::path& programDir, const std::string& password) {
     const std::filesystem::path file = settingsPath(programDir);
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
     if (error || !makeOwnerOnlyFile(file))
-        return Status::failed("Не удалось записать файл настроек: " + file.generic_string() +
-                              ".");
+        return Status::failed("Не удалось записать файл настроек: " + file.generic_string() + ".");
     {
         QSettings ini(toQString(file), QSettings::IniFormat);
         ini.setValue(toQString(kDatabasePassword.key), QString::fromStdString(password));
         ini.sync();
         if (ini.status() != QSettings::NoError)
-            return Status::failed("Не удалось записать файл настроек: " +
-                                  file.generic_string() + ".");
+            return Status::failed("Не удалось записать файл настроек: " + file.generic_string() +
+                                  ".");
     }
     // The writer replaces the file through a temporary one; keep the result owner-only.
     if (::chmod(file.c_str(), 0600) != 0)
-        return Status::failed("Не удалось ограничить доступ к файлу настроек: " +
-                              file.generic_string() + ".");
+        return Status::failed(
+            "Не удалось ограничить доступ к файлу настроек: " + file.generic_string() + ".");
     return Status::done();
 }
 

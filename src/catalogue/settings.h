@@ -32,7 +32,6 @@ Status readSettings(const std::filesystem::path& programDir, InstallationSetting
 
 // Writes the password into the settings file (creating Data/ and the file on need), with
 // read and write permission for the owner only. Other keys in the file are kept.
-Status writeDatabasePassword(const std::filesystem::path& programDir,
-                             const std::string& password);
+Status writeDatabasePassword(const std::filesystem::path& programDir, const std::string& password);
 
 } // namespace cardan::catalogue

@@ -2,9 +2,8 @@
 // catalogue library: values are always bound, never pasted into the statement's text.
 #pragma once
 
-#include <sqlcipher/sqlite3.h>
-
 #include <cstdint>
+#include <sqlcipher/sqlite3.h>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +11,7 @@
 namespace cardan::catalogue {
 
 class Statement {
-public:
+  public:
     Statement(sqlite3* db, std::string_view sql) {
         const char* tail = nullptr;
         rc_ = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, &tail);
@@ -52,12 +51,13 @@ public:
 
     std::string text(int column) const {
         const auto* p = sqlite3_column_text(stmt_, column);
-        return p != nullptr ? std::string(reinterpret_cast<const char*>(p),
-                                          static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)))
-                            : std::string();
+        return p != nullptr
+                   ? std::string(reinterpret_cast<const char*>(p),
+                                 static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)))
+                   : std::string();
     }
 
-private:
+  private:
     sqlite3_stmt* stmt_ = nullptr;
     int rc_ = SQLITE_OK;
 };

@@ -11,14 +11,14 @@
 namespace cardan::catalogue {
 
 class [[nodiscard]] Status {
-public:
+  public:
     static Status done() { return Status(); }
     static Status failed(std::string message) { return Status(std::move(message)); }
 
     bool ok() const { return !failed_; }
     const std::string& message() const { return message_; }
 
-private:
+  private:
     Status() = default;
     explicit Status(std::string message) : failed_(true), message_(std::move(message)) {}
 

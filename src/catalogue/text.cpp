@@ -2,7 +2,6 @@
 #include "catalogue/text.h"
 
 #include <QString>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>

@@ -14,9 +14,10 @@
 namespace cardan::fixtures {
 
 class ProgramDir {
-public:
+  public:
     ProgramDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "cardan-catXXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "cardan-catXXXXXX").string();
         path_ = ::mkdtemp(pattern.data());
     }
     ~ProgramDir() {
@@ -29,7 +30,7 @@ public:
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(const std::string& relative) const { return path_ / relative; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

@@ -4,12 +4,10 @@
 #include "catalogue/paths.h"
 #include "catalogue_fixture.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <sys/wait.h>
-
-#include <cstdlib>
 
 using namespace cardan::catalogue;
 using cardan::fixtures::ProgramDir;
@@ -24,7 +22,9 @@ int runTool(const std::string& arguments, const std::string& input = "") {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string dirOption(const ProgramDir& dir) { return "--program-dir '" + dir.path().string() + "'"; }
+std::string dirOption(const ProgramDir& dir) {
+    return "--program-dir '" + dir.path().string() + "'";
+}
 
 TEST(CatalogueTool, CreatesOnceAndRefusesToOverwrite) {
     ProgramDir dir;

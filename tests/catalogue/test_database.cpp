@@ -5,12 +5,10 @@
 #include "catalogue/settings.h"
 #include "catalogue_fixture.h"
 
-#include <gtest/gtest.h>
-
-#include <sys/stat.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
+#include <sys/stat.h>
 
 using namespace cardan::catalogue;
 using cardan::fixtures::addRows;
@@ -149,8 +147,7 @@ TEST_P(DamagedFile, FailsToConnectWithAMessageAndNoCrash) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedFile,
-                         ::testing::Values(Damage{"header", 0},
-                                           Damage{"table pages", 4096 * 6},
+                         ::testing::Values(Damage{"header", 0}, Damage{"table pages", 4096 * 6},
                                            Damage{"cut short", std::string::npos}));
 
 TEST(CatalogueFile, NotADatabaseAtAllFailsCleanly) {

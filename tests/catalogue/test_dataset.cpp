@@ -6,9 +6,7 @@
 #include "catalogue_fixture.h"
 
 #include <gtest/gtest.h>
-
 #include <sqlcipher/sqlite3.h>
-
 #include <string>
 #include <vector>
 
@@ -19,7 +17,7 @@ using cardan::fixtures::ProgramDir;
 namespace {
 
 class CatalogueTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         cardan::fixtures::makeCatalogue(dir);
         ASSERT_TRUE(catalogue.connect().ok());
@@ -139,15 +137,14 @@ TEST_P(Locate, FindsTheFirstRowBeginningWithTheTextInAnyCase) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Locate,
-    ::testing::Values(
-        LocateCase{"shorter first", {"МК-15", "МК-15Б", "ZF"}, "мк-15", 0},
-        LocateCase{"longer first", {"МК-15Б", "МК-15", "ZF"}, "МК-15", 0},
-        LocateCase{"latin any case", {"МК-15", "ZF-6S", "zf"}, "zF-6", 1},
-        LocateCase{"full text", {"МК-15", "ZF", "ZF-6S"}, "zf-6s", 2},
-        LocateCase{"no match keeps current", {"МК-15", "ZF", "ZF-6S"}, "Allison", -1},
-        LocateCase{"empty text finds only empty", {"МК-15", "ZF", nullptr}, "", 2},
-        LocateCase{"empty text, none empty", {"МК-15", "ZF", "A"}, "", -1},
-        LocateCase{"longer than every value", {"МК-15", "ZF", "A"}, "МК-15Б", -1}),
+    ::testing::Values(LocateCase{"shorter first", {"МК-15", "МК-15Б", "ZF"}, "мк-15", 0},
+                      LocateCase{"longer first", {"МК-15Б", "МК-15", "ZF"}, "МК-15", 0},
+                      LocateCase{"latin any case", {"МК-15", "ZF-6S", "zf"}, "zF-6", 1},
+                      LocateCase{"full text", {"МК-15", "ZF", "ZF-6S"}, "zf-6s", 2},
+                      LocateCase{"no match keeps current", {"МК-15", "ZF", "ZF-6S"}, "Allison", -1},
+                      LocateCase{"empty text finds only empty", {"МК-15", "ZF", nullptr}, "", 2},
+                      LocateCase{"empty text, none empty", {"МК-15", "ZF", "A"}, "", -1},
+                      LocateCase{"longer than every value", {"МК-15", "ZF", "A"}, "МК-15Б", -1}),
     [](const auto& info) {
         std::string name = info.param.what;
         for (char& c : name)
@@ -189,8 +186,7 @@ TEST_F(CatalogueTest, InsertOpensAnEmptyRowAtTheCurrentPositionAndPostAssignsThe
     EXPECT_EQ(texts(koordin, "Obozn_koordin"), (Texts{"A", "C", "B"}));
 
     // The file holds it at once; a restart shows the table's stored order.
-    EXPECT_EQ(textsAfterRestart(DatasetId::Query_Koordin, "Obozn_koordin"),
-              (Texts{"A", "B", "C"}));
+    EXPECT_EQ(textsAfterRestart(DatasetId::Query_Koordin, "Obozn_koordin"), (Texts{"A", "B", "C"}));
     EXPECT_EQ(textsAfterRestart(DatasetId::Query_Koordin, "X"), (Texts{"", "", "2000,25"}));
 }
 
@@ -312,17 +308,17 @@ TEST_F(CatalogueTest, APostTheFileRefusesLeavesTheRowPending) {
     ASSERT_TRUE(most.writeText("Obozn_most", "МАЗ").ok());
     // The table is gone from the file under the snapshot: the post must fail.
     sqlite3* db = catalogue.database().handle();
-    ASSERT_EQ(sqlite3_exec(db, "ALTER TABLE Tab_Most RENAME TO Tab_Most_away", nullptr, nullptr,
-                           nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db, "ALTER TABLE Tab_Most RENAME TO Tab_Most_away", nullptr, nullptr, nullptr),
+        SQLITE_OK);
     EXPECT_FALSE(most.post().ok());
     EXPECT_EQ(most.state(), DatasetState::Insert);
     EXPECT_EQ(most.readText("Obozn_most"), "МАЗ");
     EXPECT_EQ(most.key(), 0);
 
-    ASSERT_EQ(sqlite3_exec(db, "ALTER TABLE Tab_Most_away RENAME TO Tab_Most", nullptr, nullptr,
-                           nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db, "ALTER TABLE Tab_Most_away RENAME TO Tab_Most", nullptr, nullptr, nullptr),
+        SQLITE_OK);
     ASSERT_TRUE(most.post().ok());
     EXPECT_GT(most.key(), 0);
 }
@@ -352,11 +348,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WriteCase{"Lmin", "750", true, "750"},
                       WriteCase{"Lmin", " 750 ", true, "750"},
                       WriteCase{"Lmin", "750,5", false, ""}, WriteCase{"Lmin", "75o", false, ""},
-                      WriteCase{"Lmin", "3000000000", false, ""},
-                      WriteCase{"Mmax", "", true, ""}, WriteCase{"V", "Да", true, "Да"},
-                      WriteCase{"V", "может быть", false, ""},
-                      WriteCase{"Massa", "12,5", true, "12,5"},
-                      WriteCase{"Код", "7", false, ""}));
+                      WriteCase{"Lmin", "3000000000", false, ""}, WriteCase{"Mmax", "", true, ""},
+                      WriteCase{"V", "Да", true, "Да"}, WriteCase{"V", "может быть", false, ""},
+                      WriteCase{"Massa", "12,5", true, "12,5"}, WriteCase{"Код", "7", false, ""}));
 
 TEST_F(CatalogueTest, WriteNumberKeepsDoublesWholeAndRoundsIntegers) {
     Dataset& koordin = catalogue[DatasetId::Query_Koordin];
@@ -453,12 +447,12 @@ TEST_F(CatalogueTest, AStatementThatFailsLeavesTheDatasetClosedWithTheLastGoodSt
         const char* statement;
         std::vector<Value> values;
     };
-    for (const Bad& bad : std::vector<Bad>{
-             {"SELECT * FROM Tab_Search_Kardan WHERE", {}},                   // syntax
-             {"SELECT Nomer FROM Tab_Search_Kardan", {}},                     // fields missing
-             {"SELECT * FROM Tab_Search_Kardan WHERE Nomer = ?1", {}},        // value missing
-             {"DELETE FROM Tab_Search_Kardan", {}},                           // changes the file
-             {"SELECT * FROM Tab_Search_Kardan; DELETE FROM Tab_Search_Kardan", {}}}) {
+    for (const Bad& bad :
+         std::vector<Bad>{{"SELECT * FROM Tab_Search_Kardan WHERE", {}}, // syntax
+                          {"SELECT Nomer FROM Tab_Search_Kardan", {}},   // fields missing
+                          {"SELECT * FROM Tab_Search_Kardan WHERE Nomer = ?1", {}}, // value missing
+                          {"DELETE FROM Tab_Search_Kardan", {}}, // changes the file
+                          {"SELECT * FROM Tab_Search_Kardan; DELETE FROM Tab_Search_Kardan", {}}}) {
         const Status failed = kard.reopen(bad.statement, bad.values);
         EXPECT_FALSE(failed.ok()) << bad.statement;
         EXPECT_FALSE(kard.isOpen());
@@ -507,8 +501,9 @@ TEST_F(CatalogueTest, GoToOutsideTheRecordsIsRefused) {
 }
 
 TEST(CatalogueMessages, NameTheRealDatabasePath) {
-    EXPECT_EQ(enterFailedMessage("/opt/cardan"),
-              "Ввести не удалось.\nПроверте наличие файла базы: /opt/cardan/Data/DB_Cal_KardVal.db.");
+    EXPECT_EQ(
+        enterFailedMessage("/opt/cardan"),
+        "Ввести не удалось.\nПроверте наличие файла базы: /opt/cardan/Data/DB_Cal_KardVal.db.");
     EXPECT_EQ(connectFailedMessage("/opt/cardan"),
               "Подключиться не удалось.\nПроверте наличие файла базы: "
               "/opt/cardan/Data/DB_Cal_KardVal.db.");

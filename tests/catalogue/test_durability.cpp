@@ -4,14 +4,12 @@
 #include "catalogue/paths.h"
 #include "catalogue_fixture.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
-
+#include <map>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <cstdio>
-#include <map>
 
 using namespace cardan::catalogue;
 using cardan::fixtures::ProgramDir;

@@ -4,9 +4,8 @@
 #include "catalogue/model_writeout.h"
 #include "catalogue_fixture.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 
 using namespace cardan::catalogue;
@@ -19,10 +18,12 @@ std::string contentsOf(const std::filesystem::path& file) {
     return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
-Bytes bytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
+Bytes bytesOf(std::string_view text) {
+    return Bytes(text.begin(), text.end());
+}
 
 class WriteOutTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         cardan::fixtures::makeCatalogue(dir);
         ASSERT_TRUE(catalogue.connect().ok());
@@ -58,8 +59,8 @@ TEST_F(WriteOutTest, WritesIntoANewTempFolderUnderTheDesignationAndLoads) {
     addPowerUnit("МК-15 (ZF)", bytesOf("solid x\0\x01 endsolid"), "stl");
     ASSERT_FALSE(std::filesystem::exists(dir / "Temp"));
 
-    const WriteOut out = writeOutPowerUnitModel(catalogue[DatasetId::Query_KPP], dir.path(),
-                                                recorder());
+    const WriteOut out =
+        writeOutPowerUnitModel(catalogue[DatasetId::Query_KPP], dir.path(), recorder());
     EXPECT_EQ(out.result, WriteOut::Result::Loaded) << out.error;
     EXPECT_EQ(out.file, dir / "Temp/МК-15 (ZF).stl");
     ASSERT_EQ(loaded.size(), 1u);
@@ -87,8 +88,8 @@ TEST_P(PowerUnitFormat, TheRecordedFormatDecidesTheExtension) {
     const FormatCase& c = GetParam();
     // An STL file recorded as "wrl" goes out as .wrl: the record decides, not the file.
     addPowerUnit("P1", c.hasModel ? bytesOf("solid p1") : Bytes{}, c.rashirenie);
-    const WriteOut out = writeOutPowerUnitModel(catalogue[DatasetId::Query_KPP], dir.path(),
-                                                recorder());
+    const WriteOut out =
+        writeOutPowerUnitModel(catalogue[DatasetId::Query_KPP], dir.path(), recorder());
     EXPECT_EQ(out.result, c.result);
     EXPECT_EQ(loaded.size(), c.result == WriteOut::Result::Loaded ? 1u : 0u);
     if (c.file != nullptr)
@@ -173,8 +174,8 @@ TEST_F(WriteOutTest, ALoaderThatRefusesTheFileIsReportedAndTheFileStays) {
 TEST_F(WriteOutTest, AFolderThatCannotBeMadeFailsCleanly) {
     addPowerUnit("P1", bytesOf("solid"), "stl");
     std::ofstream(dir / "Temp") << "a file where the folder should be";
-    const WriteOut out = writeOutPowerUnitModel(catalogue[DatasetId::Query_KPP], dir.path(),
-                                                recorder());
+    const WriteOut out =
+        writeOutPowerUnitModel(catalogue[DatasetId::Query_KPP], dir.path(), recorder());
     EXPECT_EQ(out.result, WriteOut::Result::Failed);
     EXPECT_TRUE(loaded.empty());
 }

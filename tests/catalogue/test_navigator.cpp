@@ -18,7 +18,7 @@ using Nav = DatasetNavigator;
 class TestNavigator : public QObject {
     Q_OBJECT
 
-private:
+  private:
     std::unique_ptr<ProgramDir> dir;
     std::unique_ptr<Catalogue> catalogue;
 
@@ -31,7 +31,7 @@ private:
         return states;
     }
 
-private slots:
+  private slots:
     void init() {
         dir = std::make_unique<ProgramDir>();
         cardan::fixtures::makeCatalogue(*dir);
@@ -49,8 +49,8 @@ private slots:
                             Nav::Cancel});
         nav.show();
         QVERIFY(QTest::qWaitForWindowExposed(&nav));
-        for (Nav::Button b : {Nav::First, Nav::Prior, Nav::Next, Nav::Last, Nav::Delete,
-                              Nav::Post, Nav::Cancel})
+        for (Nav::Button b :
+             {Nav::First, Nav::Prior, Nav::Next, Nav::Last, Nav::Delete, Nav::Post, Nav::Cancel})
             QVERIFY(nav.button(b)->isVisible());
         for (Nav::Button b : {Nav::Insert, Nav::Edit, Nav::Refresh})
             QVERIFY(!nav.button(b)->isVisible());
@@ -64,7 +64,7 @@ private slots:
         QCOMPARE(enabledButtons(nav), QString("1100111001")); // on the last row
         QVERIFY(koordin().first().ok());
         QCOMPARE(enabledButtons(nav), QString("0011111001"));
-        QVERIFY(koordin().writeNumber("X", 1).ok());         // editing
+        QVERIFY(koordin().writeNumber("X", 1).ok()); // editing
         QCOMPARE(enabledButtons(nav), QString("0011110110"));
         QTest::mouseClick(nav.button(Nav::Next), Qt::LeftButton); // posts, moves
         QCOMPARE(koordin().state(), DatasetState::Browse);
@@ -136,7 +136,8 @@ private slots:
         QVERIFY(!shown[0].isEmpty());
 
         QVERIFY(koordin().insert().ok());
-        QVERIFY(koordin().writeText("Obozn_koordin", QString(300, QChar(0x436)).toStdString()).ok());
+        QVERIFY(
+            koordin().writeText("Obozn_koordin", QString(300, QChar(0x436)).toStdString()).ok());
         nav.trigger(Nav::Post);
         QCOMPARE(shown.size(), 2);
         QVERIFY(shown[1].contains("255"));

@@ -16,7 +16,7 @@ using cardan::fixtures::ProgramDir;
 class TestTableModel : public QObject {
     Q_OBJECT
 
-private:
+  private:
     std::unique_ptr<ProgramDir> dir;
     std::unique_ptr<Catalogue> catalogue;
 
@@ -33,7 +33,7 @@ private:
         return model.index(row, model.columnOfField(field)).data().toString();
     }
 
-private slots:
+  private slots:
     void init() {
         dir = std::make_unique<ProgramDir>();
         cardan::fixtures::makeCatalogue(*dir);
@@ -54,25 +54,25 @@ private slots:
         const int l = Qt::AlignLeft | Qt::AlignVCenter;
         const int c = Qt::AlignHCenter | Qt::AlignVCenter;
         const int r = Qt::AlignRight | Qt::AlignVCenter;
-        QTest::newRow("Query_KPP") << int(DatasetId::Query_KPP)
-                                   << QStringList{"Обозначение", "Длина L", "Фланец выходной",
-                                                  "Размерность картера", "Описание", "3D модель"}
-                                   << QList<int>{17, 12, 20, 23, 37, 13}
-                                   << QList<int>{c, c, c, c, c, c};
-        QTest::newRow("Query_PerehSAE") << int(DatasetId::Query_PerehSAE)
-                                        << QStringList{"Обозначение", "Длина", "3D_модель"}
-                                        << QList<int>{37, 13, 13} << QList<int>{l, r, l};
+        QTest::newRow("Query_KPP")
+            << int(DatasetId::Query_KPP)
+            << QStringList{"Обозначение",         "Длина L",  "Фланец выходной",
+                           "Размерность картера", "Описание", "3D модель"}
+            << QList<int>{17, 12, 20, 23, 37, 13} << QList<int>{c, c, c, c, c, c};
+        QTest::newRow("Query_PerehSAE")
+            << int(DatasetId::Query_PerehSAE) << QStringList{"Обозначение", "Длина", "3D_модель"}
+            << QList<int>{37, 13, 13} << QList<int>{l, r, l};
         QTest::newRow("Query_Koordin")
             << int(DatasetId::Query_Koordin)
             << QStringList{"Обозначение", "X", "Y", "Z", "Угол сбоку", "Угол сверху"}
             << QList<int>{23, 7, 7, 7, 13, 13} << QList<int>{l, c, c, c, c, c};
-        QTest::newRow("Query_Inf_Podveska") << int(DatasetId::Query_Inf_Podveska)
-                                            << QStringList{"Модель", "Информация"}
-                                            << QList<int>{15, 50} << QList<int>{l, l};
+        QTest::newRow("Query_Inf_Podveska")
+            << int(DatasetId::Query_Inf_Podveska) << QStringList{"Модель", "Информация"}
+            << QList<int>{15, 50} << QList<int>{l, l};
         QTest::newRow("Query_Kard")
             << int(DatasetId::Query_Kard)
-            << QStringList{"Обозначение",   "Lmin",         "Lmax",      "Длина вилок",
-                           "Применяемость", "Фланец вход",  "Фланец выход", "Масса(кг)",
+            << QStringList{"Обозначение",   "Lmin",          "Lmax",         "Длина вилок",
+                           "Применяемость", "Фланец вход",   "Фланец выход", "Масса(кг)",
                            "Шарнир",        "Производитель", "Момент(Nm)"}
             << QList<int>{28, 12, 12, 17, 28, 20, 20, 14, 14, 26, 17}
             << QList<int>{l, c, c, c, c, c, c, c, c, c, c};
@@ -85,14 +85,17 @@ private slots:
         QFETCH(QList<int>, alignments);
         Dataset& d = dataset(static_cast<DatasetId>(id));
         QVERIFY(d.append().ok());
-        QVERIFY(d.writeNumber(d.fields()[1].name, 1).ok() || d.writeText(d.fields()[1].name, "1").ok());
+        QVERIFY(d.writeNumber(d.fields()[1].name, 1).ok() ||
+                d.writeText(d.fields()[1].name, "1").ok());
         QVERIFY(d.post().ok());
         DatasetTableModel model(d);
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(headers(model), labels);
         for (int col = 0; col < model.columnCount(); ++col) {
-            QCOMPARE(model.headerData(col, Qt::Horizontal, DatasetTableModel::WidthCharsRole).toInt(),
-                     widths[col]);
+            QCOMPARE(
+                model.headerData(col, Qt::Horizontal, DatasetTableModel::WidthCharsRole).toInt(),
+                widths[col]);
             QCOMPARE(model.index(0, col).data(Qt::TextAlignmentRole).toInt(), alignments[col]);
         }
         // Hidden fields have no column but are read and written like the others.
@@ -141,7 +144,8 @@ private slots:
         addRows(koordin, "Obozn_koordin", {"A", "B"});
         QVERIFY(koordin.first().ok());
         DatasetTableModel model(koordin);
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
         QSignalSpy moved(&model, &DatasetTableModel::currentRecordChanged);
 
@@ -185,7 +189,8 @@ private slots:
         Dataset& model_ = dataset(DatasetId::Query_Inf_Podveska);
         addRows(model_, "Model", {"ЛиАЗ"});
         DatasetTableModel model(model_);
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
         QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
 
@@ -225,8 +230,10 @@ private slots:
         DatasetTableModel grid1(vil);
         DatasetTableModel grid2(vil);
         grid2.setReadOnly(true);
-        QAbstractItemModelTester tester1(&grid1, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QAbstractItemModelTester tester2(&grid2, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester1(&grid1,
+                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester2(&grid2,
+                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy reset(&grid2, &QAbstractItemModel::modelReset);
 
         addRows(vil, "Identifikator", {"КПП", "Мост", "КПП"});

@@ -1,9 +1,8 @@
 // The general number format with the decimal comma, typed numbers, and case folding.
 #include "catalogue/text.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
 using namespace cardan::catalogue;
@@ -30,8 +29,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{123456789012345.0, "123456789012345"},
                       FormatCase{1234567890123456.0, "1,23456789012346E15"},
                       FormatCase{0.00001, "0,00001"}, FormatCase{0.000001, "1E-6"},
-                      FormatCase{-0.0000015, "-1,5E-6"},
-                      FormatCase{999999999999999.9, "1E15"}));
+                      FormatCase{-0.0000015, "-1,5E-6"}, FormatCase{999999999999999.9, "1E15"}));
 
 TEST(FormatGeneral, ShowsWhatTheEngineHoldsForInfiniteAndUndefined) {
     EXPECT_EQ(formatGeneral(std::numeric_limits<double>::infinity()), "INF");

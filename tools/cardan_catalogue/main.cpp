@@ -5,14 +5,13 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/paths.h"
 
-#include <termios.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <termios.h>
+#include <unistd.h>
 
 using namespace cardan::catalogue;
 

@@ -31,10 +31,9 @@ constexpr std::array<ButtonLook, DatasetNavigator::kButtonCount> kLooks{{
 } // namespace
 
 bool confirmRecordDelete(QWidget* parent) {
-    return QMessageBox::question(parent, QStringLiteral("Подтверждение"),
-                                 QStringLiteral("Удалить запись?"),
-                                 QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
+    return QMessageBox::question(
+               parent, QStringLiteral("Подтверждение"), QStringLiteral("Удалить запись?"),
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
 DatasetNavigator::DatasetNavigator(Dataset& dataset, std::initializer_list<Button> shown,
@@ -65,9 +64,13 @@ DatasetNavigator::DatasetNavigator(Dataset& dataset, std::initializer_list<Butto
     updateButtons();
 }
 
-DatasetNavigator::~DatasetNavigator() { dataset_.removeObserver(this); }
+DatasetNavigator::~DatasetNavigator() {
+    dataset_.removeObserver(this);
+}
 
-bool DatasetNavigator::isShown(Button which) const { return !buttons_[which]->isHidden(); }
+bool DatasetNavigator::isShown(Button which) const {
+    return !buttons_[which]->isHidden();
+}
 
 void DatasetNavigator::setHint(Button which, const QString& hint) {
     hints_[which] = hint;
@@ -114,19 +117,37 @@ void DatasetNavigator::trigger(Button which) {
     emit aboutToAct(which);
     Status status = Status::done();
     switch (which) {
-    case First: status = dataset_.first(); break;
-    case Prior: status = dataset_.prior(); break;
-    case Next: status = dataset_.next(); break;
-    case Last: status = dataset_.last(); break;
-    case Insert: status = dataset_.insert(); break;
+    case First:
+        status = dataset_.first();
+        break;
+    case Prior:
+        status = dataset_.prior();
+        break;
+    case Next:
+        status = dataset_.next();
+        break;
+    case Last:
+        status = dataset_.last();
+        break;
+    case Insert:
+        status = dataset_.insert();
+        break;
     case Delete:
         if (!confirmDelete_ || confirmDelete_(this))
             status = dataset_.remove();
         break;
-    case Edit: status = dataset_.edit(); break;
-    case Post: status = dataset_.post(); break;
-    case Cancel: dataset_.cancel(); break;
-    case Refresh: status = dataset_.refresh(); break;
+    case Edit:
+        status = dataset_.edit();
+        break;
+    case Post:
+        status = dataset_.post();
+        break;
+    case Cancel:
+        dataset_.cancel();
+        break;
+    case Refresh:
+        status = dataset_.refresh();
+        break;
     }
     updateButtons();
     if (!status.ok()) {

@@ -7,7 +7,6 @@
 #include "catalogue/dataset.h"
 
 #include <QWidget>
-
 #include <array>
 #include <functional>
 #include <initializer_list>
@@ -22,7 +21,7 @@ bool confirmRecordDelete(QWidget* parent);
 
 class DatasetNavigator : public QWidget, private DatasetObserver {
     Q_OBJECT
-public:
+  public:
     enum Button { First, Prior, Next, Last, Insert, Delete, Edit, Post, Cancel, Refresh };
     static constexpr int kButtonCount = Refresh + 1;
 
@@ -47,12 +46,12 @@ public:
     // Runs a button's action as a click does (the delete confirmation included).
     void trigger(Button which);
 
-signals:
+  signals:
     // Before an action, so that a grid can hand over the cell being edited first.
     void aboutToAct(cardan::catalogue::DatasetNavigator::Button which);
     void failed(const QString& message);
 
-private:
+  private:
     void updateButtons();
     void applyHints();
     void datasetReset() override { updateButtons(); }
