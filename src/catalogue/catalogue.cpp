@@ -84,7 +84,12 @@ Status changePassword(const std::filesystem::path& programDir, const std::string
         return status;
     const std::filesystem::path file = databasePath(programDir);
     const std::filesystem::path copy = withSuffix(file, ".new");
-    removeWithJournal(copy); // the remains of an interrupted earlier run
+    // A copy left by an interrupted change may be the only file that opens with the
+    // recorded password: never throw it away unasked.
+    std::error_code present;
+    if (std::filesystem::exists(copy, present))
+        return Status::failed("Осталась копия базы от прерванной смены пароля: " +
+                              copy.generic_string() + ". Разберитесь с ней и повторите.");
 
     {
         Database database;

@@ -221,3 +221,18 @@ TEST(Settings, MissingFileGivesTheDefaultsAndOtherKeysSurviveAWrite) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CatalogueFile, ACopyLeftByAnInterruptedPasswordChangeIsNeverThrownAway) {
+    ProgramDir dir;
+    makeCatalogue(dir);
+    std::ofstream(dir / "Data/DB_Cal_KardVal.db.new") << "the only copy, perhaps";
+    EXPECT_FALSE(changePassword(dir.path(), "new").ok());
+    EXPECT_TRUE(std::filesystem::exists(dir / "Data/DB_Cal_KardVal.db.new"));
+    InstallationSettings settings;
+    ASSERT_TRUE(readSettings(dir.path(), settings).ok());
+    EXPECT_EQ(settings.databasePassword, "");
+}
+
+} // namespace
