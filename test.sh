@@ -6,6 +6,7 @@ set -euo pipefail
 source "$(dirname "$0")/scripts/setup.sh"
 install_missing_packages
 configure_and_build
+prepare_program_dir
 
 echo "== Tests"
 (cd "$BUILD_DIR" && xvfb-run -a -s "-screen 0 1920x1080x24" \

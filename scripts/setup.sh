@@ -36,3 +36,11 @@ configure_and_build() {
     cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
     cmake --build "$BUILD_DIR" -j "$(nproc)"
 }
+
+# Fills in what is missing in the program directory (folders, model files, scheme
+# pictures, the password setting, the sample catalogue). Never replaces an existing
+# catalogue, password setting or list file; quick when everything is there.
+prepare_program_dir() {
+    echo "== Program directory $PROGRAM_DIR"
+    "$BUILD_DIR/tools/install/cardan-prepare" "$PROGRAM_DIR"
+}

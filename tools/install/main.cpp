@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <iostream>
+#include <optional>
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -11,9 +12,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path programDir = argv[1];
-    // The pictures are drawn off screen: no display is needed, none is touched.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    // The pictures are drawn off screen: no display is needed, none is touched. Without
+    // pictures to draw, no application object is made, which keeps a full run quick.
+    std::optional<QGuiApplication> gui;
+    if (cardan::install::needsPictures(programDir)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        gui.emplace(argc, argv);
+    }
 
     const cardan::install::PrepareReport report = cardan::install::prepareProgramDir(programDir);
     for (const std::string& file : report.created)

@@ -217,6 +217,13 @@ PrepareReport prepareProgramDir(const fs::path& programDir) {
     return report;
 }
 
+bool needsPictures(const fs::path& programDir) {
+    for (const schemes::SchemeFile& file : schemes::schemeFiles())
+        if (!isPresent(programDir / file.relativePath))
+            return true;
+    return false;
+}
+
 std::string randomPassword() {
     static const char kAlphabet[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";

@@ -26,6 +26,10 @@ struct PrepareReport {
 // nothing. The scheme pictures need a QGuiApplication (the offscreen platform will do).
 PrepareReport prepareProgramDir(const std::filesystem::path& programDir);
 
+// Whether a scheme picture is missing, so that the caller knows it must start a
+// QGuiApplication before preparing.
+bool needsPictures(const std::filesystem::path& programDir);
+
 // A new database password: 24 letters and digits from the system's random source.
 std::string randomPassword();
 
