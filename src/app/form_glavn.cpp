@@ -10,6 +10,7 @@
 #include "layout/animation.h"
 #include "screen_picture.h"
 #include "search_bounds.h"
+#include "view3d/scene_view.h"
 #include "widgets/dialogs.h"
 #include "widgets/numeric_field.h"
 #include "widgets/rollup_panel.h"
@@ -78,10 +79,13 @@ MainWindow::MainWindow(QWidget* parent)
     initAppResources();
     setObjectName(QStringLiteral("Form_Glavn"));
     setWindowTitle(QStringLiteral("Окно главное"));
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(16);
-    font.setBold(true);
-    setFont(font);
+    // Bold Tahoma of 16 px throughout the window, the notes in plain 13 px; the menus keep
+    // the desktop's menu font. Given as a stylesheet, because under the application's
+    // stylesheet a font set on the window would not reach its children.
+    setStyleSheet(
+        QStringLiteral("QWidget { font-family: Tahoma; font-size: 16px; font-weight: bold; }"
+                       "QMenuBar, QMenu { font-size: 14px; font-weight: normal; }"
+                       "#Memo_Primech { font-size: 13px; font-weight: normal; }"));
 
     createClientArea();
     createMenus();
@@ -126,7 +130,6 @@ void MainWindow::createClientArea() {
     clientArea_ = new QWidget(this);
     clientArea_->setObjectName(QStringLiteral("ClientArea"));
     setCentralWidget(clientArea_);
-    clientArea_->installEventFilter(this);
     // A right click on the view or on a panel opens the context menu; the text fields
     // keep their own editing menu.
     clientArea_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -167,20 +170,22 @@ void MainWindow::createClientArea() {
 
     Memo_Primech = new QPlainTextEdit(clientArea_);
     Memo_Primech->setObjectName(QStringLiteral("Memo_Primech"));
-    QFont notesFont(QStringLiteral("Tahoma"));
-    notesFont.setPixelSize(13);
-    Memo_Primech->setFont(notesFont);
     Memo_Primech->setGeometry(648, 560, 273, 129);
     Memo_Primech->hide();
+
+    // Size changes of the client area lay the children out (fillClientArea, FormResize).
+    clientArea_->installEventFilter(this);
 }
 
 void MainWindow::createSceneView() {
-    // SEAM(view3d): GLSceneViewer1, the SceneView of cardan_view3d drawing scene_ with
-    // camera_ and loading its meshes, is created here, hidden, once that library lands.
+    // Hidden until connected; it fills the client area under the panels.
+    GLSceneViewer1 = new view3d::SceneView(scene_, camera_, clientArea_);
+    GLSceneViewer1->setObjectName(QStringLiteral("GLSceneViewer1"));
+    GLSceneViewer1->hide();
 }
 
 void MainWindow::redrawView() {
-    // SEAM(view3d): GLSceneViewer1->refresh() once the view exists.
+    GLSceneViewer1->refresh();
 }
 
 void MainWindow::createMenus() {
@@ -366,8 +371,7 @@ void MainWindow::SpeedButtonПодключитьсяClick() {
         return;
     }
     connected_ = true;
-    if (GLSceneViewer1)
-        GLSceneViewer1->show();
+    GLSceneViewer1->show();
     updateWindowCommands();
     SpeedButtonПодключиться->hide();
     GroupBox_Ishod_dannye->show();
@@ -414,8 +418,7 @@ void MainWindow::applyResizeRules() {
 void MainWindow::fillClientArea() {
     const QRect whole = clientArea_->rect();
     SpeedButtonПодключиться->setGeometry(whole);
-    if (GLSceneViewer1)
-        GLSceneViewer1->setGeometry(whole);
+    GLSceneViewer1->setGeometry(whole);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -448,8 +451,7 @@ void MainWindow::N_vid_3DClick() {
 }
 
 void MainWindow::FormMouseWheel(int wheelDelta) {
-    zoomByWheel(camera_, wheelDelta);
-    redrawView();
+    GLSceneViewer1->wheel(wheelDelta);
 }
 
 void MainWindow::N_vkl_animaciuClick() {

@@ -27,6 +27,9 @@ class QTimer;
 
 namespace cardan {
 
+namespace view3d {
+class SceneView;
+}
 class RollUpPanel;
 
 // "dd.MM.yyyy ; HH:mm:ss": the date stamp of the input panel.
@@ -46,9 +49,11 @@ class MainWindow : public QMainWindow {
     Layout& layout() { return layout_; }
     void refreshPanels();
 
-    // The main scene and its camera, drawn by the 3D view GLSceneViewer1.
+    // The main scene and its camera, drawn by the 3D view GLSceneViewer1, which also
+    // loads the scene's models.
     Scene& scene() { return scene_; }
     Camera& camera() { return camera_; }
+    view3d::SceneView& sceneView() { return *GLSceneViewer1; }
 
     // ADOConnection1 with the datasets Query_Koordin ... Query_Kard.
     catalogue::Catalogue& catalogue() { return catalogue_; }
@@ -111,8 +116,7 @@ class MainWindow : public QMainWindow {
 
     QWidget* clientArea_ = nullptr;
     QPushButton* SpeedButtonПодключиться = nullptr;
-    QWidget* GLSceneViewer1 = nullptr; // SEAM(view3d): the SceneView
-
+    view3d::SceneView* GLSceneViewer1 = nullptr;
     QGroupBox* GroupBox_Ishod_dannye = nullptr;
     QGroupBox* GroupBox_rezult_rash = nullptr;
     RollUpPanel* Panel_Shema = nullptr;

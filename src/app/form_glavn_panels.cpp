@@ -40,11 +40,18 @@ QGroupBox* group(const QString& title, QWidget* parent) {
     return box;
 }
 
-QGridLayout* tightGrid(QWidget* owner) {
+QGridLayout* tightGrid(QWidget* owner, int rowSpacingPx = 3) {
     auto* grid = new QGridLayout(owner);
     grid->setContentsMargins(6, 2, 6, 4);
     grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(3);
+    grid->setVerticalSpacing(rowSpacingPx);
+    return grid;
+}
+
+// The results panel holds some thirty rows in the window's height: rows sit closer.
+QGridLayout* resultsGrid(QWidget* owner) {
+    QGridLayout* grid = tightGrid(owner, 1);
+    grid->setContentsMargins(4, 0, 4, 2);
     return grid;
 }
 
@@ -153,13 +160,15 @@ QGroupBox* MainWindow::createResultsPanel(QWidget* parent) {
     auto* panel = group(QStringLiteral("                Результаты расчёта:"), parent);
     panel->setObjectName(QStringLiteral("GroupBox_rezult_rash"));
     panel->setGeometry(944, 0, 374, 855);
+    // The longest group caption nearly fills the panel's width.
+    panel->setStyleSheet(QStringLiteral("QGroupBox::title { left: 2px; padding: 0 1px; }"));
     auto* column = new QVBoxLayout(panel);
-    column->setContentsMargins(4, 4, 4, 4);
-    column->setSpacing(4);
+    column->setContentsMargins(2, 2, 2, 2);
+    column->setSpacing(2);
     const int w = kResultFieldWidthPx;
 
     auto* joints = group(QStringLiteral("Координаты центров шарниров:"), panel);
-    auto* jointsGrid = tightGrid(joints);
+    auto* jointsGrid = resultsGrid(joints);
     jointsGrid->addWidget(caption(QStringLiteral("Моста:"), joints), 0, 0, 1, 2);
     jointsGrid->addWidget(caption(QStringLiteral("МКПП(АКПП):"), joints), 0, 2, 1, 2);
     const char* axleJoint[] = {"NE_koordin_harnir_most_x", "NE_koordin_harnir_most_y",
@@ -175,7 +184,7 @@ QGroupBox* MainWindow::createResultsPanel(QWidget* parent) {
     column->addWidget(joints);
 
     auto* lengths = group(QStringLiteral("Длина кард вала по шарнирам и фланцам:"), panel);
-    auto* lengthsGrid = tightGrid(lengths);
+    auto* lengthsGrid = resultsGrid(lengths);
     lengthsGrid->addWidget(caption(QStringLiteral("В номинальном положении:"), lengths), 0, 0, 1,
                            4);
     addPair(lengthsGrid, 1, 0, QStringLiteral("Lш="), numeric("NE_Lkard_harnir", w, lengths));
@@ -188,7 +197,7 @@ QGroupBox* MainWindow::createResultsPanel(QWidget* parent) {
     column->addWidget(lengths);
 
     auto* angles = group(QStringLiteral("Углы в шарнирах (градусы)"), panel);
-    auto* anglesGrid = tightGrid(angles);
+    auto* anglesGrid = resultsGrid(angles);
     int row = 0;
     anglesGrid->addWidget(caption(QStringLiteral("Моста номиналь.:"), angles), row++, 0, 1, 4);
     addPair(anglesGrid, row, 0, QStringLiteral("bv="), numeric("NE_bv_most", w, angles));
@@ -222,7 +231,7 @@ QGroupBox* MainWindow::createResultsPanel(QWidget* parent) {
     column->addWidget(angles);
 
     auto* planes = group(QStringLiteral("Углы к основным плоскостям:"), panel);
-    auto* planesGrid = tightGrid(planes);
+    auto* planesGrid = resultsGrid(planes);
     planesGrid->addWidget(caption(QStringLiteral("Вертикальный:"), planes), 0, 0, 1, 2);
     planesGrid->addWidget(caption(QStringLiteral("Горизонтальный:"), planes), 0, 2, 1, 2);
     addPair(planesGrid, 1, 0, QStringLiteral("bv="), numeric("NE_v_osnovn_pl", w, planes));
@@ -230,14 +239,14 @@ QGroupBox* MainWindow::createResultsPanel(QWidget* parent) {
     column->addWidget(planes);
 
     auto* phases = group(QStringLiteral("Разварот вилок при схеме Z-W"), panel);
-    auto* phasesGrid = tightGrid(phases);
+    auto* phasesGrid = resultsGrid(phases);
     phasesGrid->addWidget(caption(QStringLiteral("Моста:"), phases), 0, 0, 1, 2);
     phasesGrid->addWidget(caption(QStringLiteral("КПП(АКПП):"), phases), 0, 2, 1, 2);
     addPair(phasesGrid, 1, 0, QStringLiteral("fi="), numeric("NE_fi_most", w, phases));
     addPair(phasesGrid, 1, 2, QStringLiteral("fi="), numeric("NE_fi_KPP", w, phases));
-    auto* scheme =
-        new RadioGroup(QStringLiteral("RadioGroup_shema"), QStringLiteral("Выбор схемы установки:"),
-                       {QStringLiteral("схема Z-Z"), QStringLiteral("схема Z-W")}, phases);
+    auto* scheme = new RadioGroup(
+        QStringLiteral("RadioGroup_shema"), QStringLiteral("Выбор схемы установки:"),
+        {QStringLiteral("схема Z-Z"), QStringLiteral("схема Z-W")}, phases, Qt::Horizontal);
     phasesGrid->addWidget(scheme, 2, 0, 1, 4);
     phasesGrid->addWidget(caption(QStringLiteral("Суммарный:"), phases), 3, 0, 1, 2);
     addPair(phasesGrid, 4, 0, QStringLiteral("fi="), numeric("NE_fi_summar", w, phases));

@@ -1,18 +1,19 @@
-// Radio group: the items as radio buttons stacked under the caption.
+// Radio group: the items as radio buttons under the caption.
 #include "radio_group.h"
 
 #include <QAbstractButton>
+#include <QBoxLayout>
 #include <QButtonGroup>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace cardan {
 
 RadioGroup::RadioGroup(const QString& objectName, const QString& caption, const QStringList& items,
-                       QWidget* parent)
+                       QWidget* parent, Qt::Orientation orientation)
     : QGroupBox(caption, parent), buttons_(new QButtonGroup(this)) {
     setObjectName(objectName);
-    auto* column = new QVBoxLayout(this);
+    auto* column = new QBoxLayout(
+        orientation == Qt::Vertical ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, this);
     for (int i = 0; i < items.size(); ++i) {
         auto* button = new QRadioButton(items[i], this);
         buttons_->addButton(button, i);

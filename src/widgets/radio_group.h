@@ -12,8 +12,9 @@ namespace cardan {
 class RadioGroup : public QGroupBox {
     Q_OBJECT
   public:
+    // Items stacked under the caption, or side by side when `orientation` is horizontal.
     RadioGroup(const QString& objectName, const QString& caption, const QStringList& items,
-               QWidget* parent = nullptr);
+               QWidget* parent = nullptr, Qt::Orientation orientation = Qt::Vertical);
 
     // -1 while no item is chosen.
     int itemIndex() const;

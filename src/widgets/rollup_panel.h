@@ -12,7 +12,7 @@ namespace cardan {
 
 class RollUpPanel : public QFrame {
     Q_OBJECT
-public:
+  public:
     RollUpPanel(const QString& objectName, const QString& caption, QWidget* parent = nullptr);
 
     // Where the panel's content goes, below the caption bar.
@@ -23,10 +23,10 @@ public:
     QToolButton* rollUpButton() const { return rollUp_; }
     QToolButton* closeButton() const { return close_; }
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     QWidget* captionBar_;
     QLabel* caption_;
     QToolButton* rollUp_;

@@ -3,6 +3,7 @@
 // coordinate set in the attachment fields.
 #include "app/form_glavn.h"
 #include "program_dir_fixture.h"
+#include "view3d/scene_view.h"
 #include "widgets/numeric_field.h"
 
 #include <QAction>
@@ -17,6 +18,10 @@ using fixtures::ProgramDir;
 
 class ConnectTest : public QObject {
     Q_OBJECT
+
+  public:
+    // The 3D view renders with its own OpenGL format, set before the application exists.
+    static void initMain() { view3d::SceneView::setDefaultSurfaceFormat(); }
 
     static QPushButton* connectButton(MainWindow& w) {
         return w.findChild<QPushButton*>(QStringLiteral("SpeedButtonПодключиться"));

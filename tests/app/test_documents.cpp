@@ -4,6 +4,7 @@
 #include "app/form_glavn.h"
 #include "app/form_o_prilojenii.h"
 #include "program_dir_fixture.h"
+#include "view3d/scene_view.h"
 
 #include <QAction>
 #include <QFile>
@@ -48,6 +49,10 @@ int bmpBitsPerPixel(const QString& path) {
 
 class DocumentsTest : public QObject {
     Q_OBJECT
+
+  public:
+    // The 3D view renders with its own OpenGL format, set before the application exists.
+    static void initMain() { view3d::SceneView::setDefaultSurfaceFormat(); }
 
   private slots:
     void schemePictureLoadsFromAChosenFile() {

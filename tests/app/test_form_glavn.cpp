@@ -4,6 +4,7 @@
 #include "app/form_glavn.h"
 #include "app/form_zastavka.h"
 #include "program_dir_fixture.h"
+#include "view3d/scene_view.h"
 #include "widgets/numeric_field.h"
 #include "widgets/radio_group.h"
 
@@ -56,6 +57,10 @@ template <class Record> QStringList fieldNames() {
 
 class FormGlavnTest : public QObject {
     Q_OBJECT
+
+  public:
+    // The 3D view renders with its own OpenGL format, set before the application exists.
+    static void initMain() { view3d::SceneView::setDefaultSurfaceFormat(); }
 
   private slots:
     void startsWithOnlyTheConnectButton() {
