@@ -14,6 +14,7 @@
 #include <vtkAlgorithm.h>
 #include <vtkAppendPolyData.h>
 #include <vtkCellArray.h>
+#include <vtkLogger.h>
 #include <vtkMapper.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
@@ -64,12 +65,20 @@ public:
 };
 vtkStandardNewMacro(ErrorCounter);
 
+// While a reader runs, VTK's messages go to the counter, and its logger (which would print
+// the same errors to the terminal) is silent.
 class ScopedErrorCapture {
 public:
-    ScopedErrorCapture() : previous_(vtkOutputWindow::GetInstance()) {
+    ScopedErrorCapture()
+        : previous_(vtkOutputWindow::GetInstance()),
+          previousLogging_(vtkLogger::GetCurrentVerbosityCutoff()) {
         vtkOutputWindow::SetInstance(counter_);
+        vtkLogger::SetStderrVerbosity(vtkLogger::VERBOSITY_OFF);
     }
-    ~ScopedErrorCapture() { vtkOutputWindow::SetInstance(previous_); }
+    ~ScopedErrorCapture() {
+        vtkLogger::SetStderrVerbosity(previousLogging_);
+        vtkOutputWindow::SetInstance(previous_);
+    }
     ScopedErrorCapture(const ScopedErrorCapture&) = delete;
     ScopedErrorCapture& operator=(const ScopedErrorCapture&) = delete;
 
@@ -77,6 +86,7 @@ public:
 
 private:
     vtkSmartPointer<vtkOutputWindow> previous_;
+    vtkLogger::Verbosity previousLogging_;
     vtkNew<ErrorCounter> counter_;
 };
 

@@ -9,6 +9,7 @@
 
 #include <QMouseEvent>
 #include <QSurfaceFormat>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QVTKOpenGLNativeWidget.h>
 #include <QWheelEvent>
@@ -74,6 +75,14 @@ struct SceneView::Private {
     SceneDrawing drawing;
     vtkNew<vtkGenericOpenGLRenderWindow> window;
     QVTKOpenGLNativeWidget* widget = nullptr;
+    bool renderPending = false;
+
+    // The widget only shows what VTK rendered last; a render must be asked of VTK, and
+    // VTK then has the widget repaint.
+    void renderNow() {
+        renderPending = false;
+        window->Render();
+    }
 };
 
 SceneView::SceneView(Scene& scene, Camera& camera, QWidget* parent)
@@ -120,7 +129,14 @@ std::size_t SceneView::meshFaceCount(ObjectId object) const {
     return static_cast<std::size_t>(faces->GetNumberOfPolys() + faces->GetNumberOfStrips());
 }
 
-void SceneView::refresh() { d->widget->update(); }
+// Requests coming faster than the screen can follow (pointer moves, a timer and a
+// calculation in one pass of the event loop) make one render.
+void SceneView::refresh() {
+    if (d->renderPending)
+        return;
+    d->renderPending = true;
+    QTimer::singleShot(0, this, [this] { d->renderNow(); });
+}
 
 void SceneView::wheel(int delta) {
     zoomByWheel(d->camera, delta);
@@ -128,7 +144,11 @@ void SceneView::wheel(int delta) {
 }
 
 QImage SceneView::renderToImage() {
-    return d->widget->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    d->renderNow();
+    const QImage picture = d->widget->grabFramebuffer();
+    if (picture.isNull()) // never shown yet: the same picture, drawn off screen
+        return renderToImage(size());
+    return picture.convertToFormat(QImage::Format_RGB32);
 }
 
 QImage SceneView::renderToImage(const QSize& size) {
