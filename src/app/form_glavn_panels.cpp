@@ -16,7 +16,8 @@ namespace cardan {
 
 namespace {
 
-constexpr int kInputFieldWidthPx = 90;
+constexpr int kInputFieldWidthPx = 84;
+constexpr int kForkLengthWidthPx = 70;
 constexpr int kResultFieldWidthPx = 78;
 
 QLabel* caption(const QString& text, QWidget* parent) {
@@ -99,10 +100,10 @@ QGroupBox* MainWindow::createInputPanel(QWidget* parent) {
     auto* forks = group(QStringLiteral("Фланцы-вилки:"), panel);
     auto* forksGrid = tightGrid(forks);
     addPair(forksGrid, 0, 0, QStringLiteral("Lкпп:"),
-            numeric("NE_flan_vil_KPP", kInputFieldWidthPx, forks));
+            numeric("NE_flan_vil_KPP", kForkLengthWidthPx, forks));
     addPair(forksGrid, 0, 2, QStringLiteral("Размерность:"), textField("Edit_flan_vil_KPP", forks));
     addPair(forksGrid, 1, 0, QStringLiteral("Lмост:"),
-            numeric("NE_flan_vil_most", kInputFieldWidthPx, forks));
+            numeric("NE_flan_vil_most", kForkLengthWidthPx, forks));
     addPair(forksGrid, 1, 2, QStringLiteral("Размерность:"),
             textField("Edit_flan_vil_most", forks));
     middle->addWidget(forks, 1);
