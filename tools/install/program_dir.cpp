@@ -11,7 +11,6 @@
 #include "schemes/scheme_pictures.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <sys/random.h>
@@ -37,8 +36,22 @@ bool isPresent(const fs::path& p) {
     return type != fs::file_type::not_found && type != fs::file_type::none;
 }
 
+// The system's reason in Russian for the failures an installation meets in practice.
 std::string systemError(int code) {
-    return std::generic_category().message(code);
+    switch (code) {
+    case EACCES:
+    case EPERM:
+        return "нет прав на запись";
+    case ENOSPC:
+        return "нет места на диске";
+    case EROFS:
+        return "диск доступен только для чтения";
+    case EEXIST:
+    case ENOTDIR:
+        return "мешает файл с тем же именем";
+    default:
+        return std::generic_category().message(code);
+    }
 }
 
 void syncPath(const fs::path& p, int flags) {
@@ -125,8 +138,8 @@ class Preparation {
             std::error_code error;
             fs::create_directories(path, error);
             if (error || !fs::is_directory(path))
-                throw Failure{"Не удалось создать папку " + path.generic_string() +
-                              (error ? ": " + error.message() : ": на её месте файл") + "."};
+                throw Failure{"Не удалось создать папку " + path.generic_string() + ": " +
+                              systemError(error ? error.value() : EEXIST) + "."};
         }
     }
 
@@ -136,7 +149,7 @@ class Preparation {
         fs::create_directories(staged.parent_path(), error);
         if (error)
             throw Failure{"Не удалось создать папку " + staged.parent_path().generic_string() +
-                          ": " + error.message() + "."};
+                          ": " + systemError(error.value()) + "."};
         return staged;
     }
 
