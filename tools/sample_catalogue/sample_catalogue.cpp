@@ -203,6 +203,9 @@ Status writeSampleCatalogue(const std::filesystem::path& file, const std::string
             status = fillSampleRows(db);
         if (status.ok() && db.integrityCheck() != "ok")
             status = Status::failed("Образец каталога не прошёл проверку целостности.");
+        // Only the main file is moved into place: nothing may stay in the write-ahead log.
+        if (status.ok())
+            status = db.execute("PRAGMA wal_checkpoint(TRUNCATE)");
         db.close();
     }
     if (status.ok() && !syncToDisk(file))
