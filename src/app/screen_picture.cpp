@@ -7,6 +7,24 @@
 
 namespace cardan {
 
+namespace {
+
+// Why a file could not be written, in the engineer's words.
+QString writeFailure(QFileDevice::FileError error) {
+    switch (error) {
+    case QFileDevice::OpenError:
+        return QStringLiteral("файл не удалось создать: нет такой папки или нет доступа к ней.");
+    case QFileDevice::PermissionsError:
+        return QStringLiteral("нет прав на запись в эту папку.");
+    case QFileDevice::ResourceError:
+        return QStringLiteral("не хватает места на диске.");
+    default:
+        return QStringLiteral("файл не удалось записать.");
+    }
+}
+
+} // namespace
+
 QImage captureClientArea(QWidget& area) {
     return area.grab().toImage().convertToFormat(QImage::Format_RGB888);
 }
@@ -18,14 +36,14 @@ bool writeBmp24(const QImage& picture, const QString& path, QString* failure) {
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        *failure = QStringLiteral("нет доступа к файлу или папке (%1).").arg(file.errorString());
+        *failure = writeFailure(file.error());
         return false;
     }
     // Qt writes every image that is not indexed with 24 bits per pixel.
     QImageWriter writer(&file, "bmp");
     if (!writer.write(picture.convertToFormat(QImage::Format_RGB888))) {
         file.cancelWriting();
-        *failure = QStringLiteral("картинку не удалось записать (%1).").arg(writer.errorString());
+        *failure = writeFailure(file.error());
         return false;
     }
     if (!file.commit()) {

@@ -1,41 +1,30 @@
 // The numeric field as the engineer meets it: decimal comma, full precision for values set
 // by code, the re-read of the shown text on leaving, no clamping, bad keys kept out.
+#include "focus_moves.h"
 #include "widgets/numeric_field.h"
 
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
-#include <QVBoxLayout>
 #include <cmath>
 #include <limits>
 
 using cardan::NumericField;
+namespace fixtures = cardan::fixtures;
 
 class NumericFieldTest : public QObject {
     Q_OBJECT
 
-    // A window with two fields, so focus can really leave the first one.
+    // A field on a window, entered and left as the engineer does it.
     struct Form {
         QWidget window;
         NumericField* field;
-        NumericField* other;
-        Form() {
-            auto* column = new QVBoxLayout(&window);
-            field = new NumericField(QStringLiteral("NE_X"), &window);
-            other = new NumericField(QStringLiteral("NE_Y"), &window);
-            column->addWidget(field);
-            column->addWidget(other);
-            window.show();
-            // Xvfb runs no window manager: the window asks for the keyboard itself.
-            window.activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(&window));
-            other->setFocus(); // activation puts the focus in the first field
-        }
+        Form() : field(new NumericField(QStringLiteral("NE_X"), &window)) { window.show(); }
         void typeAndLeave(const QString& keys) {
-            field->setFocus();
+            fixtures::enterField(field);
             field->selectAll();
             QTest::keyClicks(field, keys);
-            other->setFocus();
+            fixtures::leaveField(field);
         }
     };
 
@@ -115,19 +104,19 @@ class NumericFieldTest : public QObject {
     void valueSetByCodeIsRoundedOnceTheUserPassesThrough() {
         Form form;
         form.field->setValue(1234.56005859375);
-        form.other->setFocus();
+        fixtures::leaveField(form.field);
         QCOMPARE(form.field->value(), 1234.56005859375); // never entered: unchanged
-        form.field->setFocus();
-        form.other->setFocus();
+        fixtures::enterField(form.field);
+        fixtures::leaveField(form.field);
         QCOMPARE(form.field->value(), 1234.6);
     }
 
     void emptiedFieldKeepsItsValue() {
         Form form;
         form.field->setValue(65);
-        form.field->setFocus();
+        fixtures::enterField(form.field);
         form.field->clear();
-        form.other->setFocus();
+        fixtures::leaveField(form.field);
         QCOMPARE(form.field->value(), 65.0);
         QCOMPARE(form.field->text(), QStringLiteral("65,0"));
 

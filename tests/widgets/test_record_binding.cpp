@@ -1,5 +1,6 @@
 // Binding controls to layout records by window names: typed values reach the record at
 // once, refresh() shows what a calculation wrote, and unmatched fields are reported.
+#include "focus_moves.h"
 #include "widgets/radio_group.h"
 #include "widgets/record_binding.h"
 
@@ -26,16 +27,13 @@ class RecordBindingTest : public QObject {
         column->addWidget(model);
         column->addWidget(other);
         window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
 
         Ishod_dannye record;
         RecordBinding<Ishod_dannye> binding(&window, record);
 
-        x->setFocus();
-        x->selectAll();
+        fixtures::enterField(x);
         QTest::keyClicks(x, QStringLiteral("2000,44"));
-        other->setFocus();
+        fixtures::leaveField(x);
         QCOMPARE(record.NE_X, 2000.4);
         // keyClicks knows only Latin keys; Cyrillic letters arrive as key text.
         for (QChar c : QStringLiteral("ЛиАЗ-5292"))
