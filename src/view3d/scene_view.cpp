@@ -89,6 +89,7 @@ SceneView::SceneView(Scene& scene, Camera& camera, QWidget* parent)
     : QWidget(parent), d(std::make_unique<Private>(scene, camera)) {
     d->widget = new QVTKOpenGLNativeWidget(this);
     d->widget->setFormat(QVTKOpenGLNativeWidget::defaultFormat());
+    d->window->SetMultiSamples(0);
     d->widget->setRenderWindow(d->window.Get());
     d->window->AddRenderer(d->drawing.renderer());
     if (vtkRenderWindowInteractor* interactor = d->window->GetInteractor())
@@ -144,11 +145,10 @@ void SceneView::wheel(int delta) {
 }
 
 QImage SceneView::renderToImage() {
-    d->renderNow();
-    const QImage picture = d->widget->grabFramebuffer();
-    if (picture.isNull()) // never shown yet: the same picture, drawn off screen
+    if (!d->widget->isVisible()) // not on screen: the picture it would show, drawn off screen
         return renderToImage(size());
-    return picture.convertToFormat(QImage::Format_RGB32);
+    d->renderNow();
+    return d->widget->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
 }
 
 QImage SceneView::renderToImage(const QSize& size) {

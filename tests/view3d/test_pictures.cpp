@@ -103,6 +103,17 @@ private slots:
         QVERIFY(std::abs(pictures::endOfRunRightward(back, {400, 300}) - 400 - tipPx) <= 2);
     }
 
+    void aViewNeverShownStillGivesItsPicture() {
+        Scene scene;
+        Camera camera;
+        view3d::SceneView view(scene, camera);
+        view.resize(400, 300);
+        const QImage picture = view.renderToImage();
+        QCOMPARE(picture.size(), QSize(400, 300));
+        QVERIFY(!isBackdrop(picture.pixel(200, 150))); // the centre sphere and the Z letter
+        QVERIFY(isBackdrop(picture.pixel(20, 20)));
+    }
+
     // From above the Z axis runs down the screen and its letter stands 1680 below the
     // centre; from the side the Z axis points at the viewer and nothing is there.
     void topViewShowsTheZLetterBelowTheCentre() {
@@ -134,8 +145,15 @@ private slots:
         panel->setStyleSheet("background: rgb(255, 255, 0);");
         panel->setGeometry(10, 10, 150, 60);
         window.resize(kPictureSize);
+        QTest::qWait(50); // the loads asked for renders while hidden: nothing to draw yet
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        const QImage own = main.view.renderToImage();
+        QCOMPARE(own.size(), kPictureSize);
+        QVERIFY(pictures::anyNear(
+            own, project(main.scene, ObjectId::SharV_F_KPP, {}, main.camera, kPictureSize), 3,
+            isRed));
 
         const QImage grabbed = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(grabbed.size(), kPictureSize);
