@@ -89,6 +89,7 @@ SceneView::SceneView(Scene& scene, Camera& camera, QWidget* parent)
     : QWidget(parent), d(std::make_unique<Private>(scene, camera)) {
     d->widget = new QVTKOpenGLNativeWidget(this);
     d->widget->setFormat(QVTKOpenGLNativeWidget::defaultFormat());
+    // Multisampling costs software OpenGL several times the frame; edges stay sharp enough.
     d->window->SetMultiSamples(0);
     d->widget->setRenderWindow(d->window.Get());
     d->window->AddRenderer(d->drawing.renderer());
@@ -156,6 +157,7 @@ QImage SceneView::renderToImage(const QSize& size) {
     SceneDrawing drawing(d->scene, d->camera, d->meshes);
     vtkNew<vtkRenderWindow> window;
     window->SetOffScreenRendering(1);
+    window->SetMultiSamples(0); // as on screen
     window->SetSize(size.width(), size.height());
     window->AddRenderer(drawing.renderer());
     window->Render();

@@ -82,25 +82,25 @@ private slots:
 
     // The projection keeps the angle per pixel whatever the window: the X arrow ends
     // 1000 / 4000 / tangentPerPixel() pixels right of the centre in every picture size, and
-    // the zoom scales that distance.
+    // the zoom scales that distance. (The cone's point thins below a pixel just before the
+    // tip, hence a few pixels of slack.)
     void fixedAnglePerPixelAndZoom() {
         Scene scene;
         Camera camera;
         view3d::SceneView view(scene, camera);
-        const double tipPx = 1000 / 4000.0 / tangentPerPixel();
-        for (const QSize size : {QSize(800, 600), QSize(1000, 400)}) {
-            const QImage picture = view.renderToImage(size);
+        auto arrowEnd = [&](const QSize& size) {
             const QPoint centre(size.width() / 2, size.height() / 2);
-            QVERIFY(std::abs(pictures::endOfRunRightward(picture, centre) - centre.x() - tipPx) <= 2);
-        }
+            return pictures::endOfRunRightward(view.renderToImage(size), centre) - centre.x();
+        };
+        const double tipPx = 1000 / 4000.0 / tangentPerPixel();
+        for (const QSize size : {QSize(800, 600), QSize(1000, 400), QSize(500, 900)})
+            QVERIFY2(std::abs(arrowEnd(size) - tipPx) <= 4,
+                     qPrintable(QString("%1 px, expected %2").arg(arrowEnd(size)).arg(tipPx)));
 
         view.wheel(5 * 120); // five notches away from the user: 1.1^5 farther
-        const QImage farther = view.renderToImage(QSize(800, 600));
-        QVERIFY(std::abs(pictures::endOfRunRightward(farther, {400, 300}) - 400 -
-                         tipPx / std::pow(1.1, 5)) <= 2);
+        QVERIFY(std::abs(arrowEnd(QSize(800, 600)) - tipPx / std::pow(1.1, 5)) <= 4);
         view.wheel(-5 * 120);
-        const QImage back = view.renderToImage(QSize(800, 600));
-        QVERIFY(std::abs(pictures::endOfRunRightward(back, {400, 300}) - 400 - tipPx) <= 2);
+        QVERIFY(std::abs(arrowEnd(QSize(800, 600)) - tipPx) <= 4);
     }
 
     void aViewNeverShownStillGivesItsPicture() {
