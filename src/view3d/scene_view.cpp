@@ -16,6 +16,7 @@
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkImageData.h>
 #include <vtkNew.h>
+#include <vtkOutputWindow.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
@@ -87,6 +88,8 @@ struct SceneView::Private {
 
 SceneView::SceneView(Scene& scene, Camera& camera, QWidget* parent)
     : QWidget(parent), d(std::make_unique<Private>(scene, camera)) {
+    // VTK's complaints go to the error stream, never to a window of their own.
+    vtkOutputWindow::GetInstance()->SetDisplayModeToAlwaysStdErr();
     d->widget = new QVTKOpenGLNativeWidget(this);
     d->widget->setFormat(QVTKOpenGLNativeWidget::defaultFormat());
     // Multisampling costs software OpenGL several times the frame; edges stay sharp enough.

@@ -75,6 +75,8 @@ private slots:
             << std::string("solid.stl") << withBytesReplaced(binary, 0, "solid part") << 12;
         QTest::newRow("ASCII STL, mixed-case extension")
             << std::string("two.Stl") << boxes::asciiStl({kUnitBox, kOtherBox}) << 24;
+        QTest::newRow("Cyrillic file name")
+            << std::string("Коробка передач.stl") << binary << 12;
         QTest::newRow("VRML 2.0")
             << std::string("box.wrl") << boxes::vrmlBox(kUnitBox, {0, 0, 0}) << 12;
         QTest::newRow("VRML, upper-case extension")

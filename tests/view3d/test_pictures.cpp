@@ -103,6 +103,25 @@ private slots:
         QVERIFY(std::abs(arrowEnd(QSize(800, 600)) - tipPx) <= 4);
     }
 
+    // The depth of view is 100000 beyond the near plane: from farther away the layout is
+    // clipped and only the backdrop remains.
+    void theDepthOfViewClipsAFarLayout() {
+        fixtures::MainScene main;
+        auto allBackdrop = [](const QImage& picture) {
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    if (!isBackdrop(picture.pixel(x, y)))
+                        return false;
+            return true;
+        };
+        main.view.wheel(33 * 120); // 4000 x 1.1^33: about 92 000
+        QVERIFY(main.camera.distanceToTarget() < 100000);
+        QVERIFY(!allBackdrop(main.view.renderToImage(QSize(400, 300))));
+        main.view.wheel(2 * 120); // about 111 000
+        QVERIFY(main.camera.distanceToTarget() > 105000);
+        QVERIFY(allBackdrop(main.view.renderToImage(QSize(400, 300))));
+    }
+
     void aViewNeverShownStillGivesItsPicture() {
         Scene scene;
         Camera camera;
