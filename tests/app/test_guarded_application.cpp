@@ -5,7 +5,6 @@
 
 #include <QEvent>
 #include <QTest>
-
 #include <stdexcept>
 
 using namespace cardan;
@@ -15,7 +14,7 @@ namespace {
 
 // A handler that fails on its first event and works afterwards.
 class FailingOnce : public QObject {
-public:
+  public:
     int handled = 0;
     bool event(QEvent* e) override {
         if (e->type() != QEvent::User)
@@ -31,7 +30,7 @@ public:
 class GuardedApplicationTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void escapedErrorIsShownAndTheLoopGoesOn() {
         DialogRecorder dialogs;
         FailingOnce handler;

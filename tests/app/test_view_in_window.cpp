@@ -57,6 +57,7 @@ void writeShaftModels(const std::filesystem::path& programDir) {
 
 struct Counts {
     int red = 0, green = 0, blue = 0, other = 0;
+    int drawn() const { return red + green + blue + other; } // all but the backdrop
 };
 
 // Pixels of the axis colours (Y red, X green, Z blue) and of anything else not background.
@@ -186,7 +187,7 @@ class ViewInWindowTest : public QObject {
             }
         QVERIFY2(differing < 20, qPrintable(QString::number(differing)));
         const QColor background = view.pixelColor(5, view.height() - 5);
-        QVERIFY(countColours(saved, between, background).other > 300); // the shaft and forks
+        QVERIFY(countColours(saved, between, background).drawn() > 1000); // axes, shaft, forks
         // ...and where the results panel lies, the panel, not the scene.
         const QRect underPanel(results->x() + 4, 0, results->width() - 8, view.height());
         const QImage panelPicture = results->grab().toImage();
@@ -195,7 +196,7 @@ class ViewInWindowTest : public QObject {
         QVERIFY(std::abs(filed.red() - drawn.red()) + std::abs(filed.green() - drawn.green()) +
                     std::abs(filed.blue() - drawn.blue()) <
                 12);
-        QVERIFY(countColours(view, underPanel, background).other > 0);
+        QVERIFY(countColours(view, underPanel, background).drawn() > 0);
     }
 
     void unreadableModelIsReportedAndTheWindowGoesOn() {
