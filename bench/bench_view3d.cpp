@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -36,7 +35,8 @@ void putFloat(std::string& out, float v) {
 std::string bigStl() {
     const int across = 1000, along = kTriangles / across / 2;
     auto at = [](int i, int j) {
-        return std::array<float, 3>{float(i), float(j), float(20 * std::sin(i * 0.05) * std::cos(j * 0.07))};
+        return std::array<float, 3>{float(i), float(j),
+                                    float(20 * std::sin(i * 0.05) * std::cos(j * 0.07))};
     };
     std::string out(80, ' ');
     const std::uint32_t count = kTriangles;
@@ -154,8 +154,7 @@ int main(int argc, char** argv) {
         const double seconds = clock.nsecsElapsed() / 1e9;
         std::printf("animation (step + refresh + render) at %dx%d, %zu faces of the installed "
                     "models and a gearbox: %.1f frames per second (%.1f ms a frame)\n",
-                    size.width(), size.height(), faces, frames / seconds,
-                    1000 * seconds / frames);
+                    size.width(), size.height(), faces, frames / seconds, 1000 * seconds / frames);
     }
     return 0;
 }

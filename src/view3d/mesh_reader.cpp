@@ -9,6 +9,15 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryFile>
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <system_error>
 #include <vtkActor.h>
 #include <vtkActorCollection.h>
 #include <vtkAlgorithm.h>
@@ -26,16 +35,6 @@
 #include <vtkSTLReader.h>
 #include <vtkVRMLImporter.h>
 
-#include <algorithm>
-#include <cctype>
-#include <cmath>
-#include <cstdint>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <optional>
-#include <system_error>
-
 namespace cardan::view3d {
 
 namespace {
@@ -51,7 +50,7 @@ constexpr std::string_view kVrmlHeader = "#VRML";
 // Counts the errors VTK reports while it is installed, instead of printing them: a
 // reader's complaint is the sign of a damaged file, and is turned into our message.
 class ErrorCounter : public vtkOutputWindow {
-public:
+  public:
     static ErrorCounter* New();
     vtkTypeMacro(ErrorCounter, vtkOutputWindow);
 
@@ -68,7 +67,7 @@ vtkStandardNewMacro(ErrorCounter);
 // While a reader runs, VTK's messages go to the counter, and its logger (which would print
 // the same errors to the terminal) is silent.
 class ScopedErrorCapture {
-public:
+  public:
     ScopedErrorCapture()
         : previous_(vtkOutputWindow::GetInstance()),
           previousLogging_(vtkLogger::GetCurrentVerbosityCutoff()) {
@@ -84,7 +83,7 @@ public:
 
     bool sawError() const { return counter_->errors > 0; }
 
-private:
+  private:
     vtkSmartPointer<vtkOutputWindow> previous_;
     vtkLogger::Verbosity previousLogging_;
     vtkNew<ErrorCounter> counter_;
@@ -171,9 +170,8 @@ MeshReading readStl(const std::filesystem::path& file, std::uintmax_t size) {
 
     const bool sizeFitsBinary =
         size >= kStlHeaderBytes && (size - kStlHeaderBytes) % kStlTriangleBytes == 0;
-    const bool binary =
-        sizeFitsBinary && head.size() >= kStlHeaderBytes &&
-        littleEndian32(head, 80) == (size - kStlHeaderBytes) / kStlTriangleBytes;
+    const bool binary = sizeFitsBinary && head.size() >= kStlHeaderBytes &&
+                        littleEndian32(head, 80) == (size - kStlHeaderBytes) / kStlTriangleBytes;
     if (!binary) {
         if (startsWithWord(head, kVrmlHeader))
             return {nullptr, failure(file, "файл содержит модель VRML, а не STL")};

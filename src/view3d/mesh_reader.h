@@ -5,11 +5,10 @@
 // model.
 #pragma once
 
-#include <vtkPolyData.h>
-#include <vtkSmartPointer.h>
-
 #include <filesystem>
 #include <string>
+#include <vtkPolyData.h>
+#include <vtkSmartPointer.h>
 
 namespace cardan::view3d {
 

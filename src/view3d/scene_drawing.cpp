@@ -4,6 +4,7 @@
 // animation step costs a few matrices, not new geometry.
 #include "scene_drawing.h"
 
+#include <vector>
 #include <vtkActor.h>
 #include <vtkAppendPolyData.h>
 #include <vtkCallbackCommand.h>
@@ -22,8 +23,6 @@
 #include <vtkTransform.h>
 #include <vtkTransformPolyDataFilter.h>
 #include <vtkVectorText.h>
-
-#include <vector>
 
 namespace cardan::view3d {
 
@@ -204,7 +203,9 @@ SceneDrawing::~SceneDrawing() {
     actors_->renderer->RemoveObserver(actors_->beforeRender);
 }
 
-vtkRenderer* SceneDrawing::renderer() const { return actors_->renderer; }
+vtkRenderer* SceneDrawing::renderer() const {
+    return actors_->renderer;
+}
 
 void SceneDrawing::update(int widthPx, int heightPx) {
     for (Actors::ObjectActor& a : actors_->objects) {

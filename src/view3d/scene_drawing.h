@@ -8,10 +8,9 @@
 #include "layout/scene.h"
 #include "layout/view.h"
 
-#include <vtkSmartPointer.h>
-
 #include <array>
 #include <memory>
+#include <vtkSmartPointer.h>
 
 class vtkPolyData;
 class vtkRenderer;
@@ -22,7 +21,7 @@ namespace cardan::view3d {
 using MeshSet = std::array<vtkSmartPointer<vtkPolyData>, kObjectCount>;
 
 class SceneDrawing {
-public:
+  public:
     // All three are read at every render and must outlive the drawing.
     SceneDrawing(const Scene& scene, const Camera& camera, const MeshSet& meshes);
     ~SceneDrawing();
@@ -36,7 +35,7 @@ public:
     // Runs by itself at the start of every render; only matrices and settings change.
     void update(int widthPx, int heightPx);
 
-private:
+  private:
     struct Actors;
     const Scene& scene_;
     const Camera& camera_;

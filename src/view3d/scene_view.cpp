@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 #include <QVTKOpenGLNativeWidget.h>
 #include <QWheelEvent>
+#include <cstring>
+#include <new>
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkImageData.h>
 #include <vtkNew.h>
@@ -21,8 +23,6 @@
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
 #include <vtkWindowToImageFilter.h>
-
-#include <cstring>
 
 namespace cardan::view3d {
 
@@ -108,17 +108,23 @@ SceneView::SceneView(Scene& scene, Camera& camera, QWidget* parent)
     scene.setMeshLoader(this);
 }
 
-SceneView::~SceneView() { d->scene.setMeshLoader(nullptr); }
+SceneView::~SceneView() {
+    d->scene.setMeshLoader(nullptr);
+}
 
 void SceneView::setDefaultSurfaceFormat() {
     QSurfaceFormat::setDefaultFormat(QVTKOpenGLNativeWidget::defaultFormat());
 }
 
-std::optional<std::string> SceneView::loadMesh(ObjectId object,
-                                               const std::filesystem::path& file) {
+std::optional<std::string> SceneView::loadMesh(ObjectId object, const std::filesystem::path& file) {
     if (d->scene[object].kind() != ObjectKind::Mesh)
         return "Объект «" + std::string(d->scene[object].name()) + "» не принимает модель.";
-    MeshReading reading = readMeshFile(file);
+    MeshReading reading;
+    try {
+        reading = readMeshFile(file);
+    } catch (const std::bad_alloc&) { // a model too large for this machine's memory
+        return "Не удалось загрузить модель из файла «" + file.u8string() + "»: не хватает памяти.";
+    }
     if (!reading.mesh)
         return reading.error;
     d->meshes[static_cast<int>(object)] = reading.mesh;
@@ -127,11 +133,9 @@ std::optional<std::string> SceneView::loadMesh(ObjectId object,
 }
 
 std::size_t SceneView::meshFaceCount(ObjectId object) const {
-    const vtkPolyData* mesh = d->meshes[static_cast<int>(object)];
-    if (!mesh)
-        return 0;
-    auto* faces = const_cast<vtkPolyData*>(mesh);
-    return static_cast<std::size_t>(faces->GetNumberOfPolys() + faces->GetNumberOfStrips());
+    vtkPolyData* mesh = d->meshes[static_cast<int>(object)];
+    return mesh ? static_cast<std::size_t>(mesh->GetNumberOfPolys() + mesh->GetNumberOfStrips())
+                : 0;
 }
 
 // Requests coming faster than the screen can follow (pointer moves, a timer and a

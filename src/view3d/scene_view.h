@@ -10,7 +10,6 @@
 #include <QImage>
 #include <QSize>
 #include <QWidget>
-
 #include <cstddef>
 #include <filesystem>
 #include <memory>
@@ -21,7 +20,7 @@ namespace cardan::view3d {
 
 class SceneView : public QWidget, public MeshLoader {
     Q_OBJECT
-public:
+  public:
     // The scene and camera belong to the main window and must outlive the view. The view
     // is the scene's mesh loader for as long as it lives.
     SceneView(Scene& scene, Camera& camera, QWidget* parent = nullptr);
@@ -51,10 +50,10 @@ public:
     // The same scene rendered off screen at a fixed size, independent of the window.
     QImage renderToImage(const QSize& size);
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     struct Private;
     std::unique_ptr<Private> d;
 };

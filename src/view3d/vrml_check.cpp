@@ -20,16 +20,38 @@ constexpr int kMaxNesting = 100;
 
 constexpr std::string_view kHeader = "#VRML V2.0 utf8";
 
+// Single values, lists of values (MF), and nodes.
 enum class FieldType {
-    Bool, Float, Int32, String, Color, Vec2, Vec3, Rotation, // single values
-    MFFloat, MFInt32, MFString, MFColor, MFVec2, MFVec3,     // lists
-    Node, MFNode,
+    Bool,
+    Float,
+    Int32,
+    String,
+    Color,
+    Vec2,
+    Vec3,
+    Rotation,
+    MFFloat,
+    MFInt32,
+    MFString,
+    MFColor,
+    MFVec2,
+    MFVec3,
+    Node,
+    MFNode,
 };
 
 // Which nodes may stand in a field: every node belongs to exactly one kind.
 enum class NodeKind {
-    Child, Appearance, Material, Texture, TextureTransform, Geometry,
-    Coordinate, Normal, Color, TextureCoordinate,
+    Child,
+    Appearance,
+    Material,
+    Texture,
+    TextureTransform,
+    Geometry,
+    Coordinate,
+    Normal,
+    Color,
+    TextureCoordinate,
 };
 
 struct FieldDef {
@@ -78,7 +100,8 @@ const std::vector<NodeDef>& nodeTable() {
                           {"scaleOrientation", T::Rotation},
                           {"translation", T::Vec3}})},
         {"Switch", K::Child, {{"choice", T::MFNode, K::Child}, {"whichChoice", T::Int32}}},
-        {"LOD", K::Child,
+        {"LOD",
+         K::Child,
          {{"level", T::MFNode, K::Child}, {"center", T::Vec3}, {"range", T::MFFloat}}},
         {"Billboard", K::Child,
          withBoundingBox({{"children", T::MFNode, K::Child}, {"axisOfRotation", T::Vec3}})},
@@ -89,33 +112,48 @@ const std::vector<NodeDef>& nodeTable() {
                           {"description", T::String},
                           {"parameter", T::MFString},
                           {"url", T::MFString}})},
-        {"Shape", K::Child,
+        {"Shape",
+         K::Child,
          {{"appearance", T::Node, K::Appearance, kDropped}, {"geometry", T::Node, K::Geometry}}},
-        {"Appearance", K::Appearance,
+        {"Appearance",
+         K::Appearance,
          {{"material", T::Node, K::Material},
           {"texture", T::Node, K::Texture},
           {"textureTransform", T::Node, K::TextureTransform}}},
-        {"Material", K::Material,
+        {"Material",
+         K::Material,
          {{"ambientIntensity", T::Float},
           {"diffuseColor", T::Color},
           {"emissiveColor", T::Color},
           {"shininess", T::Float},
           {"specularColor", T::Color},
           {"transparency", T::Float}}},
-        {"ImageTexture", K::Texture,
+        {"ImageTexture",
+         K::Texture,
          {{"url", T::MFString}, {"repeatS", T::Bool}, {"repeatT", T::Bool}}},
-        {"TextureTransform", K::TextureTransform,
-         {{"center", T::Vec2}, {"rotation", T::Float}, {"scale", T::Vec2},
+        {"TextureTransform",
+         K::TextureTransform,
+         {{"center", T::Vec2},
+          {"rotation", T::Float},
+          {"scale", T::Vec2},
           {"translation", T::Vec2}}},
         {"Box", K::Geometry, {{"size", T::Vec3}}},
-        {"Cone", K::Geometry,
-         {{"bottomRadius", T::Float}, {"height", T::Float}, {"side", T::Bool},
+        {"Cone",
+         K::Geometry,
+         {{"bottomRadius", T::Float},
+          {"height", T::Float},
+          {"side", T::Bool},
           {"bottom", T::Bool}}},
-        {"Cylinder", K::Geometry,
-         {{"bottom", T::Bool}, {"height", T::Float}, {"radius", T::Float}, {"side", T::Bool},
+        {"Cylinder",
+         K::Geometry,
+         {{"bottom", T::Bool},
+          {"height", T::Float},
+          {"radius", T::Float},
+          {"side", T::Bool},
           {"top", T::Bool}}},
         {"Sphere", K::Geometry, {{"radius", T::Float}}},
-        {"IndexedFaceSet", K::Geometry,
+        {"IndexedFaceSet",
+         K::Geometry,
          {{"color", T::Node, K::Color, kDropped},
           {"coord", T::Node, K::Coordinate},
           {"normal", T::Node, K::Normal, kDropped},
@@ -130,49 +168,83 @@ const std::vector<NodeDef>& nodeTable() {
           {"normalPerVertex", T::Bool, K::Child, kDropped},
           {"solid", T::Bool},
           {"texCoordIndex", T::MFInt32, K::Child, kDropped}}},
-        {"IndexedLineSet", K::Geometry,
+        {"IndexedLineSet",
+         K::Geometry,
          {{"color", T::Node, K::Color, kDropped},
           {"coord", T::Node, K::Coordinate},
           {"colorIndex", T::MFInt32, K::Child, kDropped},
           {"colorPerVertex", T::Bool, K::Child, kDropped},
           {"coordIndex", T::MFInt32}}},
-        {"PointSet", K::Geometry,
+        {"PointSet",
+         K::Geometry,
          {{"color", T::Node, K::Color, kDropped}, {"coord", T::Node, K::Coordinate}}},
         {"Coordinate", K::Coordinate, {{"point", T::MFVec3}}},
         {"Normal", K::Normal, {{"vector", T::MFVec3}}},
         {"Color", K::Color, {{"color", T::MFColor}}},
         {"TextureCoordinate", K::TextureCoordinate, {{"point", T::MFVec2}}},
         {"WorldInfo", K::Child, {{"info", T::MFString}, {"title", T::String}}, kDropped},
-        {"NavigationInfo", K::Child,
-         {{"avatarSize", T::MFFloat}, {"headlight", T::Bool}, {"speed", T::Float},
-          {"type", T::MFString}, {"visibilityLimit", T::Float}},
+        {"NavigationInfo",
+         K::Child,
+         {{"avatarSize", T::MFFloat},
+          {"headlight", T::Bool},
+          {"speed", T::Float},
+          {"type", T::MFString},
+          {"visibilityLimit", T::Float}},
          kDropped},
-        {"Background", K::Child,
-         {{"groundAngle", T::MFFloat}, {"groundColor", T::MFColor}, {"backUrl", T::MFString},
-          {"bottomUrl", T::MFString}, {"frontUrl", T::MFString}, {"leftUrl", T::MFString},
-          {"rightUrl", T::MFString}, {"topUrl", T::MFString}, {"skyAngle", T::MFFloat},
+        {"Background",
+         K::Child,
+         {{"groundAngle", T::MFFloat},
+          {"groundColor", T::MFColor},
+          {"backUrl", T::MFString},
+          {"bottomUrl", T::MFString},
+          {"frontUrl", T::MFString},
+          {"leftUrl", T::MFString},
+          {"rightUrl", T::MFString},
+          {"topUrl", T::MFString},
+          {"skyAngle", T::MFFloat},
           {"skyColor", T::MFColor}},
          kDropped},
-        {"Viewpoint", K::Child,
-         {{"fieldOfView", T::Float}, {"jump", T::Bool}, {"orientation", T::Rotation},
-          {"position", T::Vec3}, {"description", T::String}},
+        {"Viewpoint",
+         K::Child,
+         {{"fieldOfView", T::Float},
+          {"jump", T::Bool},
+          {"orientation", T::Rotation},
+          {"position", T::Vec3},
+          {"description", T::String}},
          kDropped},
-        {"DirectionalLight", K::Child,
-         {{"ambientIntensity", T::Float}, {"color", T::Color}, {"direction", T::Vec3},
-          {"intensity", T::Float}, {"on", T::Bool}},
+        {"DirectionalLight",
+         K::Child,
+         {{"ambientIntensity", T::Float},
+          {"color", T::Color},
+          {"direction", T::Vec3},
+          {"intensity", T::Float},
+          {"on", T::Bool}},
          kDropped},
-        {"PointLight", K::Child,
-         {{"ambientIntensity", T::Float}, {"attenuation", T::Vec3}, {"color", T::Color},
-          {"intensity", T::Float}, {"location", T::Vec3}, {"on", T::Bool},
+        {"PointLight",
+         K::Child,
+         {{"ambientIntensity", T::Float},
+          {"attenuation", T::Vec3},
+          {"color", T::Color},
+          {"intensity", T::Float},
+          {"location", T::Vec3},
+          {"on", T::Bool},
           {"radius", T::Float}},
          kDropped},
-        {"SpotLight", K::Child,
-         {{"ambientIntensity", T::Float}, {"attenuation", T::Vec3}, {"beamWidth", T::Float},
-          {"color", T::Color}, {"cutOffAngle", T::Float}, {"direction", T::Vec3},
-          {"intensity", T::Float}, {"location", T::Vec3}, {"on", T::Bool},
+        {"SpotLight",
+         K::Child,
+         {{"ambientIntensity", T::Float},
+          {"attenuation", T::Vec3},
+          {"beamWidth", T::Float},
+          {"color", T::Color},
+          {"cutOffAngle", T::Float},
+          {"direction", T::Vec3},
+          {"intensity", T::Float},
+          {"location", T::Vec3},
+          {"on", T::Bool},
           {"radius", T::Float}},
          kDropped},
-        {"Fog", K::Child,
+        {"Fog",
+         K::Child,
          {{"color", T::Color}, {"fogType", T::String}, {"visibilityRange", T::Float}},
          kDropped},
     };
@@ -218,7 +290,9 @@ bool isList(FieldType type) {
     }
 }
 
-bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+bool isDigit(char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
 
 bool isInteger(std::string_view word) {
     std::size_t i = 0;
@@ -277,7 +351,7 @@ struct Problem {
 };
 
 class Tokenizer {
-public:
+  public:
     explicit Tokenizer(std::string_view text) : text_(text) {}
 
     Token next() {
@@ -294,7 +368,7 @@ public:
     // Where the last token taken with next() ends.
     std::size_t consumedEnd() const { return consumedEnd_; }
 
-private:
+  private:
     Token read() {
         skipBlanks();
         const std::size_t start = pos_;
@@ -337,8 +411,8 @@ private:
             else if (c == '\n')
                 ++line_;
             else if (c == '"')
-                return {Token::String, text_.substr(start + 1, pos_ - start - 1), startLine,
-                        start, ++pos_};
+                return {Token::String, text_.substr(start + 1, pos_ - start - 1), startLine, start,
+                        ++pos_};
         }
         throw Problem{startLine, "строка в кавычках не закрыта"};
     }
@@ -362,8 +436,18 @@ private:
 
     static bool endsWord(char c) {
         switch (c) {
-        case ' ': case '\t': case '\r': case '\n': case ',':
-        case '{': case '}': case '[': case ']': case '"': case '#': case '\'':
+        case ' ':
+        case '\t':
+        case '\r':
+        case '\n':
+        case ',':
+        case '{':
+        case '}':
+        case '[':
+        case ']':
+        case '"':
+        case '#':
+        case '\'':
             return true;
         default:
             return false;
@@ -392,7 +476,7 @@ std::string describe(const Token& t) {
 
 // Parses the scene and notes the stretches of text that are not handed on.
 class Parser {
-public:
+  public:
     explicit Parser(std::string_view text) : tokens_(text) {}
 
     void parseScene() {
@@ -403,7 +487,7 @@ public:
     // [begin, end) stretches to leave out, in the order found (nested ones may follow).
     const std::vector<std::pair<std::size_t, std::size_t>>& dropped() const { return dropped_; }
 
-private:
+  private:
     [[noreturn]] void fail(const Token& at, std::string why) {
         throw Problem{at.line, std::move(why)};
     }
@@ -549,8 +633,8 @@ private:
             return;
         default:
             if (t.kind != Token::Word || !isFloat(t.text))
-                fail(t, "в поле " + quoted(field.name) + " ожидалось число, найдено " +
-                            describe(t));
+                fail(t,
+                     "в поле " + quoted(field.name) + " ожидалось число, найдено " + describe(t));
             return;
         }
     }

@@ -51,8 +51,7 @@ inline void putFloat(std::string& out, float v) {
     out.append(bytes, 4);
 }
 
-inline std::string binaryStl(const std::vector<Triangle>& triangles,
-                             std::uint32_t countInHeader) {
+inline std::string binaryStl(const std::vector<Triangle>& triangles, std::uint32_t countInHeader) {
     std::string out(80, ' ');
     out.replace(0, 10, "box models");
     for (int i = 0; i < 4; ++i)

@@ -13,7 +13,6 @@
 #include "view3d/scene_view.h"
 
 #include <QTemporaryDir>
-
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -22,7 +21,7 @@
 namespace cardan::fixtures {
 
 class MainScene {
-public:
+  public:
     explicit MainScene(QWidget* viewParent = nullptr, Layout layoutToPlace = offsetLayout())
         : layout(std::move(layoutToPlace)), view(scene, camera, viewParent) {
         for (const models::ModelFile& file : models::installedModelFiles())
@@ -31,8 +30,8 @@ public:
         write("Temp/GMP.stl",
               mesh::toBinaryStl(models::manualGearbox(layout.kpp.NE_LL, flange), "gearbox"));
         write("Temp/Induk.stl",
-              mesh::toBinaryStl(
-                  models::inductor(layout.kpp.NE_LL, layout.kpp.NE_induk, flange), "inductor"));
+              mesh::toBinaryStl(models::inductor(layout.kpp.NE_LL, layout.kpp.NE_induk, flange),
+                                "inductor"));
 
         require(scene.loadMesh(ObjectId::GMP, programDir / "Temp/GMP.stl"));
         require(scene.loadMesh(ObjectId::Induk, programDir / "Temp/Induk.stl"));
@@ -50,7 +49,7 @@ public:
     Camera camera;
     view3d::SceneView view;
 
-private:
+  private:
     static void require(const std::optional<std::string>& error) {
         if (error)
             throw std::runtime_error(*error);

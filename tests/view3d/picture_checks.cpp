@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
-
 #include <cmath>
 #include <cstdlib>
 
@@ -36,9 +35,13 @@ QPoint project(const Scene& scene, ObjectId object, const Vec3& local, const Cam
     return project(scene.worldFrame(object).applyToPoint(local), camera, size);
 }
 
-bool isBackdrop(QRgb pixel) { return channelDifference(pixel, kBackdrop) <= 2; }
+bool isBackdrop(QRgb pixel) {
+    return channelDifference(pixel, kBackdrop) <= 2;
+}
 
-bool isRed(QRgb pixel) { return qRed(pixel) > 150 && qGreen(pixel) < 90 && qBlue(pixel) < 90; }
+bool isRed(QRgb pixel) {
+    return qRed(pixel) > 150 && qGreen(pixel) < 90 && qBlue(pixel) < 90;
+}
 
 bool anyNear(const QImage& image, QPoint at, int radius, bool (*test)(QRgb)) {
     for (int y = at.y() - radius; y <= at.y() + radius; ++y)
@@ -81,7 +84,8 @@ BaselineComparison compareWithBaseline(const QImage& rendered, const QString& na
             for (int x = 0; x < picture.width(); ++x) {
                 const int d = channelDifference(picture.pixel(x, y), baseline.pixel(x, y));
                 const int grey = qGray(picture.pixel(x, y)) / 3 + 170;
-                diff.setPixel(x, y, d > kChannelTolerance ? qRgb(255, 0, 0) : qRgb(grey, grey, grey));
+                diff.setPixel(x, y,
+                              d > kChannelTolerance ? qRgb(255, 0, 0) : qRgb(grey, grey, grey));
                 differing += d > kChannelTolerance;
             }
         const double share = double(differing) / (picture.width() * picture.height());

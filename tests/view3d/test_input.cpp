@@ -31,16 +31,16 @@ void expectSameTransform(const SceneObject& actual, const SceneObject& expected)
 class InputTest : public QObject {
     Q_OBJECT
 
-public:
+  public:
     static void initMain() { view3d::SceneView::setDefaultSurfaceFormat(); }
 
-private:
+  private:
     Scene scene_;
     Camera camera_;
     std::unique_ptr<view3d::SceneView> view_;
     QWidget* surface_ = nullptr; // the widget under the pointer: VTK's, inside the view
 
-private slots:
+  private slots:
     void init() {
         scene_ = Scene();
         camera_ = Camera();
@@ -56,7 +56,7 @@ private slots:
     // The same moves given to the layout's onPointerMove with the expected buttons must
     // leave the scene root exactly as the view leaves it.
     void movesReachTheNavigationWithTheButtonsHeld_data() {
-        QTest::addColumn<int>("held");     // Qt::MouseButtons
+        QTest::addColumn<int>("held");    // Qt::MouseButtons
         QTest::addColumn<unsigned>("as"); // what the navigation must receive
         QTest::newRow("no button") << int(Qt::NoButton) << unsigned(kNoButton);
         QTest::newRow("left turns") << int(Qt::LeftButton) << unsigned(kLeftButton);
@@ -107,8 +107,8 @@ private slots:
 
     void theWheelZoomsOverTheViewAndThroughTheMainWindow() {
         QWheelEvent away(QPointF(320, 240), QPointF(surface_->mapToGlobal(QPoint(320, 240))),
-                         QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                         Qt::NoScrollPhase, false);
+                         QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                         false);
         Camera expected;
         QCoreApplication::sendEvent(surface_, &away);
         zoomByWheel(expected, 120);

@@ -6,7 +6,6 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <memory>
 
 using namespace cardan;
@@ -24,7 +23,9 @@ std::string withBytesReplaced(std::string bytes, std::size_t at, const std::stri
     return bytes;
 }
 
-std::string vrml(const std::string& body) { return "#VRML V2.0 utf8\n" + body + "\n"; }
+std::string vrml(const std::string& body) {
+    return "#VRML V2.0 utf8\n" + body + "\n";
+}
 
 const char* kTriangle = "coord Coordinate { point [ 0 0 0, 100 0 0, 0 100 0 ] } "
                         "coordIndex [ 0 1 2 -1 ]";
@@ -52,16 +53,16 @@ std::string exportedVrml() {
 class LoadingTest : public QObject {
     Q_OBJECT
 
-public:
+  public:
     static void initMain() { view3d::SceneView::setDefaultSurfaceFormat(); }
 
-private:
+  private:
     QTemporaryDir dir_;
     std::filesystem::path path(const std::string& name) const {
         return std::filesystem::path(dir_.path().toStdString()) / name;
     }
 
-private slots:
+  private slots:
     void readsTheFormatTheExtensionNames_data() {
         QTest::addColumn<std::string>("fileName");
         QTest::addColumn<std::string>("bytes");
@@ -75,17 +76,15 @@ private slots:
             << std::string("solid.stl") << withBytesReplaced(binary, 0, "solid part") << 12;
         QTest::newRow("ASCII STL, mixed-case extension")
             << std::string("two.Stl") << boxes::asciiStl({kUnitBox, kOtherBox}) << 24;
-        QTest::newRow("Cyrillic file name")
-            << std::string("Коробка передач.stl") << binary << 12;
-        QTest::newRow("VRML 2.0")
-            << std::string("box.wrl") << boxes::vrmlBox(kUnitBox, {0, 0, 0}) << 12;
+        QTest::newRow("Cyrillic file name") << std::string("Коробка передач.stl") << binary << 12;
+        QTest::newRow("VRML 2.0") << std::string("box.wrl") << boxes::vrmlBox(kUnitBox, {0, 0, 0})
+                                  << 12;
         QTest::newRow("VRML, upper-case extension")
             << std::string("BOX.WRL") << boxes::vrmlBox(kUnitBox, {10, 0, 0}) << 12;
         QTest::newRow("VRML as exported, shape used twice")
             << std::string("exported.wrl") << exportedVrml() << 2;
-        QTest::newRow("VRML primitives")
-            << std::string("primitives.wrl")
-            << vrml("Shape { geometry Box { size 10 20 30 } }") << 6;
+        QTest::newRow("VRML primitives") << std::string("primitives.wrl")
+                                         << vrml("Shape { geometry Box { size 10 20 30 } }") << 6;
     }
     void readsTheFormatTheExtensionNames() {
         QFETCH(std::string, fileName);
@@ -117,8 +116,7 @@ private slots:
 
         QTest::newRow("missing") << std::string("missing.stl") << std::string()
                                  << QString("файл не найден");
-        QTest::newRow("empty") << std::string("empty.stl") << std::string()
-                               << QString("файл пуст");
+        QTest::newRow("empty") << std::string("empty.stl") << std::string() << QString("файл пуст");
         QTest::newRow("garbage") << std::string("garbage.stl") << garbage
                                  << QString("это не модель STL");
         QTest::newRow("binary STL cut short")
@@ -142,9 +140,9 @@ private slots:
             << std::string("ascii.wrl") << ascii << QString("содержит модель STL, а не VRML");
         QTest::newRow("binary STL named .wrl")
             << std::string("binary.wrl") << binary << QString("это не модель VRML 2.0");
-        QTest::newRow("VRML 1.0")
-            << std::string("old.wrl") << std::string("#VRML V1.0 ascii\nSeparator { Cube {} }\n")
-            << QString("это не модель VRML 2.0");
+        QTest::newRow("VRML 1.0") << std::string("old.wrl")
+                                  << std::string("#VRML V1.0 ascii\nSeparator { Cube {} }\n")
+                                  << QString("это не модель VRML 2.0");
         const std::string box = boxes::vrmlBox(kUnitBox, {0, 0, 0});
         QTest::newRow("VRML cut short")
             << std::string("cut.wrl") << box.substr(0, box.size() * 2 / 3)
@@ -186,9 +184,8 @@ private slots:
             << vrml("Shape { geometry IndexedLineSet { coord Coordinate { point [ 0 0 0, 1 1 1 ]"
                     " } coordIndex [ 0 1 -1 ] } }")
             << QString("нет ни одной грани");
-        QTest::newRow("other format")
-            << std::string("model.obj") << std::string("v 0 0 0\n")
-            << QString("нужен файл .stl или .wrl");
+        QTest::newRow("other format") << std::string("model.obj") << std::string("v 0 0 0\n")
+                                      << QString("нужен файл .stl или .wrl");
     }
     void refusesAnUnreadableFileAndKeepsTheModel() {
         QFETCH(std::string, fileName);

@@ -45,10 +45,10 @@ const Vec3 kEmptyFromAbove[] = {{1200, 0, -700}, {1200, 0, 700}, {-900, 0, 0}};
 class PicturesTest : public QObject {
     Q_OBJECT
 
-public:
+  public:
     static void initMain() { view3d::SceneView::setDefaultSurfaceFormat(); }
 
-private slots:
+  private slots:
     void mainSceneMatchesTheBaseline() {
         fixtures::MainScene main;
         show3DView(main.scene[ObjectId::Scena]);
@@ -183,16 +183,18 @@ private slots:
         }
 
         // Moving the layout by 100 mm to the right with a refresh shows on the screen itself.
-        const QPoint joint = project(main.scene, ObjectId::SharV_F_KPP, {}, main.camera, kPictureSize);
+        const QPoint joint =
+            project(main.scene, ObjectId::SharV_F_KPP, {}, main.camera, kPictureSize);
         main.scene[ObjectId::Scena].setPosition(0, 400);
         main.view.refresh();
         QTest::qWait(300);
         const QPoint origin = main.view.mapToGlobal(QPoint(0, 0));
-        const QImage screen = QGuiApplication::primaryScreen()
-                                  ->grabWindow(0, origin.x(), origin.y(), kPictureSize.width(),
-                                               kPictureSize.height())
-                                  .toImage();
-        const QPoint moved = project(main.scene, ObjectId::SharV_F_KPP, {}, main.camera, kPictureSize);
+        const QImage screen =
+            QGuiApplication::primaryScreen()
+                ->grabWindow(0, origin.x(), origin.y(), kPictureSize.width(), kPictureSize.height())
+                .toImage();
+        const QPoint moved =
+            project(main.scene, ObjectId::SharV_F_KPP, {}, main.camera, kPictureSize);
         QVERIFY(moved.x() - joint.x() > 50);
         QVERIFY(pictures::anyNear(screen, moved, 3, isRed));
         QVERIFY(!pictures::anyNear(screen, joint, 3, isRed));
