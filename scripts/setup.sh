@@ -14,6 +14,7 @@ PACKAGES=(
     libvtk9-dev libvtk9-qt-dev
     libsqlcipher-dev sqlcipher sqlite3 libzip-dev
     xvfb xauth imagemagick libgl1-mesa-dri fonts-dejavu-core
+    qttranslations5-l10n
 )
 
 install_missing_packages() {

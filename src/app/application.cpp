@@ -8,6 +8,9 @@
 #include "widgets/theme.h"
 
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <exception>
 
 static void initAppResourcesOnce() {
@@ -35,6 +38,12 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
 
 void startUp() {
     applyBlueTheme(*qApp);
+    // Qt's own texts (the file dialogs, the editing menus of the fields) in Russian, as the
+    // rest of the interface.
+    auto* qtTexts = new QTranslator(qApp);
+    if (qtTexts->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
+                      QStringLiteral("_"), QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qtTexts);
     // The windows are drawn in Tahoma; where it is missing, the condensed DejaVu face keeps
     // the captions about as wide as they were designed.
     QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("DejaVu Sans Condensed"),
