@@ -19,6 +19,18 @@ static void initAppResourcesOnce() {
 
 namespace cardan {
 
+namespace {
+
+QString translationsFolder() {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+#else
+    return QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+#endif
+}
+
+} // namespace
+
 void initAppResources() {
     initAppResourcesOnce();
 }
@@ -42,7 +54,7 @@ void startUp() {
     // rest of the interface.
     auto* qtTexts = new QTranslator(qApp);
     if (qtTexts->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
-                      QStringLiteral("_"), QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+                      QStringLiteral("_"), translationsFolder()))
         QCoreApplication::installTranslator(qtTexts);
     // The windows are drawn in Tahoma; where it is missing, the condensed DejaVu face keeps
     // the captions about as wide as they were designed.

@@ -28,7 +28,8 @@ QString NumericField::format(double value, int decimals) {
         return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
     QString text = QString::number(value, 'f', decimals);
     // A small negative value rounds to zero; the engineer reads it as zero, not "-0,0".
-    if (text.startsWith(QLatin1Char('-')) && text.count(QRegularExpression("[1-9]")) == 0)
+    if (text.startsWith(QLatin1Char('-')) &&
+        !text.contains(QRegularExpression(QStringLiteral("[1-9]"))))
         text.remove(0, 1);
     return text.replace(QLatin1Char('.'), QLatin1Char(','));
 }
