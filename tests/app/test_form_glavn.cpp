@@ -10,11 +10,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDateTime>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QOpenGLWidget>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTest>
@@ -273,6 +275,31 @@ class FormGlavnTest : public QObject {
         for (int notch = 0; notch < 5; ++notch)
             sendWheel(onPanel, -120);
         QVERIFY(std::abs(w.camera().distanceToTarget() - 4000) < 0.01);
+
+        // Over the view itself a notch zooms once, not once more by the view on its own.
+        auto* drawing = w.sceneView().findChild<QOpenGLWidget*>();
+        QVERIFY(drawing);
+        sendWheel(drawing, 120);
+        QVERIFY(std::abs(w.camera().distanceToTarget() - 4400) < 0.01);
+    }
+
+    void rightClickOnViewOrPanelOpensTheContextMenu() {
+        ProgramDir program;
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.findChild<QAction*>(QStringLiteral("N_Rez_rash"))->trigger();
+        auto* popup = w.findChild<QMenu*>(QStringLiteral("PopupMenu1"));
+        w.sceneView().show(); // as after connecting
+        QWidget* targets[] = {w.sceneView().findChild<QOpenGLWidget*>(),
+                              child(w, QStringLiteral("GroupBox_rezult_rash"))};
+        for (QWidget* target : targets) {
+            QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(20, 20),
+                                    target->mapToGlobal(QPoint(20, 20)));
+            QApplication::sendEvent(target, &click);
+            QTRY_VERIFY(popup->isVisible());
+            popup->hide();
+        }
     }
 
     void animationStepsOnOneSteadyTimer() {
