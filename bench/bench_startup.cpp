@@ -1,6 +1,6 @@
 // Start-up figures of the program: the time from the start of main() to the main window
 // shown and painted (the splash's three seconds are not waited for), and the time of the
-// connect sequence on a sample catalogue until the 3D view is on the screen. Each run is
+// connect sequence on an empty catalogue until the 3D view is on the screen. Each run is
 // a fresh process, as a real start is.
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_startup [runs]
 #include "app/application.h"
