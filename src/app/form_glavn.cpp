@@ -122,6 +122,10 @@ MainWindow::MainWindow(QWidget* parent)
 
 MainWindow::~MainWindow() {
     qApp->removeEventFilter(this);
+    // The view and the fields work on the scene, the layout and the catalogue: they go
+    // first, while those still exist.
+    Timer_Animation->stop();
+    delete clientArea_;
     if (Form_Glavn == this)
         Form_Glavn = nullptr;
 }
