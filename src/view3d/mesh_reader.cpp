@@ -200,6 +200,16 @@ MeshReading readStl(const std::filesystem::path& file, std::uintmax_t size) {
     return {mesh, {}};
 }
 
+vtkSmartPointer<vtkCellArray> withAtLeastThreeCorners(vtkCellArray* cells) {
+    auto kept = vtkSmartPointer<vtkCellArray>::New();
+    const vtkIdType* ids = nullptr;
+    vtkIdType size = 0;
+    for (cells->InitTraversal(); cells->GetNextCell(size, ids);)
+        if (size >= 3)
+            kept->InsertNextCell(size, ids);
+    return kept;
+}
+
 // The importer builds one actor per shape, placed by the transforms above it; the shape's
 // faces are taken in the model's frame through the actor's matrix.
 vtkSmartPointer<vtkPolyData> gatherShapes(vtkRenderer* renderer, std::string& problem) {
@@ -215,10 +225,12 @@ vtkSmartPointer<vtkPolyData> gatherShapes(vtkRenderer* renderer, std::string& pr
         auto* shape = vtkPolyData::SafeDownCast(mapper->GetInputDataObject(0, 0));
         if (!shape || !shape->GetPoints())
             continue;
-        vtkNew<vtkPolyData> faces; // only what the view draws: no lines, points, attributes
+        // Only what the view draws: faces of three corners or more; no lines, points,
+        // attributes, nor the empty faces a stray "-1" in an index list makes.
+        vtkNew<vtkPolyData> faces;
         faces->SetPoints(shape->GetPoints());
-        faces->SetPolys(shape->GetPolys());
-        faces->SetStrips(shape->GetStrips());
+        faces->SetPolys(withAtLeastThreeCorners(shape->GetPolys()));
+        faces->SetStrips(withAtLeastThreeCorners(shape->GetStrips()));
         if (faces->GetNumberOfPolys() + faces->GetNumberOfStrips() == 0)
             continue;
         if (auto bad = meshProblem(faces)) {

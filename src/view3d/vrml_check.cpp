@@ -65,7 +65,8 @@ struct NodeDef {
     std::string_view name;
     NodeKind kind;
     std::vector<FieldDef> fields;
-    bool keep = true; // passed on to the importer
+    bool keep = true;            // passed on to the importer
+    std::string_view required{}; // a field the importer cannot do without
 
     const FieldDef* field(std::string_view fieldName) const {
         for (const FieldDef& f : fields)
@@ -75,21 +76,22 @@ struct NodeDef {
     }
 };
 
+constexpr bool kDropped = false;
+
 std::vector<FieldDef> withBoundingBox(std::vector<FieldDef> fields) {
-    fields.push_back({"bboxCenter", FieldType::Vec3});
-    fields.push_back({"bboxSize", FieldType::Vec3});
+    fields.push_back({"bboxCenter", FieldType::Vec3, NodeKind::Child, kDropped});
+    fields.push_back({"bboxSize", FieldType::Vec3, NodeKind::Child, kDropped});
     return fields;
 }
 
 // The nodes a mechanical model is made of, and the scene furniture exporters add. Sensors,
 // interpolators, scripts, text, extrusions, elevation grids, pixel textures and prototypes
 // are left out: they carry no shape of a part, and several of them crash the importer.
-// What the view does not draw (appearance, per-vertex attributes, furniture) is checked
-// but not handed on.
+// What does not shape the model (appearance, per-vertex attributes, furniture, hints of
+// grouping nodes) is checked but not handed on.
 const std::vector<NodeDef>& nodeTable() {
     using T = FieldType;
     using K = NodeKind;
-    constexpr bool kDropped = false;
     static const std::vector<NodeDef> table = {
         {"Group", K::Child, withBoundingBox({{"children", T::MFNode, K::Child}})},
         {"Transform", K::Child,
@@ -99,22 +101,30 @@ const std::vector<NodeDef>& nodeTable() {
                           {"scale", T::Vec3},
                           {"scaleOrientation", T::Rotation},
                           {"translation", T::Vec3}})},
-        {"Switch", K::Child, {{"choice", T::MFNode, K::Child}, {"whichChoice", T::Int32}}},
+        {"Switch",
+         K::Child,
+         {{"choice", T::MFNode, K::Child}, {"whichChoice", T::Int32, K::Child, kDropped}}},
         {"LOD",
          K::Child,
-         {{"level", T::MFNode, K::Child}, {"center", T::Vec3}, {"range", T::MFFloat}}},
+         {{"level", T::MFNode, K::Child},
+          {"center", T::Vec3, K::Child, kDropped},
+          {"range", T::MFFloat, K::Child, kDropped}}},
         {"Billboard", K::Child,
-         withBoundingBox({{"children", T::MFNode, K::Child}, {"axisOfRotation", T::Vec3}})},
+         withBoundingBox(
+             {{"children", T::MFNode, K::Child}, {"axisOfRotation", T::Vec3, K::Child, kDropped}})},
         {"Collision", K::Child,
-         withBoundingBox({{"children", T::MFNode, K::Child}, {"collide", T::Bool}})},
+         withBoundingBox(
+             {{"children", T::MFNode, K::Child}, {"collide", T::Bool, K::Child, kDropped}})},
         {"Anchor", K::Child,
          withBoundingBox({{"children", T::MFNode, K::Child},
-                          {"description", T::String},
-                          {"parameter", T::MFString},
-                          {"url", T::MFString}})},
+                          {"description", T::String, K::Child, kDropped},
+                          {"parameter", T::MFString, K::Child, kDropped},
+                          {"url", T::MFString, K::Child, kDropped}})},
         {"Shape",
          K::Child,
-         {{"appearance", T::Node, K::Appearance, kDropped}, {"geometry", T::Node, K::Geometry}}},
+         {{"appearance", T::Node, K::Appearance, kDropped}, {"geometry", T::Node, K::Geometry}},
+         true,
+         "geometry"},
         {"Appearance",
          K::Appearance,
          {{"material", T::Node, K::Material},
@@ -178,7 +188,7 @@ const std::vector<NodeDef>& nodeTable() {
         {"PointSet",
          K::Geometry,
          {{"color", T::Node, K::Color, kDropped}, {"coord", T::Node, K::Coordinate}}},
-        {"Coordinate", K::Coordinate, {{"point", T::MFVec3}}},
+        {"Coordinate", K::Coordinate, {{"point", T::MFVec3}}, true, "point"},
         {"Normal", K::Normal, {{"vector", T::MFVec3}}},
         {"Color", K::Color, {{"color", T::MFColor}}},
         {"TextureCoordinate", K::TextureCoordinate, {{"point", T::MFVec2}}},
@@ -367,6 +377,8 @@ class Tokenizer {
     }
     // Where the last token taken with next() ends.
     std::size_t consumedEnd() const { return consumedEnd_; }
+    // The commas met between tokens: blanks to VRML, but VTK's reader stumbles on them.
+    const std::vector<std::size_t>& commas() const { return commas_; }
 
   private:
     Token read() {
@@ -423,7 +435,9 @@ class Tokenizer {
             if (c == '\n') {
                 ++line_;
                 ++pos_;
-            } else if (c == ' ' || c == '\t' || c == '\r' || c == ',') {
+            } else if (c == ',') {
+                commas_.push_back(pos_++);
+            } else if (c == ' ' || c == '\t' || c == '\r') {
                 ++pos_;
             } else if (c == '#') {
                 while (pos_ < text_.size() && text_[pos_] != '\n')
@@ -459,6 +473,7 @@ class Tokenizer {
     int line_ = 1;
     std::optional<Token> peeked_;
     std::size_t consumedEnd_ = 0;
+    std::vector<std::size_t> commas_;
 };
 
 // A word as the message shows it: long garbage is cut short.
@@ -474,18 +489,70 @@ std::string describe(const Token& t) {
     return t.kind == Token::End ? std::string("конец файла") : quoted(t.text);
 }
 
+// A change to the text handed on: [begin, end) becomes `by`.
+struct Edit {
+    std::size_t begin, end;
+    std::string by;
+};
+
+// VTK's reader takes numbers only in their plain forms: no leading "+", digits on both
+// sides of a decimal point, decimal integers. The values stay the same.
+std::string plainFloat(std::string_view word) {
+    std::string s(word);
+    if (s[0] == '+')
+        s.erase(0, 1);
+    const std::size_t sign = s[0] == '-' ? 1 : 0;
+    if (s[sign] == '.')
+        s.insert(sign, "0");
+    const std::size_t dot = s.find('.');
+    if (dot != std::string::npos && (dot + 1 == s.size() || !isDigit(s[dot + 1])))
+        s.insert(dot + 1, "0");
+    return s;
+}
+
+// A 32-bit integer in decimal, or nothing when it does not fit.
+std::optional<std::string> plainInteger(std::string_view word) {
+    const bool negative = word[0] == '-';
+    if (word[0] == '+' || word[0] == '-')
+        word.remove_prefix(1);
+    int base = 10;
+    if (word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X')) {
+        base = 16;
+        word.remove_prefix(2);
+    }
+    long long value = 0;
+    for (char c : word) {
+        const int digit =
+            isDigit(c) ? c - '0' : std::tolower(static_cast<unsigned char>(c)) - 'a' + 10;
+        value = value * base + digit;
+        if (value > 2147483648LL)
+            return std::nullopt;
+    }
+    if (negative)
+        value = -value;
+    if (value > 2147483647LL)
+        return std::nullopt;
+    return std::to_string(value);
+}
+
 // Parses the scene and notes the stretches of text that are not handed on.
 class Parser {
   public:
-    explicit Parser(std::string_view text) : tokens_(text) {}
+    explicit Parser(std::string_view text) : text_(text), tokens_(text) {}
 
     void parseScene() {
         while (tokens_.peek().kind != Token::End)
             parseNode(NodeKind::Child, 0, /*isGeometryField=*/false, /*nullAllowed=*/false);
     }
 
-    // [begin, end) stretches to leave out, in the order found (nested ones may follow).
-    const std::vector<std::pair<std::size_t, std::size_t>>& dropped() const { return dropped_; }
+    // The changes that make the text handed on, in the order found; a stretch left out may
+    // hold other changes, which then do not count.
+    std::vector<Edit> edits() const {
+        std::vector<Edit> all = edits_;
+        for (std::size_t comma : tokens_.commas())
+            all.push_back({comma, comma + 1, " "});
+        return all;
+    }
 
   private:
     [[noreturn]] void fail(const Token& at, std::string why) {
@@ -522,7 +589,7 @@ class Parser {
             if (found->second->kind != kind)
                 fail(name, "узел " + quoted(name.text) + " здесь недопустим");
             if (!found->second->keep)
-                dropped_.emplace_back(begin, tokens_.consumedEnd());
+                drop(begin);
             return;
         }
         std::string defName;
@@ -540,19 +607,19 @@ class Parser {
             fail(open, "после " + quoted(t.text) + " ожидалась «{», найдено " + describe(open));
         parseFields(*node, depth);
         if (!node->keep)
-            dropped_.emplace_back(begin, tokens_.consumedEnd());
+            drop(begin);
         // Defined after its body, so that a node cannot USE itself.
         if (!defName.empty())
             defined_[defName] = node;
     }
 
     void parseFields(const NodeDef& node, int depth) {
-        bool hasGeometry = false;
+        bool hasRequired = node.required.empty();
         for (;;) {
             const Token t = tokens_.next();
             if (t.kind == Token::CloseBrace) {
-                if (node.name == "Shape" && !hasGeometry)
-                    fail(t, "у узла «Shape» нет геометрии");
+                if (!hasRequired)
+                    fail(t, "у узла " + quoted(node.name) + " нет поля " + quoted(node.required));
                 return;
             }
             if (t.kind == Token::End)
@@ -562,17 +629,18 @@ class Parser {
             const FieldDef* field = node.field(t.text);
             if (!field)
                 fail(t, "у узла " + quoted(node.name) + " нет поля " + quoted(t.text));
+            hasRequired = hasRequired || field->name == node.required;
             if (field->type == FieldType::Node) {
-                const bool geometry = field->holds == NodeKind::Geometry;
-                parseNode(field->holds, depth + 1, geometry, !geometry);
-                hasGeometry = hasGeometry || geometry;
+                // NULL only where the field is not handed on: the importer needs a node.
+                parseNode(field->holds, depth + 1, field->holds == NodeKind::Geometry,
+                          !field->keep);
             } else if (field->type == FieldType::MFNode) {
                 parseNodeList(field->holds, depth + 1);
             } else {
                 parseValue(*field);
             }
             if (!field->keep)
-                dropped_.emplace_back(t.begin, tokens_.consumedEnd());
+                drop(t.begin);
         }
     }
 
@@ -593,13 +661,20 @@ class Parser {
     void parseValue(const FieldDef& field) {
         const int perItem = valuesPerItem(field.type);
         if (!isList(field.type) || tokens_.peek().kind != Token::OpenBracket) {
+            const std::size_t begin = tokens_.peek().begin;
+            std::string items;
             for (int i = 0; i < perItem; ++i)
-                parseItem(field);
+                items += (i ? " " : "") + parseItem(field);
+            // A list of one value may go without brackets, but not past VTK's reader.
+            if (isList(field.type))
+                edits_.push_back({begin, tokens_.consumedEnd(), "[ " + items + " ]"});
             return;
         }
         const Token open = tokens_.next();
         long count = 0;
         while (tokens_.peek().kind != Token::CloseBracket) {
+            if (tokens_.peek().kind == Token::End)
+                fail(tokens_.peek(), "файл обрывается в поле " + quoted(field.name));
             parseItem(field);
             ++count;
         }
@@ -609,7 +684,8 @@ class Parser {
                            std::to_string(perItem));
     }
 
-    void parseItem(const FieldDef& field) {
+    // Checks one value and gives it in the form handed on.
+    std::string parseItem(const FieldDef& field) {
         const Token t = tokens_.next();
         if (t.kind == Token::End)
             fail(t, "файл обрывается в поле " + quoted(field.name));
@@ -619,29 +695,45 @@ class Parser {
             if (t.kind != Token::String)
                 fail(t, "в поле " + quoted(field.name) + " ожидалась строка в кавычках, найдено " +
                             describe(t));
-            return;
+            return std::string(text_.substr(t.begin, t.end - t.begin));
         case FieldType::Bool:
             if (t.kind != Token::Word || (t.text != "TRUE" && t.text != "FALSE"))
                 fail(t, "в поле " + quoted(field.name) + " ожидалось TRUE или FALSE, найдено " +
                             describe(t));
-            return;
+            return std::string(t.text);
         case FieldType::Int32:
-        case FieldType::MFInt32:
+        case FieldType::MFInt32: {
             if (t.kind != Token::Word || !isInteger(t.text))
                 fail(t, "в поле " + quoted(field.name) + " ожидалось целое число, найдено " +
                             describe(t));
-            return;
+            const auto plain = plainInteger(t.text);
+            if (!plain)
+                fail(t, "в поле " + quoted(field.name) + " слишком большое число " + describe(t));
+            replace(t, *plain);
+            return *plain;
+        }
         default:
             if (t.kind != Token::Word || !isFloat(t.text))
                 fail(t,
                      "в поле " + quoted(field.name) + " ожидалось число, найдено " + describe(t));
-            return;
+            const std::string plain = plainFloat(t.text);
+            replace(t, plain);
+            return plain;
         }
     }
 
+    // Leaves out what was read from `begin` up to here.
+    void drop(std::size_t begin) { edits_.push_back({begin, tokens_.consumedEnd(), " "}); }
+
+    void replace(const Token& t, std::string by) {
+        if (by != t.text)
+            edits_.push_back({t.begin, t.end, std::move(by)});
+    }
+
+    std::string_view text_;
     Tokenizer tokens_;
     std::map<std::string, const NodeDef*> defined_;
-    std::vector<std::pair<std::size_t, std::size_t>> dropped_;
+    std::vector<Edit> edits_;
 };
 
 // Bytes that never occur in a text file: a binary file given the .wrl extension.
@@ -654,22 +746,24 @@ bool hasBinaryBytes(std::string_view text) {
     return false;
 }
 
-// The text without the dropped stretches; each leaves a blank so that words stay apart.
-std::string withoutStretches(std::string_view text,
-                             std::vector<std::pair<std::size_t, std::size_t>> stretches) {
-    std::sort(stretches.begin(), stretches.end());
-    std::string kept;
-    kept.reserve(text.size());
+// The text with the changes made; of overlapping changes the one that starts first (the
+// stretch left out) wins.
+std::string withEdits(std::string_view text, std::vector<Edit> edits) {
+    std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) {
+        return a.begin != b.begin ? a.begin < b.begin : a.end > b.end;
+    });
+    std::string out;
+    out.reserve(text.size());
     std::size_t from = 0;
-    for (const auto& [begin, end] : stretches) {
-        if (begin < from)
+    for (const Edit& edit : edits) {
+        if (edit.begin < from)
             continue; // inside a stretch already left out
-        kept.append(text.substr(from, begin - from));
-        kept.push_back(' ');
-        from = end;
+        out.append(text.substr(from, edit.begin - from));
+        out.append(edit.by);
+        from = edit.end;
     }
-    kept.append(text.substr(from));
-    return kept;
+    out.append(text.substr(from));
+    return out;
 }
 
 } // namespace
@@ -691,7 +785,7 @@ VrmlCheck checkVrml(std::string_view text) {
         result.problem = "строка " + std::to_string(problem.line) + ": " + problem.why;
         return result;
     }
-    result.geometryOnly = withoutStretches(text, parser.dropped());
+    result.geometryOnly = withEdits(text, parser.edits());
     return result;
 }
 

@@ -83,6 +83,15 @@ class LoadingTest : public QObject {
             << std::string("BOX.WRL") << boxes::vrmlBox(kUnitBox, {10, 0, 0}) << 12;
         QTest::newRow("VRML as exported, shape used twice")
             << std::string("exported.wrl") << exportedVrml() << 2;
+        // Commas, a leading "+", ".5" and a one-value list without brackets are plain VRML,
+        // but VTK's reader crashes on them unless they are given in their plain forms.
+        QTest::newRow("VRML numbers in all their forms")
+            << std::string("forms.wrl")
+            << vrml("Transform { translation 1,2,3 scale +1 .5 1. children [ Shape { geometry "
+                    "IndexedFaceSet { coord Coordinate { point [ 0,0,0, 100,0,0, 0,100,0 ] } "
+                    "coordIndex [ 0,1,2,-1 ] } } Shape { geometry IndexedFaceSet { coord "
+                    "Coordinate { point 0 0 0 } coordIndex -1 } } ] }")
+            << 1;
         QTest::newRow("VRML primitives") << std::string("primitives.wrl")
                                          << vrml("Shape { geometry Box { size 10 20 30 } }") << 6;
     }
@@ -156,7 +165,11 @@ class LoadingTest : public QObject {
             << QString("узел «Indexed» не поддерживается");
         QTest::newRow("shape without geometry")
             << std::string("no-geometry.wrl") << vrml("Shape { appearance Appearance { } }")
-            << QString("нет геометрии");
+            << QString("у узла «Shape» нет поля «geometry»");
+        QTest::newRow("coordinates without points")
+            << std::string("no-points.wrl")
+            << vrml("Shape { geometry IndexedFaceSet { coord Coordinate { } } }")
+            << QString("у узла «Coordinate» нет поля «point»");
         QTest::newRow("colour with one number")
             << std::string("colour.wrl")
             << vrml("Shape { appearance Appearance { material Material { diffuseColor 1 } }"
