@@ -535,7 +535,7 @@ std::optional<std::string> plainInteger(std::string_view word) {
     return std::to_string(value);
 }
 
-// Parses the scene and notes the stretches of text that are not handed on.
+// Parses the scene and notes the changes that make the text handed on.
 class Parser {
   public:
     explicit Parser(std::string_view text) : text_(text), tokens_(text) {}

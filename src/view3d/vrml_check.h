@@ -16,7 +16,8 @@ struct VrmlCheck {
     std::optional<std::string> problem;
     // The same scene with only grouping, transforms, shapes and their geometry: no
     // appearance, normals, colours, texture coordinates, lights or viewpoints, which the
-    // view does not draw and which the importer handles unsafely. Empty when refused.
+    // view does not draw and which the importer handles unsafely; numbers and lists in
+    // the plain forms the importer reads. Empty when refused.
     std::string geometryOnly;
 };
 
