@@ -92,7 +92,7 @@ SceneView::SceneView(Scene& scene, Camera& camera, QWidget* parent)
     vtkOutputWindow::GetInstance()->SetDisplayModeToAlwaysStdErr();
     d->widget = new QVTKOpenGLNativeWidget(this);
     d->widget->setFormat(QVTKOpenGLNativeWidget::defaultFormat());
-    // Multisampling costs software OpenGL several times the frame; edges stay sharp enough.
+    // Multisampling costs software OpenGL several times the frame; the view does without.
     d->window->SetMultiSamples(0);
     d->widget->setRenderWindow(d->window.Get());
     d->window->AddRenderer(d->drawing.renderer());
