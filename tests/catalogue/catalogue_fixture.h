@@ -4,6 +4,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/settings.h"
+#include "temp_dir.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,26 +14,8 @@
 
 namespace cardan::fixtures {
 
-class ProgramDir {
-  public:
-    ProgramDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "cardan-catXXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~ProgramDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ProgramDir(const ProgramDir&) = delete;
-    ProgramDir& operator=(const ProgramDir&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& relative) const { return path_ / relative; }
-
-  private:
-    std::filesystem::path path_;
-};
+// A program directory of its own, removed after the test.
+using ProgramDir = TempDir;
 
 // Asserts inside helpers are awkward; a failed step aborts the fixture set-up loudly.
 inline void require(const catalogue::Status& status, const char* what) {

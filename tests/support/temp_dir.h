@@ -15,7 +15,7 @@ class TempDir {
   public:
     TempDir() {
         std::string pattern =
-            (std::filesystem::temp_directory_path() / "cardan-dataXXXXXX").string();
+            (std::filesystem::temp_directory_path() / "cardan-testXXXXXX").string();
         path_ = ::mkdtemp(pattern.data());
     }
     ~TempDir() {
