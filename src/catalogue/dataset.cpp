@@ -279,13 +279,20 @@ Status Dataset::settlePending() {
     return Status::done();
 }
 
+// `row` counts the rows as they stand before the pending row is settled, as the grid and
+// the caller saw them. Settling drops an untouched new row, and the rows below it move up
+// by one: the target follows them, so an edit or a deletion lands on the row meant.
 Status Dataset::moveTo(int row) {
     Status status = checkOpen();
     if (!status.ok())
         return status;
+    const bool dropsNewRow = state_ == DatasetState::Insert && !isModified();
+    const int newRow = current_;
     status = settlePending();
     if (!status.ok())
         return status;
+    if (dropsNewRow && row > newRow)
+        --row;
     if (rows_.empty())
         return Status::done();
     setCurrent(std::clamp(row, 0, recordCount() - 1), true);

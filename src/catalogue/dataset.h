@@ -88,7 +88,9 @@ class Dataset {
     bool isEof() const { return current_ < 0 || current_ + 1 >= recordCount(); }
 
     // A move first settles a pending row: posted when something was written into it,
-    // dropped when not. A pending row that cannot be posted stops the move.
+    // dropped when not. A pending row that cannot be posted stops the move. Row and record
+    // numbers count the rows as they stood before the move: when an untouched new row is
+    // dropped, the move still lands on the row that was pointed at.
     Status first();
     Status prior();
     Status next();

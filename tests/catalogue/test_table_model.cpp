@@ -170,6 +170,48 @@ class TestTableModel : public QObject {
         QCOMPARE(koordin.state(), DatasetState::Browse);
     }
 
+    // Rows A B C with an untouched new row opened at B: the new row is dropped when the
+    // grid acts on a row below it, and the act must still reach the row the user pointed at.
+    void actingBelowAnUntouchedNewRowReachesThePointedRow_data() {
+        QTest::addColumn<bool>("remove");
+        QTest::newRow("cell edit") << false;
+        QTest::newRow("row delete") << true;
+    }
+
+    void actingBelowAnUntouchedNewRowReachesThePointedRow() {
+        QFETCH(bool, remove);
+        Dataset& koordin = dataset(DatasetId::Query_Koordin);
+        addRows(koordin, "Obozn_koordin", {"A", "B", "C"});
+        QVERIFY(koordin.goTo(2).ok());
+        DatasetTableModel model(koordin);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QVERIFY(koordin.insert().ok());
+        QCOMPARE(cell(model, 2, "Obozn_koordin"), QString("B"));
+
+        if (remove) {
+            QVERIFY(model.removeRows(2, 1));
+            QCOMPARE(koordin.recordCount(), 2);
+            QCOMPARE(cell(model, 0, "Obozn_koordin"), QString("A"));
+            QCOMPARE(cell(model, 1, "Obozn_koordin"), QString("C"));
+        } else {
+            QVERIFY(model.setData(model.index(2, model.columnOfField("X")), "777"));
+            QCOMPARE(koordin.readText("Obozn_koordin"), std::string("B"));
+            QVERIFY(model.post());
+            QCOMPARE(cell(model, 1, "X"), QString("777"));
+            QCOMPARE(cell(model, 2, "X"), QString(""));
+        }
+        // What the file holds after a restart.
+        Catalogue restarted(dir->path());
+        QVERIFY(restarted.connect().ok());
+        Dataset& read = restarted[DatasetId::Query_Koordin];
+        QStringList rows;
+        for (int row = 0; row < read.recordCount(); ++row)
+            rows << QString::fromStdString(read.text(row, read.fieldIndex("Obozn_koordin")) + "/" +
+                                           read.text(row, read.fieldIndex("X")));
+        QCOMPARE(rows, remove ? QStringList({"A/", "C/"}) : QStringList({"A/", "B/777", "C/"}));
+    }
+
     void cancelDropsTheChangeAndABadValueIsRefusedWithAMessage() {
         Dataset& kard = dataset(DatasetId::Query_Kard);
         addRows(kard, "Nomer", {"В-1"});
