@@ -257,10 +257,11 @@ Status Dataset::checkOpen() const {
     return Status::done();
 }
 
-void Dataset::setCurrent(int row, bool notify) {
+// Makes `row` current and tells it, when it is another row than before.
+void Dataset::setCurrent(int row) {
     const bool moved = row != current_;
     current_ = row;
-    if (notify && moved)
+    if (moved)
         notifyCurrentRow();
 }
 
@@ -295,7 +296,7 @@ Status Dataset::moveTo(int row) {
         --row;
     if (rows_.empty())
         return Status::done();
-    setCurrent(std::clamp(row, 0, recordCount() - 1), true);
+    setCurrent(std::clamp(row, 0, recordCount() - 1));
     return Status::done();
 }
 
@@ -334,7 +335,7 @@ bool Dataset::locate(std::string_view field, std::string_view text) {
         const bool match = wanted.empty() ? isEmptyValue(v)
                                           : foldCase(this->text(row, column)).rfind(wanted, 0) == 0;
         if (match) {
-            setCurrent(row, true);
+            setCurrent(row);
             return true;
         }
     }

@@ -148,7 +148,7 @@ class Dataset {
     Status checkOpen() const;
     Status settlePending();
     Status moveTo(int row);
-    void setCurrent(int row, bool notify);
+    void setCurrent(int row);
     Status startInsert(int row);
     Status prepareWrite(std::string_view field, int& column);
     Status setValue(int column, Value value);
