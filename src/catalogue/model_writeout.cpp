@@ -44,9 +44,9 @@ namespace {
 // loader never sees half a model, and a link in the target's place is replaced, not
 // followed out of the folder.
 Status writeFileWhole(const std::filesystem::path& target, const Bytes& bytes) {
-    std::random_device seed;
+    std::random_device randomSource;
     std::filesystem::path temporary = target;
-    temporary += ".tmp" + std::to_string(seed());
+    temporary += ".tmp" + std::to_string(randomSource());
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()),
