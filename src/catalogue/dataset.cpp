@@ -559,8 +559,8 @@ Status Dataset::checkTextLimits() const {
         const int length = characterCount(*s);
         if (length > def.textLimit)
             return Status::failed("Текст поля " + quoted(def.label) + " (" + std::string(def.name) +
-                                  ") длиннее допустимого: " + std::to_string(length) +
-                                  " знаков при пределе " + std::to_string(def.textLimit) +
+                                  ") слишком длинный: длина " + std::to_string(length) +
+                                  ", допускается не больше " + std::to_string(def.textLimit) +
                                   ". Сократите его.");
     }
     return Status::done();

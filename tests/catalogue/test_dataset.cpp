@@ -287,7 +287,8 @@ TEST_F(CatalogueTest, ATextLongerThanItsColumnIsRefusedAndTheRowStaysPending) {
     const Status refused = model.post();
     ASSERT_FALSE(refused.ok());
     EXPECT_NE(refused.message().find("Информация"), std::string::npos) << refused.message();
-    EXPECT_NE(refused.message().find("250"), std::string::npos) << refused.message();
+    EXPECT_NE(refused.message().find("длина 251, допускается не больше 250"), std::string::npos)
+        << refused.message();
     EXPECT_EQ(model.state(), DatasetState::Insert);
     EXPECT_EQ(model.readText("Info"), info); // nothing cut
     EXPECT_EQ(model.readText("Model"), "ЛиАЗ-5292");
