@@ -9,7 +9,7 @@
 #include "form_zastavka.h"
 #include "layout/animation.h"
 #include "screen_picture.h"
-#include "search_bounds.h"
+#include "layout/search_bounds.h"
 #include "view3d/scene_view.h"
 #include "widgets/dialogs.h"
 #include "widgets/numeric_field.h"
