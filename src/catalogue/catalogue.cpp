@@ -1,6 +1,7 @@
 // Connecting the catalogue and the installation steps that make or re-key its file.
 #include "catalogue/catalogue.h"
 
+#include "catalogue/files.h"
 #include "catalogue/paths.h"
 #include "catalogue/settings.h"
 
@@ -14,12 +15,6 @@ namespace {
 std::filesystem::path withSuffix(std::filesystem::path file, const char* suffix) {
     file += suffix;
     return file;
-}
-
-void removeWithJournal(const std::filesystem::path& file) {
-    std::error_code ignored;
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-        std::filesystem::remove(withSuffix(file, suffix), ignored);
 }
 
 } // namespace

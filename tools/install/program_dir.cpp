@@ -4,6 +4,7 @@
 // password), never a catalogue whose password is lost.
 #include "install/program_dir.h"
 
+#include "catalogue/files.h"
 #include "catalogue/paths.h"
 #include "catalogue/settings.h"
 #include "models/installed_models.h"
@@ -54,14 +55,6 @@ std::string systemError(int code) {
     }
 }
 
-void syncPath(const fs::path& p, int flags) {
-    const int fd = ::open(p.c_str(), flags | O_CLOEXEC);
-    if (fd >= 0) {
-        (void)::fsync(fd);
-        ::close(fd);
-    }
-}
-
 // Writes all bytes to a new file and syncs it; throws Failure with the reason.
 void writeNewFile(const fs::path& file, const std::string& bytes) {
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -96,7 +89,7 @@ bool linkIntoPlace(const fs::path& staged, const fs::path& target) {
         throw Failure{"Не удалось поместить файл " + target.generic_string() + ": " +
                       systemError(errno) + "."};
     }
-    syncPath(target.parent_path(), O_RDONLY | O_DIRECTORY);
+    (void)catalogue::syncToDisk(target.parent_path());
     return true;
 }
 

@@ -4,13 +4,11 @@
 
 #include "catalogue/database.h"
 #include "catalogue/dataset.h"
+#include "catalogue/files.h"
 #include "catalogue/schema.h"
 #include "sample_catalogue/sample_rows.h"
 
-#include <fcntl.h>
 #include <functional>
-#include <system_error>
-#include <unistd.h>
 
 namespace cardan::sample {
 
@@ -19,6 +17,8 @@ using catalogue::Database;
 using catalogue::Dataset;
 using catalogue::DatasetId;
 using catalogue::Status;
+using catalogue::removeWithJournal;
+using catalogue::syncToDisk;
 
 namespace {
 
@@ -165,24 +165,6 @@ Status fillSampleRows(Database& db) {
             return status;
     }
     return Status::done();
-}
-
-void removeWithJournal(const std::filesystem::path& file) {
-    std::error_code ignored;
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
-        std::filesystem::path p = file;
-        p += suffix;
-        std::filesystem::remove(p, ignored);
-    }
-}
-
-bool syncToDisk(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
 }
 
 } // namespace
