@@ -16,8 +16,8 @@ using catalogue::Bytes;
 using catalogue::Database;
 using catalogue::Dataset;
 using catalogue::DatasetId;
-using catalogue::Status;
 using catalogue::removeWithJournal;
+using catalogue::Status;
 using catalogue::syncToDisk;
 
 namespace {
