@@ -2,6 +2,7 @@
 // the journal and sync settings that make each post durable, and creating a new catalogue.
 #include "catalogue/database.h"
 
+#include "catalogue/engine_error.h"
 #include "catalogue/schema.h"
 #include "catalogue/sqlite_statement.h"
 
@@ -12,9 +13,17 @@ namespace cardan::catalogue {
 
 namespace {
 
-std::string openFailure(const std::filesystem::path& file) {
-    return "Не удалось открыть базу " + file.generic_string() +
-           ": неверный пароль или файл повреждён.";
+// How long a step waits for another program that holds the file for a moment ("Share Deny
+// None") before it gives up with "база занята другой программой".
+constexpr int kBusyTimeoutMs = 5000;
+
+std::string openFailure(const std::filesystem::path& file, const std::string& reason) {
+    return "Не удалось открыть базу " + file.generic_string() + ": " + reason + ".";
+}
+
+// The reason of a failed step; a pragma may also refuse without an error code.
+std::string stepReason(sqlite3* db, const char* refusal) {
+    return sqlite3_errcode(db) != SQLITE_OK ? engineReason(db) : std::string(refusal);
 }
 
 } // namespace
@@ -32,7 +41,7 @@ void Database::close() {
 }
 
 std::string Database::lastError() const {
-    return db_ != nullptr ? sqlite3_errmsg(db_) : "база не открыта";
+    return engineReason(db_);
 }
 
 Status Database::open(const std::filesystem::path& file, const std::string& password, Mode mode) {
@@ -57,16 +66,19 @@ Status Database::open(const std::filesystem::path& file, const std::string& pass
     // The create flag also lets ATTACH make the new file of a password change; whether the
     // catalogue itself may be created was decided above.
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-        const std::string reason = db != nullptr ? sqlite3_errmsg(db) : "нет памяти";
+    const int opened = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
+    if (opened != SQLITE_OK) {
+        const std::string reason = db != nullptr ? engineReason(db) : engineReason(opened);
         sqlite3_close_v2(db);
-        return Status::failed("Не удалось открыть базу " + file.generic_string() + ": " + reason +
-                              ".");
+        return Status::failed(openFailure(file, reason));
     }
     auto fail = [&](std::string message) {
         sqlite3_close_v2(db);
         return Status::failed(std::move(message));
     };
+    // Wait for another program from the very first read on, so that a file held for a
+    // moment is not taken for a wrong password.
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
 
     if (!password.empty()) {
         // A plain SQLite library loaded in place of SQLCipher would ignore the key and write
@@ -78,16 +90,14 @@ Status Database::open(const std::filesystem::path& file, const std::string& pass
     // The first read of the schema is where a wrong key or a damaged header shows.
     if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) !=
         SQLITE_OK)
-        return fail(openFailure(file));
+        return fail(openFailure(file, engineReason(db)));
 
-    // Another program may hold the file for a moment ("Share Deny None"): wait for it.
-    sqlite3_busy_timeout(db, 5000);
     // Write-ahead log with a full sync at every commit: a post is on disk before it is
     // acknowledged, and a crash in the middle of one leaves the file as it was before it.
     if (queryText(db, "PRAGMA journal_mode=WAL") != "wal")
-        return fail(openFailure(file) + " " + sqlite3_errmsg(db));
+        return fail(openFailure(file, stepReason(db, "журнал записи не включается")));
     if (sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return fail(openFailure(file));
+        return fail(openFailure(file, engineReason(db)));
 
     db_ = db;
     file_ = file;
@@ -97,12 +107,8 @@ Status Database::open(const std::filesystem::path& file, const std::string& pass
 Status Database::execute(const std::string& sql) {
     if (db_ == nullptr)
         return Status::failed("База не открыта.");
-    char* message = nullptr;
-    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-        std::string text = message != nullptr ? message : "ошибка базы";
-        sqlite3_free(message);
-        return Status::failed("Ошибка базы: " + text + ".");
-    }
+    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        return Status::failed("Ошибка базы: " + engineReason(db_) + ".");
     return Status::done();
 }
 

@@ -49,7 +49,7 @@ class Database {
     // The engine's handle for the datasets of this library.
     sqlite3* handle() const { return db_; }
 
-    // The engine's last error text, for messages about this connection.
+    // The reason of the connection's last failure in Russian, for messages about it.
     std::string lastError() const;
 
   private:

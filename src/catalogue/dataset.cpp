@@ -3,6 +3,7 @@
 #include "catalogue/dataset.h"
 
 #include "catalogue/database.h"
+#include "catalogue/engine_error.h"
 #include "catalogue/sqlite_statement.h"
 #include "catalogue/text.h"
 
@@ -64,10 +65,6 @@ void bindValue(Statement& statement, int index, const Value& value) {
         statement.bindBlob(index, *b);
     else
         statement.bindNull(index);
-}
-
-std::string engineError(sqlite3* db) {
-    return sqlite3_errmsg(db);
 }
 
 std::optional<bool> parseYesNo(std::string_view text) {
@@ -137,7 +134,7 @@ Status Dataset::runStatement(const std::string& statement, const std::vector<Val
         return Status::failed("Не удалось открыть " + name_ + ": " +
                               (select.prepareResult() == SQLITE_MISUSE
                                    ? std::string("в запросе больше одной команды")
-                                   : engineError(db)) +
+                                   : engineReason(db)) +
                               ".");
     if (sqlite3_stmt_readonly(select.get()) == 0)
         return Status::failed("Запрос " + name_ + " изменяет базу: отказано.");
@@ -170,7 +167,7 @@ Status Dataset::runStatement(const std::string& statement, const std::vector<Val
         }
         if (rc != SQLITE_DONE)
             return Status::failed("Не удалось прочитать " + std::string(table_->name) + ": " +
-                                  engineError(db) + ".");
+                                  engineReason(db) + ".");
     } catch (const std::bad_alloc&) {
         rows.clear();
         return Status::failed("Не хватило памяти, чтобы прочитать " + std::string(table_->name) +
@@ -587,7 +584,7 @@ Status Dataset::postInsert() {
         bindValue(statement, static_cast<int>(i) + 1, row[bound[i]]);
     if (statement.step() != SQLITE_DONE)
         return Status::failed("Запись в " + std::string(table_->name) +
-                              " не сохранена: " + engineError(db) + ".");
+                              " не сохранена: " + engineReason(db) + ".");
     row[keyColumn_] = static_cast<std::int64_t>(sqlite3_last_insert_rowid(db));
     return Status::done();
 }
@@ -613,7 +610,7 @@ Status Dataset::postEdit() {
     bindValue(statement, static_cast<int>(bound.size()) + 1, row[keyColumn_]);
     if (statement.step() != SQLITE_DONE)
         return Status::failed("Запись в " + std::string(table_->name) +
-                              " не сохранена: " + engineError(db) + ".");
+                              " не сохранена: " + engineReason(db) + ".");
     if (sqlite3_changes(db) == 0)
         return Status::failed("Запись в " + std::string(table_->name) +
                               " не сохранена: её больше нет в базе.");
@@ -682,7 +679,7 @@ Status Dataset::remove() {
     bindValue(statement, 1, rows_[current_][keyColumn_]);
     if (statement.step() != SQLITE_DONE)
         return Status::failed("Запись из " + std::string(table_->name) +
-                              " не удалена: " + engineError(db) + ".");
+                              " не удалена: " + engineReason(db) + ".");
     const int row = current_;
     tell([row](DatasetObserver& o) { o.rowAboutToBeRemoved(row); });
     rows_.erase(rows_.begin() + row);

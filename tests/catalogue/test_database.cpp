@@ -4,14 +4,18 @@
 #include "catalogue/paths.h"
 #include "catalogue/settings.h"
 #include "catalogue_fixture.h"
+#include "file_lock.h"
 
+#include <chrono>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <sys/stat.h>
+#include <thread>
 
 using namespace cardan::catalogue;
 using cardan::fixtures::addRows;
+using cardan::fixtures::FileLock;
 using cardan::fixtures::makeCatalogue;
 using cardan::fixtures::ProgramDir;
 
@@ -104,6 +108,35 @@ TEST(CatalogueFile, AWrongPasswordFailsCleanlyAndConnectCanRunAgain) {
 
     ASSERT_TRUE(writeDatabasePassword(dir.path(), "right").ok());
     ASSERT_TRUE(catalogue.connect().ok());
+    EXPECT_EQ(catalogue[DatasetId::Query_Koordin].readText("Obozn_koordin"), "A");
+}
+
+TEST(CatalogueFile, AFileAnotherProgramHoldsIsWaitedForAndThenReportedAsBusy) {
+    ProgramDir dir;
+    makeCatalogue(dir);
+    addKoordin(dir, "A");
+    {
+        // Held for longer than the connect waits: busy, not a wrong password.
+        FileLock lock(databasePath(dir.path()));
+        ASSERT_TRUE(lock.held());
+        Catalogue catalogue(dir.path());
+        const Status failed = catalogue.connect();
+        ASSERT_FALSE(failed.ok());
+        EXPECT_NE(failed.message().find("база занята другой программой"), std::string::npos)
+            << failed.message();
+        EXPECT_EQ(failed.message().find("пароль"), std::string::npos) << failed.message();
+    }
+    // Held for a moment: the connect waits and opens.
+    FileLock lock(databasePath(dir.path()));
+    ASSERT_TRUE(lock.held());
+    std::thread letGo([&lock] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        lock.release();
+    });
+    Catalogue catalogue(dir.path());
+    const Status connected = catalogue.connect();
+    letGo.join();
+    ASSERT_TRUE(connected.ok()) << connected.message();
     EXPECT_EQ(catalogue[DatasetId::Query_Koordin].readText("Obozn_koordin"), "A");
 }
 

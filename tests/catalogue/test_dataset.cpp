@@ -4,14 +4,18 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/paths.h"
 #include "catalogue_fixture.h"
+#include "file_lock.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sqlcipher/sqlite3.h>
 #include <string>
 #include <vector>
 
 using namespace cardan::catalogue;
 using cardan::fixtures::addRows;
+using cardan::fixtures::FileLock;
 using cardan::fixtures::ProgramDir;
 
 namespace {
@@ -323,6 +327,86 @@ TEST_F(CatalogueTest, APostTheFileRefusesLeavesTheRowPending) {
     ASSERT_TRUE(most.post().ok());
     EXPECT_GT(most.key(), 0);
 }
+
+// What the file can do to a post, and the reason the message gives for it in Russian.
+struct RefusalCase {
+    const char* what;
+    // Gets the program's connection; returns the lock of another program where there is one.
+    std::function<std::unique_ptr<FileLock>(const ProgramDir&, sqlite3*)> refuse;
+    const char* reason;
+};
+
+class PostRefusal : public CatalogueTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(PostRefusal, IsToldInRussianAndTheRowStaysPending) {
+    Dataset& kpp = catalogue[DatasetId::Query_KPP];
+    ASSERT_TRUE(kpp.insert().ok());
+    ASSERT_TRUE(kpp.writeText("Obozn", "МАЗ").ok());
+    ASSERT_TRUE(kpp.storeModel("3D", Bytes(200000, 7)).ok());
+    sqlite3* db = catalogue.database().handle();
+    sqlite3_busy_timeout(db, 50); // whoever holds the file is not waited for long here
+    const std::unique_ptr<FileLock> lock = GetParam().refuse(dir, db);
+
+    const Status refused = kpp.post();
+    ASSERT_FALSE(refused.ok());
+    const std::string& message = refused.message();
+    EXPECT_NE(message.find(GetParam().reason), std::string::npos) << message;
+    // No engine text: the table's name is the only Latin in the sentence.
+    std::string rest = message;
+    rest.erase(rest.find("Tab_KPP"), std::string("Tab_KPP").size());
+    EXPECT_EQ(rest.find_first_of("abcdefghijklmnopqrstuvwxyz"), std::string::npos) << message;
+    EXPECT_EQ(kpp.state(), DatasetState::Insert);
+    EXPECT_EQ(kpp.readText("Obozn"), "МАЗ");
+}
+
+std::unique_ptr<FileLock> exec(sqlite3* db, const char* sql) {
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    return nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PostRefusal,
+    ::testing::Values(
+        RefusalCase{"locked",
+                    [](const ProgramDir& dir, sqlite3*) {
+                        auto lock = std::make_unique<FileLock>(databasePath(dir.path()),
+                                                               FileLock::Hold::Writing);
+                        EXPECT_TRUE(lock->held());
+                        return lock;
+                    },
+                    "база занята другой программой"},
+        RefusalCase{"disk full",
+                    [](const ProgramDir&, sqlite3* db) {
+                        return exec(db, "PRAGMA max_page_count = 1"); // the file may not grow
+                    },
+                    "нет места на диске"},
+        RefusalCase{
+            "read only",
+            [](const ProgramDir&, sqlite3* db) { return exec(db, "PRAGMA query_only = 1"); },
+            "только для чтения"},
+        RefusalCase{"constraint",
+                    [](const ProgramDir& dir, sqlite3*) {
+                        // Another program's rule in the file that refuses every new row.
+                        sqlite3* other = nullptr;
+                        sqlite3_open(databasePath(dir.path()).c_str(), &other);
+                        exec(other, "CREATE TRIGGER no_rows BEFORE INSERT ON Tab_KPP "
+                                    "BEGIN SELECT RAISE(ABORT, 'refused by the trigger'); END");
+                        sqlite3_close(other);
+                        return std::unique_ptr<FileLock>();
+                    },
+                    "нарушает ограничения таблицы"},
+        RefusalCase{"table gone",
+                    [](const ProgramDir&, sqlite3* db) {
+                        return exec(db, "ALTER TABLE Tab_KPP RENAME TO Tab_KPP_away");
+                    },
+                    "нет нужной таблицы"}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return name;
+    });
 
 struct WriteCase {
     const char* field;
