@@ -7,7 +7,9 @@
 #include "catalogue/sqlite_statement.h"
 
 #include <sqlcipher/sqlite3.h>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace cardan::catalogue {
 
@@ -24,6 +26,25 @@ std::string openFailure(const std::filesystem::path& file, const std::string& re
 // The reason of a failed step; a pragma may also refuse without an error code.
 std::string stepReason(sqlite3* db, const char* refusal) {
     return sqlite3_errcode(db) != SQLITE_OK ? engineReason(db) : std::string(refusal);
+}
+
+// The catalogue tables the file lacks, as the message names them; "" when all are there.
+std::string missingTables(sqlite3* db) {
+    std::vector<std::string_view> missing;
+    for (const TableDef& table : catalogueTables()) {
+        Statement find(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1");
+        find.bindText(1, table.name);
+        if (find.step() != SQLITE_ROW)
+            missing.push_back(table.name);
+    }
+    if (missing.empty())
+        return {};
+    if (missing.size() == catalogueTables().size())
+        return "в нём нет таблиц каталога";
+    std::string names;
+    for (std::string_view name : missing)
+        names += (names.empty() ? "" : ", ") + std::string(name);
+    return (missing.size() == 1 ? "в нём нет таблицы " : "в нём нет таблиц ") + names;
 }
 
 } // namespace
@@ -91,6 +112,14 @@ Status Database::open(const std::filesystem::path& file, const std::string& pass
     if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) !=
         SQLITE_OK)
         return fail(openFailure(file, engineReason(db)));
+    // Nothing is written before the file is known to be a catalogue: an empty file or
+    // another program's database stays exactly as it was.
+    if (mode == Mode::OpenExisting) {
+        const std::string missing = missingTables(db);
+        if (!missing.empty())
+            return fail("Файл " + file.generic_string() + " не является каталогом: " + missing +
+                        ".");
+    }
 
     // Write-ahead log with a full sync at every commit: a post is on disk before it is
     // acknowledged, and a crash in the middle of one leaves the file as it was before it.

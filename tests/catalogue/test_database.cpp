@@ -8,8 +8,10 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <sqlcipher/sqlite3.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -190,6 +192,54 @@ TEST(CatalogueFile, NotADatabaseAtAllFailsCleanly) {
     Catalogue catalogue(dir.path());
     EXPECT_FALSE(catalogue.connect().ok());
 }
+
+// Files that open as databases but hold no catalogue: connecting must leave them exactly as
+// they were and say why in Russian.
+struct NotACatalogue {
+    const char* what;
+    const char* password; // the setting; "" for none
+    std::function<void(const std::filesystem::path&)> make;
+};
+
+class NotACatalogueFile : public ::testing::TestWithParam<NotACatalogue> {};
+
+TEST_P(NotACatalogueFile, IsRefusedAndLeftByteForByte) {
+    ProgramDir dir;
+    const std::filesystem::path file = databasePath(dir.path());
+    std::filesystem::create_directories(file.parent_path());
+    GetParam().make(file);
+    if (*GetParam().password != '\0') {
+        ASSERT_TRUE(writeDatabasePassword(dir.path(), GetParam().password).ok());
+    }
+    const std::string before = cardan::fixtures::readFile(file);
+
+    Catalogue catalogue(dir.path());
+    const Status refused = catalogue.connect();
+    ASSERT_FALSE(refused.ok());
+    EXPECT_NE(refused.message().find("не является каталогом"), std::string::npos)
+        << refused.message();
+    EXPECT_FALSE(catalogue.isConnected());
+    EXPECT_EQ(cardan::fixtures::readFile(file), before);
+    for (const char* companion : {"-wal", "-shm", "-journal"})
+        EXPECT_FALSE(std::filesystem::exists(file.string() + companion)) << companion;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, NotACatalogueFile,
+    ::testing::Values(NotACatalogue{"empty", "", [](const auto& file) { std::ofstream{file}; }},
+                      NotACatalogue{"empty_with_password", "пароль",
+                                    [](const auto& file) { std::ofstream{file}; }},
+                      NotACatalogue{"other_tables", "",
+                                    [](const auto& file) {
+                                        sqlite3* db = nullptr;
+                                        sqlite3_open(file.c_str(), &db);
+                                        sqlite3_exec(db,
+                                                     "CREATE TABLE notes (text TEXT);"
+                                                     "INSERT INTO notes VALUES ('не каталог')",
+                                                     nullptr, nullptr, nullptr);
+                                        sqlite3_close(db);
+                                    }}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 TEST(CatalogueFile, ChangingThePasswordKeepsTheRowsAndUpdatesTheSetting) {
     ProgramDir dir;
