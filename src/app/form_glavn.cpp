@@ -425,14 +425,20 @@ void MainWindow::fillClientArea() {
     GLSceneViewer1->setGeometry(whole);
 }
 
+// The wheel zooms wherever the pointer is in this window.
+bool MainWindow::zoomsOnWheel(QObject* watched) const {
+    return watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this;
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == clientArea_ && event->type() == QEvent::Resize) {
         fillClientArea();
         applyResizeRules();
-    } else if (event->type() == QEvent::Wheel && watched->isWidgetType() &&
-               static_cast<QWidget*>(watched)->window() == this) {
+    } else if (event->type() == QEvent::Wheel && zoomsOnWheel(watched)) {
         FormMouseWheel(static_cast<QWheelEvent*>(event)->angleDelta().y());
-        return true; // handled once, where the pointer is; not passed on to the parents
+        // Accepted, or Qt passes it on to every parent and each would zoom once more.
+        event->accept();
+        return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }

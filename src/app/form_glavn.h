@@ -99,6 +99,7 @@ class MainWindow : public QMainWindow {
     void createMenus();
     QGroupBox* createInputPanel(QWidget* parent);
     QGroupBox* createResultsPanel(QWidget* parent);
+    bool zoomsOnWheel(QObject* watched) const;
     void applyResizeRules();
     void fillClientArea();
     void redrawView();

@@ -197,6 +197,7 @@ bool SceneView::eventFilter(QObject* watched, QEvent* event) {
         return true; // a press alone does nothing; the context menu comes on its own event
     case QEvent::Wheel:
         wheel(static_cast<QWheelEvent*>(event)->angleDelta().y());
+        event->accept(); // or Qt passes it on to the parents, which may zoom as well
         return true;
     default:
         return QWidget::eventFilter(watched, event);

@@ -4,6 +4,7 @@
 #include "app/form_glavn.h"
 #include "app/form_zastavka.h"
 #include "program_dir_fixture.h"
+#include "window_checks.h"
 #include "view3d/scene_view.h"
 #include "widgets/numeric_field.h"
 #include "widgets/radio_group.h"
@@ -21,7 +22,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
-#include <QWheelEvent>
+#include <QScrollBar>
 #include <cmath>
 
 using namespace cardan;
@@ -34,13 +35,6 @@ QAction* action(QWidget& w, const QString& name) {
 }
 QWidget* child(QWidget& w, const QString& name) {
     return w.findChild<QWidget*>(name);
-}
-
-void sendWheel(QWidget* target, int delta) {
-    const QPointF at(target->width() / 2.0, target->height() / 2.0);
-    QWheelEvent event(at, target->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, delta),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(target, &event);
 }
 
 template <class Record> QStringList fieldNames() {
@@ -262,25 +256,34 @@ class FormGlavnTest : public QObject {
         QCOMPARE(scena.direction().z, 1.0f);
     }
 
-    void wheelZoomsAnywhereInTheWindow() {
+    // Each notch multiplies the camera distance by exactly 1.1 once, wherever the pointer
+    // is: a wheel event left unaccepted would travel up the parents and zoom at each.
+    void wheelZoomsOncePerNotchAnywhereInTheWindow() {
         ProgramDir program;
         MainWindow w;
         w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.sceneView().show(); // as after connecting
         w.findChild<QAction*>(QStringLiteral("N_Rez_rash"))->trigger();
-        QWidget* onPanel = w.findChild<NumericField*>(QStringLiteral("NE_be"));
-        QCOMPARE(w.camera().distanceToTarget(), 4000.0);
-        for (int notch = 0; notch < 5; ++notch)
-            sendWheel(notch % 2 ? onPanel : w.centralWidget(), 120);
-        QVERIFY(std::abs(w.camera().distanceToTarget() - 4000 * std::pow(1.1, 5)) < 0.05);
-        for (int notch = 0; notch < 5; ++notch)
-            sendWheel(onPanel, -120);
-        QVERIFY(std::abs(w.camera().distanceToTarget() - 4000) < 0.01);
-
-        // Over the view itself a notch zooms once, not once more by the view on its own.
-        auto* drawing = w.sceneView().findChild<QOpenGLWidget*>();
-        QVERIFY(drawing);
-        sendWheel(drawing, 120);
-        QVERIFY(std::abs(w.camera().distanceToTarget() - 4400) < 0.01);
+        const std::pair<const char*, QWidget*> places[] = {
+            {"the view", w.sceneView().findChild<QOpenGLWidget*>()},
+            {"a field of the results panel", child(w, QStringLiteral("NE_be"))},
+            {"the results panel itself", child(w, QStringLiteral("GroupBox_rezult_rash"))},
+        };
+        for (const auto& [what, over] : places) {
+            QVERIFY2(over && over->isVisible(), what);
+            for (const int delta : {120, 120, -120, -120, -120}) {
+                const double before = w.camera().distanceToTarget();
+                fixtures::turnWheel(over, delta);
+                const double expected = delta > 0 ? before * 1.1 : before / 1.1;
+                QVERIFY2(std::abs(w.camera().distanceToTarget() - expected) < expected * 1e-5,
+                         qPrintable(QStringLiteral("%1: %2 -> %3, expected %4")
+                                        .arg(what)
+                                        .arg(before)
+                                        .arg(w.camera().distanceToTarget())
+                                        .arg(expected)));
+            }
+        }
     }
 
     void rightClickOnViewOrPanelOpensTheContextMenu() {

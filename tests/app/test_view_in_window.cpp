@@ -6,6 +6,7 @@
 #include "layout/shaft.h"
 #include "layout_examples.h"
 #include "program_dir_fixture.h"
+#include "window_checks.h"
 #include "view3d/scene_view.h"
 #include "widgets/outcome_report.h"
 
@@ -14,7 +15,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QTest>
-#include <QWheelEvent>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 
@@ -81,13 +82,6 @@ Counts countColours(const QImage& picture, const QRect& area, QColor background)
     return n;
 }
 
-void sendWheel(QWidget* target, int delta) {
-    const QPoint at(target->width() / 2, target->height() / 2);
-    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(target, &event);
-}
-
 struct ConnectedWindow {
     ProgramDir program;
     DialogRecorder dialogs;
@@ -147,7 +141,8 @@ class ViewInWindowTest : public QObject {
         // Five notches toward the user bring the axes closer: the X arrow grows on screen.
         QWidget* panel = c.window->findChild<QGroupBox*>(QStringLiteral("GroupBox_Ishod_dannye"));
         for (int notch = 0; notch < 5; ++notch)
-            sendWheel(panel, -120);
+            fixtures::turnWheel(panel, -120);
+        QVERIFY(std::abs(c.window->camera().distanceToTarget() - 4000 / std::pow(1.1, 5)) < 0.05);
         const Counts closer = countColours(c.picture(), whole, background);
         QVERIFY2(closer.green > side.green * 14 / 10,
                  qPrintable(QStringLiteral("%1 -> %2").arg(side.green).arg(closer.green)));
