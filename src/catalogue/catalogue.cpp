@@ -86,17 +86,18 @@ Status changePassword(const std::filesystem::path& programDir, const std::string
         return Status::failed("Осталась копия базы от прерванной смены пароля: " +
                               copy.generic_string() + ". Разберитесь с ней и повторите.");
 
-    {
-        Database database;
-        status = database.open(file, settings.databasePassword);
-        if (!status.ok())
-            return status;
-        status = database.exportCopy(copy, newPassword);
-        database.close();
-        if (!status.ok()) {
-            removeWithJournal(copy);
-            return status;
-        }
+    // The old file is held alone from here until the new one has taken its place: a program
+    // that has it open would go on writing into a file nobody opens any more.
+    Database source;
+    status = source.open(file, settings.databasePassword);
+    if (status.ok())
+        status = source.takeAlone();
+    if (!status.ok())
+        return status;
+    status = source.exportCopy(copy, newPassword);
+    if (!status.ok()) {
+        removeWithJournal(copy);
+        return status;
     }
     // The copy must open with the new password and be whole before it replaces anything.
     {
@@ -110,29 +111,19 @@ Status changePassword(const std::filesystem::path& programDir, const std::string
                                   "изменена.");
         }
     }
-    // A write-ahead log left beside the old file would be replayed into the new one: it
-    // means another program still has the catalogue open.
-    std::error_code error;
-    if (std::filesystem::exists(withSuffix(file, "-wal"), error) &&
-        std::filesystem::file_size(withSuffix(file, "-wal"), error) > 0) {
-        removeWithJournal(copy);
-        return Status::failed("База открыта другой программой; закройте её и повторите.");
-    }
-
     status = writeDatabasePassword(programDir, newPassword);
     if (!status.ok()) {
         removeWithJournal(copy);
         return status;
     }
-    std::filesystem::remove(withSuffix(copy, "-wal"), error);
-    std::filesystem::remove(withSuffix(copy, "-shm"), error);
-    std::filesystem::remove(withSuffix(file, "-shm"), error);
+    // The old file has neither log nor shared memory now: leaving the log removed them.
+    std::error_code error;
     std::filesystem::rename(copy, file, error);
     if (error) {
         // Put the old password back, so that setting and file still agree.
         (void)writeDatabasePassword(programDir, settings.databasePassword);
         removeWithJournal(copy);
-        return Status::failed("Не удалось заменить файл базы: " + error.message() + ".");
+        return Status::failed("Не удалось заменить файл базы новым; база и пароль не изменены.");
     }
     return Status::done();
 }

@@ -165,6 +165,22 @@ std::string Database::integrityCheck() {
     return findings.empty() ? lastError() : findings;
 }
 
+Status Database::takeAlone() {
+    if (db_ == nullptr)
+        return Status::failed("База не открыта.");
+    const Status inUse = Status::failed("База открыта другой программой; закройте её и повторите.");
+    // The mode is set before the switch, so the lock the switch takes is kept after it.
+    if (queryText(db_, "PRAGMA locking_mode=EXCLUSIVE") != "exclusive")
+        return Status::failed("Не удалось занять базу: " + lastError() + ".");
+    if (queryText(db_, "PRAGMA journal_mode=DELETE") != "delete")
+        return inUse;
+    // Someone who opened the file in between would have turned the log back on.
+    if (!execute("BEGIN EXCLUSIVE").ok() || !execute("COMMIT").ok() ||
+        queryText(db_, "PRAGMA journal_mode") != "delete")
+        return inUse;
+    return Status::done();
+}
+
 Status Database::exportCopy(const std::filesystem::path& target, const std::string& password) {
     if (db_ == nullptr)
         return Status::failed("База не открыта.");

@@ -42,6 +42,14 @@ class Database {
     // Full check of the file's structure; "ok" when sound, else the engine's findings.
     std::string integrityCheck();
 
+    // Takes the file for this connection alone until it closes, as a step that replaces the
+    // file needs. The write-ahead log is left for a rollback journal, which the engine
+    // allows only while no other connection has the file open (and which writes the log
+    // into the file first); then an exclusive lock keeps everyone else out. While another
+    // program has the catalogue open, fails with a Russian message and touches nothing of
+    // that program's: its log and shared memory stay.
+    Status takeAlone();
+
     // Writes a complete copy of the open catalogue into a new file `target`, encrypted with
     // `password` (a plain file when empty).
     Status exportCopy(const std::filesystem::path& target, const std::string& password);

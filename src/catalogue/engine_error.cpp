@@ -6,6 +6,10 @@
 namespace cardan::catalogue {
 
 std::string engineReason(int resultCode) {
+    // A program that began to open the file while a password change held it finds the file
+    // replaced under its name once the change lets go.
+    if (resultCode == SQLITE_READONLY_DBMOVED)
+        return "файл базы заменён новым, подключитесь заново";
     switch (resultCode & 0xFF) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:

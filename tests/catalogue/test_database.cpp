@@ -272,6 +272,32 @@ TEST(CatalogueFile, ChangingThePasswordKeepsTheRowsAndUpdatesTheSetting) {
     EXPECT_EQ(catalogue[DatasetId::Query_Koordin].key(), 4);
 }
 
+TEST(CatalogueFile, ThePasswordIsNotChangedWhileAnotherProgramHasTheCatalogueOpen) {
+    ProgramDir dir;
+    makeCatalogue(dir);
+    addKoordin(dir, "A");
+    {
+        Catalogue other(dir.path());
+        ASSERT_TRUE(other.connect().ok());
+        const Status refused = changePassword(dir.path(), "новый");
+        ASSERT_FALSE(refused.ok());
+        EXPECT_NE(refused.message().find("открыта другой программой"), std::string::npos)
+            << refused.message();
+        InstallationSettings settings;
+        ASSERT_TRUE(readSettings(dir.path(), settings).ok());
+        EXPECT_EQ(settings.databasePassword, "");
+        EXPECT_FALSE(std::filesystem::exists(dir / "Data/DB_Cal_KardVal.db.new"));
+        // The other program goes on posting, into the file everyone opens.
+        addRows(other[DatasetId::Query_Koordin], "Obozn_koordin", {"Б"});
+        EXPECT_EQ(koordinNames(dir), (std::vector<std::string>{"A", "Б"}));
+        addRows(other[DatasetId::Query_Koordin], "Obozn_koordin", {"В"});
+    }
+    EXPECT_EQ(koordinNames(dir), (std::vector<std::string>{"A", "Б", "В"}));
+    // Once it has closed the catalogue, the change goes through.
+    ASSERT_TRUE(changePassword(dir.path(), "новый").ok());
+    EXPECT_EQ(koordinNames(dir), (std::vector<std::string>{"A", "Б", "В"}));
+}
+
 TEST(CatalogueFile, ChangingThePasswordWithAWrongSettingChangesNothing) {
     ProgramDir dir;
     makeCatalogue(dir, "right");
