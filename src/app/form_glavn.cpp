@@ -29,6 +29,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -425,9 +426,18 @@ void MainWindow::fillClientArea() {
     GLSceneViewer1->setGeometry(whole);
 }
 
-// The wheel zooms wherever the pointer is in this window.
+// The wheel zooms wherever the pointer is in this window, except over a text field: there it
+// scrolls the text, and a turn the field has no use for comes back up here as a zoom.
 bool MainWindow::zoomsOnWheel(QObject* watched) const {
-    return watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this;
+    if (!watched->isWidgetType())
+        return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    if (widget->window() != this)
+        return false;
+    for (QWidget* w = widget; w && w != this; w = w->parentWidget())
+        if (qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w))
+            return false;
+    return true;
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -286,6 +286,37 @@ class FormGlavnTest : public QObject {
         }
     }
 
+    // The notes scroll under the wheel while they have lines to scroll; the view keeps its
+    // distance meanwhile. Notes that fit (or are scrolled to their end) zoom, once a notch.
+    void wheelOverTheNotesScrollsThemWhileTheyOverflow() {
+        ProgramDir program;
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.findChild<QAction*>(QStringLiteral("N_Primech"))->trigger();
+        auto* notes = w.findChild<QPlainTextEdit*>(QStringLiteral("Memo_Primech"));
+        QScrollBar* scroll = notes->verticalScrollBar();
+
+        fixtures::turnWheel(notes, -120);
+        QVERIFY(std::abs(w.camera().distanceToTarget() - 4000 / 1.1) < 0.01);
+
+        QStringList lines;
+        for (int i = 1; i <= 40; ++i)
+            lines << QStringLiteral("Замечание %1").arg(i);
+        notes->setPlainText(lines.join(QLatin1Char('\n')));
+        QCoreApplication::processEvents();
+        QVERIFY(scroll->maximum() > 0);
+        const double distance = w.camera().distanceToTarget();
+        fixtures::turnWheel(notes, -120);
+        QVERIFY(scroll->value() > 0);
+        fixtures::turnWheel(notes, 120);
+        QCOMPARE(scroll->value(), 0);
+        QCOMPARE(w.camera().distanceToTarget(), distance);
+
+        fixtures::turnWheel(notes, 120); // at the top already: nothing left to scroll
+        QVERIFY(std::abs(w.camera().distanceToTarget() - distance * 1.1) < 0.01);
+    }
+
     void rightClickOnViewOrPanelOpensTheContextMenu() {
         ProgramDir program;
         MainWindow w;
