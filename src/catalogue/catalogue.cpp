@@ -111,13 +111,22 @@ Status changePassword(const std::filesystem::path& programDir, const std::string
                                   "изменена.");
         }
     }
+    // The new file takes the old one's permissions and is on disk before it replaces it.
+    std::error_code error;
+    const std::filesystem::perms mode = std::filesystem::status(file, error).permissions();
+    if (!error)
+        std::filesystem::permissions(copy, mode, error);
+    if (error || !syncToDisk(copy)) {
+        removeWithJournal(copy);
+        return Status::failed("Не удалось подготовить копию базы с новым паролем; база не "
+                              "изменена.");
+    }
     status = writeDatabasePassword(programDir, newPassword);
     if (!status.ok()) {
         removeWithJournal(copy);
         return status;
     }
     // The old file has neither log nor shared memory now: leaving the log removed them.
-    std::error_code error;
     std::filesystem::rename(copy, file, error);
     if (error) {
         // Put the old password back, so that setting and file still agree.
@@ -125,6 +134,9 @@ Status changePassword(const std::filesystem::path& programDir, const std::string
         removeWithJournal(copy);
         return Status::failed("Не удалось заменить файл базы новым; база и пароль не изменены.");
     }
+    // The rename lasts through a power cut only once the folder is on disk too. The change
+    // is made by now whatever the disk says, so the answer changes nothing.
+    (void)syncToDisk(file.parent_path());
     return Status::done();
 }
 

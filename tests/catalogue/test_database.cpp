@@ -272,6 +272,18 @@ TEST(CatalogueFile, ChangingThePasswordKeepsTheRowsAndUpdatesTheSetting) {
     EXPECT_EQ(catalogue[DatasetId::Query_Koordin].key(), 4);
 }
 
+TEST(CatalogueFile, TheReencryptedFileKeepsTheOldFilesPermissions) {
+    ProgramDir dir;
+    makeCatalogue(dir);
+    addKoordin(dir, "A");
+    for (const unsigned mode : {0640u, 0600u}) {
+        std::filesystem::permissions(databasePath(dir.path()), std::filesystem::perms(mode));
+        ASSERT_TRUE(changePassword(dir.path(), "пароль-" + std::to_string(mode)).ok());
+        EXPECT_EQ(permissionsOf(databasePath(dir.path())), mode);
+        EXPECT_EQ(koordinNames(dir), std::vector<std::string>{"A"});
+    }
+}
+
 TEST(CatalogueFile, ThePasswordIsNotChangedWhileAnotherProgramHasTheCatalogueOpen) {
     ProgramDir dir;
     makeCatalogue(dir);
