@@ -4,6 +4,7 @@
 #include "app/form_glavn.h"
 #include "app/form_o_prilojenii.h"
 #include "program_dir_fixture.h"
+#include "window_checks.h"
 #include "view3d/scene_view.h"
 
 #include <QAction>
@@ -14,10 +15,10 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QtEndian>
-#include <cstdlib>
 
 using namespace cardan;
 using fixtures::DialogRecorder;
+using fixtures::isNear;
 using fixtures::ProgramDir;
 
 namespace {
@@ -26,12 +27,6 @@ QImage flatPicture(QColor colour) {
     QImage picture(40, 30, QImage::Format_RGB32);
     picture.fill(colour);
     return picture;
-}
-
-// Colours equal up to the shading the style lays over a panel's background.
-bool isNear(const QColor& a, const QColor& b) {
-    return std::abs(a.red() - b.red()) <= 8 && std::abs(a.green() - b.green()) <= 8 &&
-           std::abs(a.blue() - b.blue()) <= 8;
 }
 
 // Bits per pixel from the BMP header, or 0 when the file is not a bitmap.

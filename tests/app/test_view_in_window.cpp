@@ -73,10 +73,7 @@ Counts countColours(const QImage& picture, const QRect& area, QColor background)
                 ++n.green;
             else if (c.blue() > 150 && c.red() < 90 && c.green() < 90)
                 ++n.blue;
-            else if (std::abs(c.red() - background.red()) +
-                         std::abs(c.green() - background.green()) +
-                         std::abs(c.blue() - background.blue()) >
-                     60)
+            else if (!fixtures::isNear(c, background, 60))
                 ++n.other;
         }
     return n;
@@ -175,10 +172,7 @@ class ViewInWindowTest : public QObject {
         int differing = 0;
         for (int y = between.top(); y <= between.bottom(); y += 3)
             for (int x = between.left(); x <= between.right(); x += 3) {
-                const QColor a = saved.pixelColor(x, y), b = view.pixelColor(x, y);
-                differing += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
-                                 std::abs(a.blue() - b.blue()) >
-                             30;
+                differing += !fixtures::isNear(saved.pixelColor(x, y), view.pixelColor(x, y), 30);
             }
         QVERIFY2(differing < 20, qPrintable(QString::number(differing)));
         const QColor background = view.pixelColor(5, view.height() - 5);
@@ -188,9 +182,7 @@ class ViewInWindowTest : public QObject {
         const QImage panelPicture = results->grab().toImage();
         const QColor filed = saved.pixelColor(results->x() + 2, results->height() - 3);
         const QColor drawn = panelPicture.pixelColor(2, results->height() - 3);
-        QVERIFY(std::abs(filed.red() - drawn.red()) + std::abs(filed.green() - drawn.green()) +
-                    std::abs(filed.blue() - drawn.blue()) <
-                12);
+        QVERIFY(fixtures::isNear(filed, drawn, 11));
         QVERIFY(countColours(view, underPanel, background).drawn() > 0);
     }
 
