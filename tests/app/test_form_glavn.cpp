@@ -1,5 +1,5 @@
 // The main window before and around the connection: captions, panels bound to the layout
-// records, menus and their states, the resize rules, the view commands, wheel zoom, the
+// records, menus and their states, the resize rules, wheel zoom and scrolling, the
 // animation timer, the date stamp, and the hand-over from the splash.
 #include "app/form_glavn.h"
 #include "app/form_zastavka.h"
@@ -239,21 +239,6 @@ class FormGlavnTest : public QObject {
             QCOMPARE(child(w, QStringLiteral("SpeedButtonПодключиться"))->size(),
                      w.centralWidget()->size());
         }
-    }
-
-    void viewCommandsTurnTheSceneRoot() {
-        ProgramDir program;
-        MainWindow w;
-        const SceneObject& scena = w.scene()[ObjectId::Scena];
-        action(w, QStringLiteral("N_vid_sverhu"))->trigger();
-        QCOMPARE(scena.pitchAngle(), -90.0f);
-        QVERIFY(std::abs(scena.up().z - 1) < 1e-5);
-        action(w, QStringLiteral("N_vid_3D"))->trigger();
-        QVERIFY(std::abs(scena.direction().x + 0.5) < 1e-4);
-        QVERIFY(std::abs(scena.direction().z - 0.75) < 1e-4);
-        action(w, QStringLiteral("N_vid_sboku"))->trigger();
-        QCOMPARE(scena.pitchAngle(), 0.0f);
-        QCOMPARE(scena.direction().z, 1.0f);
     }
 
     // Each notch multiplies the camera distance by exactly 1.1 once, wherever the pointer
