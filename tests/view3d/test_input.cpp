@@ -63,7 +63,7 @@ class InputTest : public QObject {
         QTest::newRow("middle pans") << int(Qt::MiddleButton) << unsigned(kMiddleButton);
         QTest::newRow("right does nothing") << int(Qt::RightButton) << unsigned(kRightButton);
         QTest::newRow("left and middle: left wins")
-            << int(Qt::LeftButton | Qt::MiddleButton) << unsigned(kLeftButton | kMiddleButton);
+            << int(Qt::LeftButton | Qt::MiddleButton) << unsigned(kLeftButton);
     }
     void movesReachTheNavigationWithTheButtonsHeld() {
         QFETCH(int, held);
