@@ -408,16 +408,13 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void MainWindow::applyResizeRules() {
-    // The outer edges of the window (frame, title and menu included) in client coordinates.
-    const QRect frame = frameGeometry();
-    const QPoint outerTopLeft = clientArea_->mapFromGlobal(frame.topLeft());
-    const int outerRight = outerTopLeft.x() + frame.width();
-    const int outerBottom = outerTopLeft.y() + frame.height();
-
-    GroupBox_rezult_rash->move(outerRight - GroupBox_rezult_rash->width(),
+    // W and H are the outer size (frame, title and menu included); each result is taken as
+    // a place in the client area, as any control's place is.
+    const QSize outer = frameGeometry().size();
+    GroupBox_rezult_rash->move(outer.width() - GroupBox_rezult_rash->width(),
                                GroupBox_rezult_rash->y());
-    Panel_Shema->move(Panel_Shema->x(), outerBottom - Panel_Shema->height() - 50);
-    Memo_Primech->move(Panel_Shema->width(), outerBottom - Memo_Primech->height() - 60);
+    Panel_Shema->move(Panel_Shema->x(), outer.height() - Panel_Shema->height() - 50);
+    Memo_Primech->move(Panel_Shema->width(), outer.height() - Memo_Primech->height() - 60);
 }
 
 void MainWindow::fillClientArea() {

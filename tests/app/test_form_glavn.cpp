@@ -217,7 +217,9 @@ class FormGlavnTest : public QObject {
                                      "Включить анимацию", "Выключить анимацию", "-"}));
     }
 
-    void resizeRulesPinPanelsToTheEdges() {
+    // The rules take the outer width W and height H of the window (frame, title and menu
+    // included) and give each panel's place in the client area, as any control's place is.
+    void resizeRulesPlacePanelsFromTheOuterSize() {
         ProgramDir program;
         MainWindow w;
         w.show();
@@ -225,15 +227,14 @@ class FormGlavnTest : public QObject {
         for (const QSize size : {QSize(1318, 880), QSize(1600, 1000), QSize(1100, 760)}) {
             w.resize(size);
             QTRY_COMPARE(w.size(), size);
-            const QRect outer = w.frameGeometry();
-            const auto globalRect = [&](const char* name) {
-                QWidget* panel = child(w, QString::fromUtf8(name));
-                return QRect(panel->mapToGlobal(QPoint(0, 0)), panel->size());
-            };
-            QCOMPARE(globalRect("GroupBox_rezult_rash").right(), outer.right());
-            QCOMPARE(globalRect("Panel_Shema").bottom(), outer.bottom() - 50);
-            QCOMPARE(globalRect("Memo_Primech").bottom(), outer.bottom() - 60);
-            QCOMPARE(child(w, QStringLiteral("Memo_Primech"))->x(), 625);
+            const int outerW = w.frameGeometry().width(), outerH = w.frameGeometry().height();
+            QWidget* results = child(w, QStringLiteral("GroupBox_rezult_rash"));
+            QWidget* scheme = child(w, QStringLiteral("Panel_Shema"));
+            QWidget* notes = child(w, QStringLiteral("Memo_Primech"));
+            QCOMPARE(results->parentWidget(), w.centralWidget());
+            QCOMPARE(results->pos(), QPoint(outerW - 374, 0));
+            QCOMPARE(scheme->pos(), QPoint(0, outerH - 386 - 50));
+            QCOMPARE(notes->pos(), QPoint(625, outerH - 129 - 60));
             QCOMPARE(child(w, QStringLiteral("GroupBox_Ishod_dannye"))->pos(), QPoint(0, 0));
             // The connect button covers the whole client area.
             QCOMPARE(child(w, QStringLiteral("SpeedButtonПодключиться"))->size(),
