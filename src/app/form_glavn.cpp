@@ -109,7 +109,11 @@ MainWindow::MainWindow(QWidget* parent)
     Timer_Animation = new QTimer(this);
     Timer_Animation->setObjectName(QStringLiteral("Timer_Animation"));
     Timer_Animation->setTimerType(Qt::PreciseTimer);
-    Timer_Animation->setInterval(kAnimationStepMs);
+    // The 1 ms timer of the original delivered a tick every 10 to 16 ms; each tick now takes
+    // as many steps as the time since the last one covers (AnimationPace).
+    Timer_Animation->setInterval(AnimationPace::kStepMs);
+    sinceCreation_.start();
+    animationClock_ = [this] { return std::int64_t(sinceCreation_.elapsed()); };
     connect(Timer_Animation, &QTimer::timeout, this, &MainWindow::Timer_AnimationTimer);
 
     // The wheel zooms wherever the pointer is in this window, panels included.
@@ -471,10 +475,16 @@ void MainWindow::FormMouseWheel(int wheelDelta) {
     GLSceneViewer1->wheel(wheelDelta);
 }
 
+void MainWindow::setAnimationClock(std::function<std::int64_t()> nowMs) {
+    animationClock_ = std::move(nowMs);
+}
+
 void MainWindow::N_vkl_animaciuClick() {
     // Starting a running animation keeps its one timer: the spin never speeds up.
-    if (!Timer_Animation->isActive())
+    if (!Timer_Animation->isActive()) {
+        animationPace_.start(animationClock_());
         Timer_Animation->start();
+    }
     redrawView();
 }
 
@@ -483,8 +493,9 @@ void MainWindow::N_vykl_animaciuClick() {
 }
 
 void MainWindow::Timer_AnimationTimer() {
-    animationStep(scene_);
-    redrawView();
+    for (int steps = animationPace_.stepsAt(animationClock_()); steps > 0; --steps)
+        animationStep(scene_);
+    redrawView(); // once, however many steps
 }
 
 // --- Documentary features ---------------------------------------------------------------

@@ -3,6 +3,7 @@
 // It owns the catalogue connection with its datasets, the one layout and the main scene.
 #pragma once
 
+#include "animation_pace.h"
 #include "catalogue/catalogue.h"
 #include "layout/records.h"
 #include "layout/scene.h"
@@ -10,7 +11,9 @@
 #include "widgets/message_component.h"
 #include "widgets/record_binding.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -84,9 +87,9 @@ class MainWindow : public QMainWindow {
     void Timer_AnimationTimer();
     void FormMouseWheel(int wheelDelta);
 
-    // Period of one animation step: what a 1 ms message-loop timer really delivered, about
-    // 60 to 100 degrees of spin per second.
-    static constexpr int kAnimationStepMs = 15;
+    // The clock, in milliseconds, by which Timer_AnimationTimer measures the time since the
+    // previous tick (test seam; a monotonic clock by default).
+    void setAnimationClock(std::function<std::int64_t()> nowMs);
 
   protected:
     void closeEvent(QCloseEvent* event) override;   // FormClose
@@ -126,6 +129,9 @@ class MainWindow : public QMainWindow {
     QLabel* StaticText_Data = nullptr;
     QTimer* Timer_Data = nullptr;
     QTimer* Timer_Animation = nullptr;
+    AnimationPace animationPace_;
+    QElapsedTimer sinceCreation_;
+    std::function<std::int64_t()> animationClock_;
     QMenu* PopupMenu1 = nullptr;
 
     QAction* N_zagruzit = nullptr;

@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QScrollBar>
 #include <cmath>
+#include <cstdint>
 
 using namespace cardan;
 using fixtures::ProgramDir;
@@ -327,7 +328,7 @@ class FormGlavnTest : public QObject {
         MainWindow w;
         auto* timer = w.findChild<QTimer*>(QStringLiteral("Timer_Animation"));
         QVERIFY(!timer->isActive());
-        QVERIFY(timer->interval() >= 10 && timer->interval() <= 16);
+        QCOMPARE(timer->interval(), 15);
 
         QAction* start = action(w, QStringLiteral("N_vkl_animaciu"));
         start->trigger();
@@ -338,11 +339,39 @@ class FormGlavnTest : public QObject {
 
         action(w, QStringLiteral("N_vykl_animaciu"))->trigger();
         QVERIFY(!timer->isActive());
-        w.Timer_AnimationTimer();
-        QCOMPARE(w.scene()[ObjectId::KardMost].turnAngle(), -1.0f);
-        QCOMPARE(w.scene()[ObjectId::KardKPP].pitchAngle(), 1.0f);
-        QCOMPARE(w.scene()[ObjectId::Induk].pitchAngle(), 1.0f);
-        QCOMPARE(w.scene()[ObjectId::GMP].pitchAngle(), 0.0f);
+    }
+
+    // A tick takes one step per 15 ms since the previous one, whatever the frames cost: at
+    // least one step, at most ten, the time short of a whole step carried over.
+    void animationStepsFollowTheTimeThatPassed_data() {
+        QTest::addColumn<QList<int>>("ticksMs"); // after the start at 0
+        QTest::addColumn<int>("steps");
+        QTest::newRow("ticks on time") << QList<int>{15, 30, 45, 60} << 4;
+        QTest::newRow("frames of 30 ms") << QList<int>{30, 60, 90, 120} << 8;
+        QTest::newRow("frames of 40 ms, the rest carried") << QList<int>{40, 80, 120} << 8;
+        QTest::newRow("a tick before its time") << QList<int>{15, 20} << 2;
+        QTest::newRow("a stall of two seconds") << QList<int>{15, 2015, 2030} << 12;
+        QTest::newRow("no time at all") << QList<int>{0, 0, 0} << 3;
+    }
+    void animationStepsFollowTheTimeThatPassed() {
+        QFETCH(QList<int>, ticksMs);
+        QFETCH(int, steps);
+        ProgramDir program;
+        MainWindow w;
+        std::int64_t nowMs = 1000000;
+        w.setAnimationClock([&nowMs] { return nowMs; });
+        action(w, QStringLiteral("N_vkl_animaciu"))->trigger();
+        action(w, QStringLiteral("N_vykl_animaciu"))->trigger(); // the ticks come from here
+        const std::int64_t startMs = nowMs;
+        for (const int tick : ticksMs) {
+            nowMs = startMs + tick;
+            w.Timer_AnimationTimer();
+        }
+        const Scene& scene = w.scene();
+        QCOMPARE(scene[ObjectId::KardMost].turnAngle(), float(-steps));
+        QCOMPARE(scene[ObjectId::KardKPP].pitchAngle(), float(steps));
+        QCOMPARE(scene[ObjectId::Induk].pitchAngle(), float(steps));
+        QCOMPARE(scene[ObjectId::GMP].pitchAngle(), 0.0f);
     }
 
     void dateStampShowsRussianDateAndTime() {
