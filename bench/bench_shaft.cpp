@@ -26,6 +26,13 @@ int main() {
 
     Scene scene;
     const std::filesystem::path programDir = "/opt/cardan";
+    for (Layout& l : layouts) {
+        Layout probe = l;
+        if (!runShaftCalculation(probe, scene, programDir).isDone()) {
+            std::fprintf(stderr, "the benchmark layout does not pass the calculation\n");
+            return 1;
+        }
+    }
     const int runs = 400000;
     double checksum = 0;
     const auto start = std::chrono::steady_clock::now();

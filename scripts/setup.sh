@@ -25,12 +25,20 @@ install_missing_packages() {
             missing+=("$p")
     done
     ((${#missing[@]} == 0)) && return 0
-    echo "== Installing: ${missing[*]}"
-    local sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
-        "${missing[@]}" >/dev/null
+    echo "== Installing ${#missing[@]} Debian packages (the first time takes several minutes):"
+    echo "   ${missing[*]}"
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null; then
+            echo "Run as root or install sudo: these packages are missing." >&2
+            return 1
+        fi
+        sudo=(sudo)
+    fi
+    # env, because sudo drops the caller's environment.
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
+        --no-install-recommends "${missing[@]}"
 }
 
 configure_and_build() {

@@ -5,7 +5,7 @@
 #include "layout/shaft.h"
 #include "layout_json.h"
 
-#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -57,10 +57,17 @@ int main(int argc, char** argv) {
     if (file == "-") {
         text.assign(std::istreambuf_iterator<char>(std::cin), {});
     } else {
+        std::error_code ignored;
+        if (std::filesystem::is_directory(file, ignored))
+            return fail("«" + file + "» — папка, а не файл расклада.");
         std::ifstream in(file, std::ios::binary);
         if (!in)
             return fail("не удалось открыть файл «" + file + "».");
-        text.assign(std::istreambuf_iterator<char>(in), {});
+        try {
+            text.assign(std::istreambuf_iterator<char>(in), {});
+        } catch (const std::ios_base::failure&) {
+            return fail("не удалось прочитать файл «" + file + "».");
+        }
     }
 
     cardan::Layout layout;

@@ -1,10 +1,17 @@
-// Reading the calculator's layout file and writing its results.
+// Reading the calculator's layout file (sections by window, fields by their window names,
+// every fault named in Russian) and writing its results as JSON or as a readable summary
+// grouped like the main window's result panel.
 #include "layout_json.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <initializer_list>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace cardan {
 
@@ -34,59 +41,109 @@ const char* typeInRussian(const json& value) {
     }
 }
 
-// Reads the fields of one section that the calculator takes as input.
+// The scene holds singles: a larger magnitude could only become an infinite coordinate.
+constexpr double kLargestNumber = std::numeric_limits<float>::max();
+
+enum class FieldRead { NotHere, Done, Failed };
+
+// Reads one field of the file into `record` when the record has a field of that name among
+// `inputs` (every field of the record when `inputs` is empty).
 template <class Record>
-std::optional<std::string> readSection(const json& section, std::string_view sectionName,
-                                       std::initializer_list<std::string_view> inputs,
-                                       Record& record) {
-    if (!section.is_object())
-        return "Раздел «" + std::string(sectionName) + "» должен быть объектом JSON, а не " +
-               typeInRussian(section) + ".";
+FieldRead readField(Record& record, const std::vector<std::string_view>& inputs,
+                    const std::string& key, const json& value, const std::string& where,
+                    std::string& error) {
+    if (!inputs.empty() && std::find(inputs.begin(), inputs.end(), key) == inputs.end())
+        return FieldRead::NotHere;
+    auto fail = [&error](std::string text) {
+        error = std::move(text);
+        return FieldRead::Failed;
+    };
+    auto wrongType = [&](const char* expected) {
+        return fail("Поле " + where + " должно быть " + expected + ", а в файле — " +
+                    typeInRussian(value) + ".");
+    };
     const FieldTable<Record>& table = fieldTable<Record>();
+    for (const auto& [name, member] : table.numbers) {
+        if (name != key)
+            continue;
+        if (!value.is_number())
+            return wrongType("числом");
+        const double number = value.get<double>();
+        if (!(std::fabs(number) <= kLargestNumber))
+            return fail("Поле " + where + " вне допустимого диапазона чисел.");
+        record.*member = number;
+        return FieldRead::Done;
+    }
+    for (const auto& [name, member] : table.texts) {
+        if (name != key)
+            continue;
+        if (!value.is_string())
+            return wrongType("строкой");
+        record.*member = value.get<std::string>();
+        return FieldRead::Done;
+    }
+    for (const auto& [name, member] : table.choices) {
+        if (name != key)
+            continue;
+        if (!value.is_number_integer() || value.get<long long>() < 0 || value.get<long long>() > 1)
+            return fail("Поле " + where + " должно быть номером пункта: 0 или 1.");
+        record.*member = value.get<int>();
+        return FieldRead::Done;
+    }
+    return FieldRead::NotHere;
+}
+
+// The records a section of the file fills, each with the fields it takes from the file.
+using FieldReader = std::function<FieldRead(const std::string& key, const json& value,
+                                            const std::string& where, std::string& error)>;
+
+template <class Record>
+FieldReader fieldsOf(Record& record, std::vector<std::string_view> inputs = {}) {
+    return [&record, inputs](const std::string& key, const json& value, const std::string& where,
+                             std::string& error) {
+        return readField(record, inputs, key, value, where, error);
+    };
+}
+
+std::optional<std::string> readSection(const json& section, const std::string& sectionName,
+                                       const std::vector<FieldReader>& readers) {
+    if (!section.is_object())
+        return "Раздел «" + sectionName + "» должен быть объектом JSON, а не " +
+               typeInRussian(section) + ".";
     for (const auto& item : section.items()) {
-        const std::string& key = item.key();
-        const json& value = item.value();
-        const std::string where = quoted(sectionName, key);
-        if (std::find(inputs.begin(), inputs.end(), key) == inputs.end())
-            return "Неизвестное поле " + where + " в файле расклада.";
-        auto wrongType = [&](const char* expected) {
-            return "Поле " + where + " должно быть " + expected + ", а в файле — " +
-                   typeInRussian(value) + ".";
-        };
-        bool known = false;
-        for (const auto& [name, member] : table.numbers) {
-            if (name != key)
-                continue;
-            if (!value.is_number())
-                return wrongType("числом");
-            const double number = value.get<double>();
-            if (!std::isfinite(number))
-                return "Поле " + where + " вне допустимого диапазона чисел.";
-            record.*member = number;
-            known = true;
+        const std::string where = quoted(sectionName, item.key());
+        std::string error;
+        FieldRead result = FieldRead::NotHere;
+        for (const FieldReader& read : readers) {
+            result = read(item.key(), item.value(), where, error);
+            if (result != FieldRead::NotHere)
+                break;
         }
-        for (const auto& [name, member] : table.texts) {
-            if (name != key)
-                continue;
-            if (!value.is_string())
-                return wrongType("строкой");
-            record.*member = value.get<std::string>();
-            known = true;
-        }
-        for (const auto& [name, member] : table.choices) {
-            if (name != key)
-                continue;
-            if (!value.is_number_integer() || value.get<long long>() < 0 ||
-                value.get<long long>() > 1)
-                return "Поле " + where + " должно быть номером пункта: 0 или 1.";
-            record.*member = value.get<int>();
-            known = true;
-        }
-        if (!known)
+        if (result == FieldRead::Failed)
+            return error;
+        if (result == FieldRead::NotHere)
             return "Неизвестное поле " + where + " в файле расклада.";
     }
     return std::nullopt;
 }
+
+// nlohmann keeps the last of two equal keys; a layout file must not lose a value silently,
+// so the parse watches the keys of every open object.
+struct RepeatedKeyWatch {
+    std::vector<std::set<std::string>> keysOfOpenObjects;
+    std::optional<std::string> first;
+
+    bool operator()(int, json::parse_event_t event, json& parsed) {
+        if (event == json::parse_event_t::object_start)
+            keysOfOpenObjects.emplace_back();
+        else if (event == json::parse_event_t::object_end && !keysOfOpenObjects.empty())
+            keysOfOpenObjects.pop_back();
+        else if (event == json::parse_event_t::key && !keysOfOpenObjects.empty() &&
+                 !keysOfOpenObjects.back().insert(parsed.get<std::string>()).second && !first)
+            first = parsed.get<std::string>();
+        return true;
+    }
+};
 
 template <class Record> ordered_json recordJson(const Record& record) {
     const FieldTable<Record>& table = fieldTable<Record>();
@@ -105,7 +162,12 @@ template <class Record> ordered_json recordJson(const Record& record) {
 std::optional<std::string> readLayoutJson(std::string_view text, Layout& layout) {
     json root;
     try {
-        root = json::parse(text);
+        RepeatedKeyWatch watch;
+        root = json::parse(text, [&watch](int depth, json::parse_event_t event, json& parsed) {
+            return watch(depth, event, parsed);
+        });
+        if (watch.first)
+            return "Ключ «" + *watch.first + "» указан в файле расклада дважды.";
     } catch (const json::parse_error& e) {
         return "Файл расклада не является правильным JSON (ошибка около байта " +
                std::to_string(e.byte) + ").";
@@ -115,43 +177,27 @@ std::optional<std::string> readLayoutJson(std::string_view text, Layout& layout)
     if (!root.is_object())
         return std::string("Файл расклада должен быть объектом JSON с разделами Form_KPP, "
                            "Form_Most, Form_vilki_flancy и Form_Glavn.");
+
+    // What each section of the file may set; the computed fields are never read.
+    const std::pair<const char*, std::vector<FieldReader>> sections[] = {
+        {"Form_KPP", {fieldsOf(layout.kpp)}},
+        {"Form_Most", {fieldsOf(layout.most)}},
+        {"Form_vilki_flancy",
+         {fieldsOf(layout.vilki, {"NE_vybor_L_vil_flan_KPP", "Edit_vybor_T_vil_flan_KPP",
+                                  "NE_vybor_L_vil_flan_most", "Edit_vybor_T_vil_most"})}},
+        // The texts sit on the input panel, the scheme choice on the result panel.
+        {"Form_Glavn",
+         {fieldsOf(layout.ishod, {"Edit_Model", "Edit_Dvig", "Edit_Kardan", "Edit1"}),
+          fieldsOf(layout.rezult, {"RadioGroup_shema"})}},
+    };
     for (const auto& [name, section] : root.items()) {
-        std::optional<std::string> error;
-        if (name == "Form_KPP")
-            error = readSection(section, name,
-                                {"NE_X", "NE_Y", "NE_Z", "NE_al_v", "NE_al_g", "NE_LL", "NE_SAE",
-                                 "NE_induk", "ComboBox_KPP"},
-                                layout.kpp);
-        else if (name == "Form_Most")
-            error = readSection(section, name,
-                                {"NE_Lx_reduk", "NE_Ly_reduk", "NE_Lz_reduk", "NE_al_v_reduk",
-                                 "NE_al_g_reduk", "NE_proboy", "NE_otboy", "ComboBox_most",
-                                 "RadioGroup_Flanec"},
-                                layout.most);
-        else if (name == "Form_vilki_flancy")
-            error = readSection(section, name,
-                                {"NE_vybor_L_vil_flan_KPP", "Edit_vybor_T_vil_flan_KPP",
-                                 "NE_vybor_L_vil_flan_most", "Edit_vybor_T_vil_most"},
-                                layout.vilki);
-        else if (name == "Form_Glavn" && section.is_object()) {
-            // The scheme choice sits on the result panel, the texts on the input panel.
-            json texts = section;
-            json scheme = json::object();
-            if (texts.contains("RadioGroup_shema")) {
-                scheme["RadioGroup_shema"] = texts["RadioGroup_shema"];
-                texts.erase("RadioGroup_shema");
-            }
-            error = readSection(texts, name, {"Edit_Model", "Edit_Dvig", "Edit_Kardan", "Edit1"},
-                                layout.ishod);
-            if (!error)
-                error = readSection(scheme, name, {"RadioGroup_shema"}, layout.rezult);
-        } else if (name == "Form_Glavn")
-            error = readSection(section, name, {}, layout.ishod);
-        else
-            error = "Неизвестный раздел «" + name +
-                    "» в файле расклада; ожидаются Form_KPP, Form_Most, "
-                    "Form_vilki_flancy и Form_Glavn.";
-        if (error)
+        const auto known = std::find_if(std::begin(sections), std::end(sections),
+                                        [&name = name](const auto& s) { return name == s.first; });
+        if (known == std::end(sections))
+            return "Неизвестный раздел «" + name +
+                   "» в файле расклада; ожидаются Form_KPP, Form_Most, "
+                   "Form_vilki_flancy и Form_Glavn.";
+        if (auto error = readSection(section, name, known->second))
             return error;
     }
     return std::nullopt;

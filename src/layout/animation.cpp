@@ -1,4 +1,5 @@
-// The shaft animation step, in the order the parts are handled.
+// The shaft animation step: each turning part advances its stored angle by one degree, in
+// the order the parts are handled, so the scene turns them by the difference.
 #include "animation.h"
 
 namespace cardan {

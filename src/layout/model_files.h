@@ -1,4 +1,5 @@
-// Model files installed under the program directory that the layout loads by name.
+// Model files installed under the program directory that the layout loads by name, and the
+// reference lengths of the shaft half models that the calculation scales by.
 #pragma once
 
 #include <filesystem>

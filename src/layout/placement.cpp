@@ -16,16 +16,6 @@ std::optional<std::string> checkPowerUnitAttachment(const PowerUnitValues& kpp) 
     return std::nullopt;
 }
 
-namespace {
-
-void setPosition(SceneObject& object, double x, double y, double z) {
-    object.setPosition(0, x);
-    object.setPosition(1, y);
-    object.setPosition(2, z);
-}
-
-} // namespace
-
 void placePowerUnit(Layout& layout, Scene& scene) {
     const PowerUnitValues& kpp = layout.kpp;
     const double v = toRadians(kpp.NE_al_v);
@@ -37,13 +27,14 @@ void placePowerUnit(Layout& layout, Scene& scene) {
         scene[id].setTurnAngle(kpp.NE_al_g);
     }
 
-    setPosition(scene[ObjectId::PerehSAE], kpp.NE_X, kpp.NE_Y, kpp.NE_Z);
+    const Vec3 attachment{kpp.NE_X, kpp.NE_Y, kpp.NE_Z};
+    scene[ObjectId::PerehSAE].setPosition(attachment);
     // The Z shift carries no cos v: the layout's own approximation, kept as engineers
     // have always read it.
     SceneObject& gmp = scene[ObjectId::GMP];
-    setPosition(gmp, kpp.NE_X - std::cos(v) * sae * std::cos(g), kpp.NE_Y - std::sin(v) * sae,
-                std::sin(g) * sae + kpp.NE_Z);
-    setPosition(scene[ObjectId::Induk], kpp.NE_X, kpp.NE_Y, kpp.NE_Z);
+    gmp.setPosition({kpp.NE_X - std::cos(v) * sae * std::cos(g), kpp.NE_Y - std::sin(v) * sae,
+                     std::sin(g) * sae + kpp.NE_Z});
+    scene[ObjectId::Induk].setPosition(attachment);
 
     Ishod_dannye& ishod = layout.ishod;
     ishod.NE_X = gmp.position(0);

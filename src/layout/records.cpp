@@ -1,4 +1,5 @@
-// Field tables of the layout records: each field under the name its window gives it.
+// Field tables of the layout records: each field under the name its window gives it, so
+// that window controls and the calculator's JSON reach a field by that name alone.
 #include "records.h"
 
 namespace cardan {

@@ -1,4 +1,5 @@
-// Objects of the main scene, their relative rotation rules and their frames.
+// Objects of the main scene: their parents and drawing attributes, the rules by which a
+// stored angle turns an object relative to its last setting, and their frames.
 #include "scene.h"
 
 #include "units.h"
@@ -26,6 +27,12 @@ double normalizeDegrees(double degrees) {
 }
 
 void SceneObject::setPosition(int axis, double value) { position_.at(axis) = single(value); }
+
+void SceneObject::setPosition(const Vec3& point) {
+    setPosition(0, point.x);
+    setPosition(1, point.y);
+    setPosition(2, point.z);
+}
 
 void SceneObject::setScale(int axis, double value) { scale_.at(axis) = single(value); }
 
@@ -135,8 +142,7 @@ const ObjectDefinition kObjects[kObjectCount] = {
 
 void placeAxisArrow(SceneObject& arrow, const Vec3& centre, const Vec3& along, const Vec3& up,
                     double length, const char* letter, double letterOffset) {
-    for (int i = 0; i < 3; ++i)
-        arrow.setPosition(i, i == 0 ? centre.x : i == 1 ? centre.y : centre.z);
+    arrow.setPosition(centre);
     arrow.setOrientation(along, up);
     arrow.arrowLength = length;
     arrow.label = letter;

@@ -74,6 +74,7 @@ public:
     // Axis 0, 1, 2 is X, Y, Z of the parent's frame; the value is rounded to a single.
     float position(int axis) const { return position_.at(axis); }
     void setPosition(int axis, double value);
+    void setPosition(const Vec3& point); // X, then Y, then Z
     Vec3 positionVec() const { return {position_[0], position_[1], position_[2]}; }
 
     float scale(int axis) const { return scale_.at(axis); }

@@ -1,5 +1,6 @@
 // The shaft calculation run. Joint centres pass through the scene (single precision) and
-// every later step reads the rounded values, as the result panel shows them.
+// every later step reads the rounded values, as the result panel shows them. Lengths and
+// angles follow from the two joint centres; the verdict from the resultant angles.
 #include "shaft.h"
 
 #include "model_files.h"
@@ -36,7 +37,8 @@ Vec3 mostJointCentre(const Layout& layout) {
             most.NE_Lz_reduk - std::cos(av) * t * std::sin(ag)};
 }
 
-std::optional<std::string_view> validate(const Layout& layout) {
+// The joint centres as the scene will hold them decide the last two checks.
+std::optional<std::string_view> validate(const Layout& layout, const Vec3& kpp, const Vec3& most) {
     const ForkFlangeValues& vilki = layout.vilki;
     if (vilki.NE_vybor_L_vil_flan_KPP == 0)
         return kMsgKppForkLengthZero;
@@ -46,7 +48,10 @@ std::optional<std::string_view> validate(const Layout& layout) {
         return kMsgKppForkSizeMissing;
     if (vilki.Edit_vybor_T_vil_most.empty())
         return kMsgMostForkSizeMissing;
-    if (single(kppJointCentre(layout).x) == single(mostJointCentre(layout).x))
+    for (double c : {kpp.x, kpp.y, kpp.z, most.x, most.y, most.z})
+        if (!std::isfinite(single(c)))
+            return kMsgJointsOutOfRange;
+    if (single(kpp.x) == single(most.x))
         return kMsgJointsSameX;
     return std::nullopt;
 }
@@ -73,9 +78,7 @@ std::optional<std::string_view> mostForkFlangeModel(const std::string& size) {
 
 // Writes a point into an object's position and returns what the scene holds.
 Vec3 placeAndReadBack(SceneObject& object, const Vec3& point) {
-    object.setPosition(0, point.x);
-    object.setPosition(1, point.y);
-    object.setPosition(2, point.z);
+    object.setPosition(point);
     return object.positionVec();
 }
 
@@ -153,7 +156,9 @@ double resultantAngleDeg(double verticalDeg, double horizontalDeg) {
 }
 
 Outcome runShaftCalculation(Layout& layout, Scene& scene, const std::filesystem::path& programDir) {
-    if (auto message = validate(layout))
+    const Vec3 kppJoint = kppJointCentre(layout);
+    const Vec3 mostJoint = mostJointCentre(layout);
+    if (auto message = validate(layout, kppJoint, mostJoint))
         return Outcome::stopped(std::string(*message));
 
     ForkFlangeValues& vilki = layout.vilki;
@@ -169,7 +174,7 @@ Outcome runShaftCalculation(Layout& layout, Scene& scene, const std::filesystem:
             return Outcome::failed(*error);
 
     // 3. Power-unit-side joint centre.
-    const Vec3 k = placeAndReadBack(scene[ObjectId::SharV_F_KPP], kppJointCentre(layout));
+    const Vec3 k = placeAndReadBack(scene[ObjectId::SharV_F_KPP], kppJoint);
     r.NE_koordin_harnir_KPP_x = k.x;
     r.NE_koordin_harnir_KPP_y = k.y;
     r.NE_koordin_harnir_KPP_z = k.z;
@@ -192,7 +197,7 @@ Outcome runShaftCalculation(Layout& layout, Scene& scene, const std::filesystem:
     }
 
     // 5. Axle-side joint centre.
-    const Vec3 m = placeAndReadBack(scene[ObjectId::SharV_F_Most], mostJointCentre(layout));
+    const Vec3 m = placeAndReadBack(scene[ObjectId::SharV_F_Most], mostJoint);
     r.NE_koordin_harnir_most_x = m.x;
     r.NE_koordin_harnir_most_y = m.y;
     r.NE_koordin_harnir_most_z = m.z;

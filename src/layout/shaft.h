@@ -26,6 +26,11 @@ inline constexpr std::string_view kMsgJointsSameX =
     "Центры шарниров КПП и моста имеют одинаковую координату X: "
     "длину и углы карданного вала рассчитать нельзя. Проверьте координаты КПП и моста.";
 
+// Coordinates beyond what a single holds would turn into infinities in the scene.
+inline constexpr std::string_view kMsgJointsOutOfRange =
+    "Центры шарниров выходят за пределы допустимых координат: "
+    "проверьте координаты и длины КПП, моста и вилок-фланцев.";
+
 // Limits of the verdict: a joint's resultant angle is in the norm up to and including 6
 // degrees; an equivalent angle of 3 degrees or more exceeds the norm.
 inline constexpr double kResultantAngleLimitDeg = 6.0;

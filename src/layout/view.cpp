@@ -1,4 +1,5 @@
-// View arithmetic of the main 3D view.
+// View arithmetic of the main 3D view: the projection with its fixed angle per pixel, the
+// preset views, rotation and panning of the scene root, and the wheel zoom of the camera.
 #include "view.h"
 
 #include "units.h"
@@ -61,10 +62,7 @@ void panScene(const Camera& camera, SceneObject& scena, int dx, int dy) {
     const double k =
         camera.distanceToTarget() * 0.132 / (Camera::kSceneScale * Camera::kFocalLength);
     const Vec3 shift = right * (k * -dx) + up * (k * dy);
-    const Vec3 at = scena.positionVec() + shift;
-    scena.setPosition(0, at.x);
-    scena.setPosition(1, at.y);
-    scena.setPosition(2, at.z);
+    scena.setPosition(scena.positionVec() + shift);
 }
 
 } // namespace

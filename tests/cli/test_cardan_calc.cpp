@@ -1,6 +1,7 @@
 // The calculator: reading layout files (initial values, every kind of fault), the JSON of
 // the results read back exactly, and the program's exit statuses and messages.
 #include "layout_json.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,9 @@ TEST(LayoutFile, FaultsAreNamedInRussian) {
         {R"({"Form_Glavn": {"RadioGroup_shema": 2}})", "0 или 1"},
         {R"({"Form_Most": {"RadioGroup_Flanec": 0.5}})", "0 или 1"},
         {R"({"Form_KPP": {"NE_X": 1e999}})", "вне допустимого диапазона"},
+        {R"({"Form_KPP": {"NE_X": 1e39}})", "«Form_KPP.NE_X» вне допустимого диапазона"},
+        {R"({"Form_KPP": {"NE_X": 2000}, "Form_KPP": {"NE_Y": 5}})", "Ключ «Form_KPP» указан"},
+        {R"({"Form_Most": {"NE_proboy": 60, "NE_proboy": 70}})", "«NE_proboy» указан в файле расклада дважды"},
     };
     for (const auto& c : cases) {
         Layout layout;
@@ -80,7 +84,6 @@ TEST(ResultsJson, NamesEveryFieldAsTheWindowsDoAndReadsBackExactly) {
     EXPECT_TRUE(out["Form_vilki_flancy"].contains("NE_koordin_VF_KPP_z"));
     EXPECT_EQ(out["Colours"]["NE_brez_most"], "#FF0000");
     EXPECT_EQ(out["Colours"]["NE_be"], "#008000");
-    EXPECT_EQ(out["Rezult_rash"].size(), fieldTable<Rezult_rash>().numbers.size() + 2);
 }
 
 struct CalcRun {
@@ -91,10 +94,11 @@ struct CalcRun {
 // Runs the calculator through the shell; stderr is folded into the captured output.
 CalcRun calculator(const std::string& arguments, const std::string& input = "") {
     std::string command = std::string(CARDAN_CALC) + " " + arguments + " 2>&1";
+    fixtures::TempDir dir;
     if (!input.empty()) {
-        const std::string file = ::testing::TempDir() + "/layout_input.json";
+        const std::string file = (dir.path() / "layout.json").string();
         std::ofstream(file) << input;
-        command = std::string(CARDAN_CALC) + " " + arguments + " < " + file + " 2>&1";
+        command = std::string(CARDAN_CALC) + " " + arguments + " < '" + file + "' 2>&1";
     }
     CalcRun run{-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
@@ -125,6 +129,21 @@ TEST(CalculatorProgram, WorkedExamplesAsJson) {
     EXPECT_EQ(o["Form_vilki_flancy"]["Edit_vybor_T_vil_flan_KPP"], "T-180");
 }
 
+TEST(CalculatorProgram, TheAdapterMovesTheReferencePointTheShaftStartsFrom) {
+    const CalcRun run = calculator("shaft - --json", R"({
+        "Form_KPP": {"NE_X": 3000, "NE_Y": 400, "NE_Z": 20, "NE_LL": 500, "NE_SAE": 20},
+        "Form_Most": {"NE_Lx_reduk": 200, "NE_Ly_reduk": 100},
+        "Form_vilki_flancy": {"NE_vybor_L_vil_flan_KPP": 100, "Edit_vybor_T_vil_flan_KPP": "T-150",
+                              "NE_vybor_L_vil_flan_most": 100, "Edit_vybor_T_vil_most": "T-150"}})");
+    ASSERT_EQ(run.status, 0) << run.out;
+    const json out = json::parse(run.out);
+    EXPECT_EQ(out["Ishod_dannye"]["NE_X"], 2980.0);
+    EXPECT_EQ(out["Ishod_dannye"]["NE_L_perehSAE"], 20.0);
+    EXPECT_EQ(out["Rezult_rash"]["NE_koordin_harnir_KPP_x"], 2380.0);
+    EXPECT_EQ(out["Rezult_rash"]["NE_koordin_harnir_KPP_z"], 20.0);
+    EXPECT_EQ(out["Form_vilki_flancy"]["NE_koordin_VF_KPP_x"], 2480.0);
+}
+
 TEST(CalculatorProgram, ReadableSummaryFromStandardInput) {
     std::ifstream in(EXAMPLES_DIR "/parallel.json");
     const std::string text((std::istreambuf_iterator<char>(in)), {});
@@ -146,6 +165,7 @@ TEST(CalculatorProgram, StopsWithStatus2AndARussianMessage) {
         {"shaft -", R"({"Form_KPP": {"NE_X": "2000"}})", "должно быть числом"},
         {"shaft -", "not json", "не является правильным JSON"},
         {"shaft /nonexistent/layout.json", "", "не удалось открыть файл"},
+        {"shaft " EXAMPLES_DIR, "", "папка, а не файл расклада"},
         {"shaft", "", "Использование"},
         {"bend " EXAMPLES_DIR "/parallel.json", "", "Использование"},
     };

@@ -63,6 +63,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PowerUnitCase{"Tilted", 10, 0, 100, 3000 - 98.480775, 400 - 17.364818, 20},
                       // The Z shift has no cos v factor, and none is needed when v = 0.
                       PowerUnitCase{"Turned", 0, 10, 100, 3000 - 98.480775, 400, 20 + 17.364818},
+                      // Both angles: X carries cos v cos g, Z only sin g.
+                      PowerUnitCase{"TiltedAndTurned", 10, 10, 100,
+                                    3000 - 100 * 0.984807753 * 0.984807753, 400 - 17.364818,
+                                    20 + 17.364818},
                       PowerUnitCase{"NoAdapter", 3, 2, 0, 3000, 400, 20}),
     [](const auto& info) { return std::string(info.param.what); });
 

@@ -129,6 +129,8 @@ TEST(ShaftWorkedLayouts, WithOffsets) {
     // Fork-flange positions and the main window's fork-flange copies.
     EXPECT_EQ(layout.vilki.NE_koordin_VF_KPP_x, scene[ObjectId::Vil_flan_KPP].position(0));
     EXPECT_NEAR(layout.vilki.NE_koordin_VF_KPP_x, 2000 - std::cos(3 * M_PI / 180) * 500 * std::cos(2 * M_PI / 180), 1e-3);
+    // The fork-flange's Z shift carries no cos v.
+    EXPECT_EQ(layout.vilki.NE_koordin_VF_KPP_z, double(float(50 + std::sin(2 * M_PI / 180) * 500)));
     EXPECT_NEAR(layout.vilki.NE_koordin_VF_most_y, std::sin(3 * M_PI / 180) * 200 * std::cos(M_PI / 180) + 100, 1e-4);
     EXPECT_EQ(layout.ishod.NE_flan_vil_KPP, 100);
     EXPECT_EQ(layout.ishod.Edit_flan_vil_most, "T-180");
@@ -214,6 +216,11 @@ TEST(ShaftValidation, StopsAtTheFirstFailureWithNothingChanged) {
          kMsgMostForkSizeMissing},
         {"joint centres at the same X", [](Layout& l) { l.most.NE_Lx_reduk = 1300; },
          kMsgJointsSameX},
+        // The doubles differ but the singles the scene holds do not.
+        {"joint centres at the same single X",
+         [](Layout& l) { l.most.NE_Lx_reduk = 1300.00001; }, kMsgJointsSameX},
+        {"joint centre beyond a single", [](Layout& l) { l.ishod.NE_X = 1e39; },
+         kMsgJointsOutOfRange},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -273,6 +280,17 @@ TEST(ShaftModels, ForkFlangeModelFollowsTheExactSizeText) {
         EXPECT_TRUE(loader.loaded(ObjectId::KardMost, "KV_Most.STL"));
         EXPECT_EQ(layout.rezult.NE_Lkard_harnir, 1118.033988749895);
     }
+}
+
+TEST(ShaftModels, ASizeWithoutAModelKeepsTheModelLoadedBefore) {
+    Layout layout = fixtures::parallelLayout();
+    Scene scene;
+    ASSERT_TRUE(runShaftCalculation(layout, scene, "/opt/cardan").isDone());
+    layout.vilki.Edit_vybor_T_vil_most = "Гладкий";
+    layout.vilki.NE_vybor_L_vil_flan_most = 120;
+    ASSERT_TRUE(runShaftCalculation(layout, scene, "/opt/cardan").isDone());
+    EXPECT_EQ(scene[ObjectId::Vil_flan_most].modelPath().filename(), "Flan-VilkaT150(Most).STL");
+    EXPECT_EQ(layout.rezult.NE_koordin_harnir_most_x, 320) << "computed as usual";
 }
 
 TEST(ShaftModels, AFailingForkFlangeModelStopsBeforeAnythingIsComputed) {

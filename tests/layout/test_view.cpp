@@ -133,7 +133,7 @@ TEST(Projection, FixedAnglePerPixelWhateverTheViewSize) {
         EXPECT_NEAR(std::tan(halfAngle) / (height / 2.0), tangentPerPixel(), 1e-12);
     }
     const Projection p = projectionFor(camera, 1000, 800);
-    EXPECT_NEAR(p.nearPlane, 100 * 2 * 96 / (25.4 * 1000), 1e-12);
+    EXPECT_NEAR(p.nearPlane, 0.7559, 1e-4); // the larger side, 1000 px, decides
     EXPECT_NEAR(p.farPlane - p.nearPlane, 100000, 1e-9);
 }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdlib.h>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
@@ -16,7 +17,9 @@ class TempDir {
     TempDir() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "cardan-testXXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot make a temporary folder under " + pattern);
+        path_ = pattern;
     }
     ~TempDir() {
         std::error_code ignored;
