@@ -12,9 +12,46 @@ namespace cardan::catalogue {
 
 namespace {
 
-std::filesystem::path withSuffix(std::filesystem::path file, const char* suffix) {
-    file += suffix;
-    return file;
+// The re-encrypted copy that a password change makes beside the catalogue.
+std::filesystem::path changeCopyPath(const std::filesystem::path& programDir) {
+    std::filesystem::path copy = databasePath(programDir);
+    copy += ".new";
+    return copy;
+}
+
+bool isThere(const std::filesystem::path& file) {
+    std::error_code error;
+    return std::filesystem::exists(file, error);
+}
+
+// Whether the file opens with the password and holds the catalogue, read without a change.
+bool opensWith(const std::filesystem::path& file, const std::string& password,
+               bool wholeFileChecked = false) {
+    Database database;
+    if (!database.open(file, password, Database::Mode::Inspect).ok())
+        return false;
+    return !wholeFileChecked || database.integrityCheck() == "ok";
+}
+
+// Gives the copy the catalogue's permissions and puts it on disk, ready to replace it.
+bool prepareCopy(const std::filesystem::path& copy, const std::filesystem::path& file) {
+    std::error_code error;
+    const std::filesystem::file_status old = std::filesystem::status(file, error);
+    if (!error && std::filesystem::exists(old))
+        std::filesystem::permissions(copy, old.permissions(), error);
+    return !error && syncToDisk(copy);
+}
+
+// Puts the prepared copy in the catalogue's place in one rename.
+bool replaceWithCopy(const std::filesystem::path& copy, const std::filesystem::path& file) {
+    std::error_code error;
+    std::filesystem::rename(copy, file, error);
+    if (error)
+        return false;
+    // The rename lasts through a power cut only once the folder is on disk too. The file is
+    // replaced by now whatever the disk says, so the answer changes nothing.
+    (void)syncToDisk(file.parent_path());
+    return true;
 }
 
 } // namespace
@@ -35,6 +72,10 @@ Status Catalogue::connect() {
         if (!status.ok())
             return status;
         status = database_.open(databaseFile(), settings.databasePassword);
+        if (!status.ok() && isThere(changeCopyPath(programDir_)))
+            return Status::failed(status.message() +
+                                  " Рядом осталась копия базы от прерванной смены пароля: "
+                                  "завершите смену командой «cardan-catalogue password».");
         if (!status.ok())
             return status;
     }
@@ -72,19 +113,45 @@ Status createCatalogue(const std::filesystem::path& programDir) {
     return status;
 }
 
-Status changePassword(const std::filesystem::path& programDir, const std::string& newPassword) {
+Status finishPasswordChange(const std::filesystem::path& programDir, bool& finished) {
+    finished = false;
+    const std::filesystem::path file = databasePath(programDir);
+    const std::filesystem::path copy = changeCopyPath(programDir);
+    if (!isThere(copy))
+        return Status::done();
     InstallationSettings settings;
     Status status = readSettings(programDir, settings);
     if (!status.ok())
         return status;
+    // A copy is never thrown away unasked: it may hold the only catalogue that opens.
+    const std::string left =
+        "Осталась копия базы " + copy.generic_string() + " от прерванной смены пароля. ";
+    if (opensWith(file, settings.databasePassword))
+        return Status::failed(left + "База открывается паролем из настроек, копия не нужна: "
+                                     "удалите её и повторите.");
+    if (!opensWith(copy, settings.databasePassword, true))
+        return Status::failed(left + "Ни база, ни копия не открываются паролем из " +
+                              settingsPath(programDir).generic_string() +
+                              ": запишите туда пароль одной из них и повторите.");
+    // The change was cut off after the new password was recorded: the copy, checked before
+    // that, is the catalogue now.
+    if (!prepareCopy(copy, file) || !replaceWithCopy(copy, file))
+        return Status::failed(left + "Поставить её на место базы не удалось; база не изменена.");
+    finished = true;
+    return Status::done();
+}
+
+Status changePassword(const std::filesystem::path& programDir, const std::string& newPassword) {
+    bool finished = false;
+    Status status = finishPasswordChange(programDir, finished);
+    if (!status.ok())
+        return status;
+    InstallationSettings settings;
+    status = readSettings(programDir, settings);
+    if (!status.ok())
+        return status;
     const std::filesystem::path file = databasePath(programDir);
-    const std::filesystem::path copy = withSuffix(file, ".new");
-    // A copy left by an interrupted change may be the only file that opens with the
-    // recorded password: never throw it away unasked.
-    std::error_code present;
-    if (std::filesystem::exists(copy, present))
-        return Status::failed("Осталась копия базы от прерванной смены пароля: " +
-                              copy.generic_string() + ". Разберитесь с ней и повторите.");
+    const std::filesystem::path copy = changeCopyPath(programDir);
 
     // The old file is held alone from here until the new one has taken its place: a program
     // that has it open would go on writing into a file nobody opens any more.
@@ -105,38 +172,26 @@ Status changePassword(const std::filesystem::path& programDir, const std::string
         status = check.open(copy, newPassword);
         const std::string verdict = status.ok() ? check.integrityCheck() : std::string();
         check.close();
-        if (!status.ok() || verdict != "ok") {
+        if (!status.ok() || verdict != "ok" || !prepareCopy(copy, file)) {
             removeWithJournal(copy);
             return Status::failed("Копия базы с новым паролем не прошла проверку; база не "
                                   "изменена.");
         }
     }
-    // The new file takes the old one's permissions and is on disk before it replaces it.
-    std::error_code error;
-    const std::filesystem::perms mode = std::filesystem::status(file, error).permissions();
-    if (!error)
-        std::filesystem::permissions(copy, mode, error);
-    if (error || !syncToDisk(copy)) {
-        removeWithJournal(copy);
-        return Status::failed("Не удалось подготовить копию базы с новым паролем; база не "
-                              "изменена.");
-    }
+    // From here until the rename, the recorded password opens only the copy: an interruption
+    // leaves it for finishPasswordChange.
     status = writeDatabasePassword(programDir, newPassword);
     if (!status.ok()) {
         removeWithJournal(copy);
         return status;
     }
     // The old file has neither log nor shared memory now: leaving the log removed them.
-    std::filesystem::rename(copy, file, error);
-    if (error) {
+    if (!replaceWithCopy(copy, file)) {
         // Put the old password back, so that setting and file still agree.
         (void)writeDatabasePassword(programDir, settings.databasePassword);
         removeWithJournal(copy);
         return Status::failed("Не удалось заменить файл базы новым; база и пароль не изменены.");
     }
-    // The rename lasts through a power cut only once the folder is on disk too. The change
-    // is made by now whatever the disk says, so the answer changes nothing.
-    (void)syncToDisk(file.parent_path());
     return Status::done();
 }
 

@@ -47,8 +47,18 @@ class Catalogue {
 Status createCatalogue(const std::filesystem::path& programDir);
 
 // Re-encrypts the catalogue with `newPassword` (empty: plain) and records it in
-// Data/database.ini. The new file is made beside the old one and checked before it takes
-// its place in one rename; an interruption leaves the old file and setting, or the new.
+// Data/database.ini; refused while another program has the catalogue open. The new file is
+// made beside the old one as Data/DB_Cal_KardVal.db.new and checked, then the new password
+// is recorded, then the new file takes the old one's place in one rename. An interruption
+// before the password is recorded leaves the old file with the old setting; one after it
+// leaves the new setting, the old file and the whole copy, which finishPasswordChange puts
+// in place. A change first finishes an interrupted one.
 Status changePassword(const std::filesystem::path& programDir, const std::string& newPassword);
+
+// Finishes a password change that was cut off between recording the new password and the
+// rename: when the catalogue does not open with the recorded password and the copy does,
+// the copy takes its place (`finished` tells it). Without a copy there is nothing to do. A
+// copy that is not such a leftover stays where it is, and the message says what to do.
+Status finishPasswordChange(const std::filesystem::path& programDir, bool& finished);
 
 } // namespace cardan::catalogue

@@ -28,6 +28,23 @@ std::string stepReason(sqlite3* db, const char* refusal) {
     return sqlite3_errcode(db) != SQLITE_OK ? engineReason(db) : std::string(refusal);
 }
 
+// The path as a "file:" name, every byte other than letters, digits and "-._~/" escaped.
+std::string fileUri(const std::filesystem::path& file) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const char c : std::filesystem::absolute(file).string()) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') ||
+                           std::string_view("-._~/").find(c) != std::string_view::npos;
+        if (plain)
+            uri += c;
+        else
+            uri += {'%', kHex[byte >> 4], kHex[byte & 0xF]};
+    }
+    return uri;
+}
+
 // The catalogue tables the file lacks, as the message names them; "" when all are there.
 std::string missingTables(sqlite3* db) {
     std::vector<std::string_view> missing;
@@ -71,7 +88,7 @@ Status Database::open(const std::filesystem::path& file, const std::string& pass
 
     std::error_code error;
     const bool exists = std::filesystem::exists(file, error);
-    if (mode == Mode::OpenExisting && !exists)
+    if (mode != Mode::CreateNew && !exists)
         return Status::failed("Файл базы не найден: " + file.generic_string() + ".");
     if (mode == Mode::CreateNew) {
         if (exists)
@@ -85,9 +102,13 @@ Status Database::open(const std::filesystem::path& file, const std::string& pass
 
     sqlite3* db = nullptr;
     // The create flag also lets ATTACH make the new file of a password change; whether the
-    // catalogue itself may be created was decided above.
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    const int opened = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
+    // catalogue itself may be created was decided above. An inspection reads the file alone,
+    // as if on read-only media: no lock, and no log or shared memory made beside it.
+    const bool inspect = mode == Mode::Inspect;
+    const int flags = inspect ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI
+                              : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const std::string name = inspect ? fileUri(file) + "?immutable=1" : file.string();
+    const int opened = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
     if (opened != SQLITE_OK) {
         const std::string reason = db != nullptr ? engineReason(db) : engineReason(opened);
         sqlite3_close_v2(db);
@@ -114,13 +135,18 @@ Status Database::open(const std::filesystem::path& file, const std::string& pass
         return fail(openFailure(file, engineReason(db)));
     // Nothing is written before the file is known to be a catalogue: an empty file or
     // another program's database stays exactly as it was.
-    if (mode == Mode::OpenExisting) {
+    if (mode != Mode::CreateNew) {
         const std::string missing = missingTables(db);
         if (!missing.empty())
             return fail("Файл " + file.generic_string() + " не является каталогом: " + missing +
                         ".");
     }
 
+    if (inspect) {
+        db_ = db;
+        file_ = file;
+        return Status::done();
+    }
     // Write-ahead log with a full sync at every commit: a post is on disk before it is
     // acknowledged, and a crash in the middle of one leaves the file as it was before it.
     if (queryText(db, "PRAGMA journal_mode=WAL") != "wal")

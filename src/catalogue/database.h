@@ -18,6 +18,9 @@ class Database {
     enum class Mode {
         OpenExisting, // the installed catalogue: a missing file is an error
         CreateNew,    // a new catalogue: an existing file is an error
+        // An existing catalogue read as it lies on disk, for checking a file before anything
+        // is done with it: nothing in or beside the file changes, and nothing can be written.
+        Inspect,
     };
 
     Database() = default;

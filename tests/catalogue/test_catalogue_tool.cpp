@@ -2,6 +2,7 @@
 // password from standard input, and exit status 2 on bad input.
 #include "catalogue/catalogue.h"
 #include "catalogue/paths.h"
+#include "catalogue/settings.h"
 #include "catalogue_fixture.h"
 
 #include <cstdlib>
@@ -55,6 +56,27 @@ TEST(CatalogueTool, SetsAndChangesThePasswordReadFromStandardInput) {
     Database db;
     EXPECT_FALSE(db.open(databasePath(dir.path()), "первый").ok());
     EXPECT_TRUE(db.open(databasePath(dir.path()), "второй").ok());
+}
+
+TEST(CatalogueTool, FinishesAPasswordChangeThatWasCutOffBeforeTheRename) {
+    ProgramDir dir;
+    ASSERT_EQ(runTool("create " + dirOption(dir)), 0);
+    // The copy with the new password is made and the password recorded; the rename is not.
+    {
+        Database source;
+        ASSERT_TRUE(source.open(databasePath(dir.path()), "").ok());
+        ASSERT_TRUE(source.exportCopy(dir / "Data/DB_Cal_KardVal.db.new", "новый").ok());
+    }
+    ASSERT_TRUE(writeDatabasePassword(dir.path(), "новый").ok());
+    ASSERT_FALSE(Catalogue(dir.path()).connect().ok());
+
+    // The next run finishes it and changes nothing else: the password typed is not taken.
+    ASSERT_EQ(runTool("password " + dirOption(dir), "другой\n"), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / "Data/DB_Cal_KardVal.db.new"));
+    InstallationSettings settings;
+    ASSERT_TRUE(readSettings(dir.path(), settings).ok());
+    EXPECT_EQ(settings.databasePassword, "новый");
+    EXPECT_TRUE(Catalogue(dir.path()).connect().ok());
 }
 
 TEST(CatalogueTool, BadInputEndsWithStatus2) {

@@ -345,15 +345,94 @@ TEST(Settings, MissingFileGivesTheDefaultsAndOtherKeysSurviveAWrite) {
 
 namespace {
 
-TEST(CatalogueFile, ACopyLeftByAnInterruptedPasswordChangeIsNeverThrownAway) {
-    ProgramDir dir;
-    makeCatalogue(dir);
-    std::ofstream(dir / "Data/DB_Cal_KardVal.db.new") << "the only copy, perhaps";
-    EXPECT_FALSE(changePassword(dir.path(), "new").ok());
-    EXPECT_TRUE(std::filesystem::exists(dir / "Data/DB_Cal_KardVal.db.new"));
+// Leaves the catalogue as a password change cut off before its rename does: the copy with
+// `copyPassword` beside the old file, and `recorded` in the setting.
+void leaveChangeCopy(const ProgramDir& dir, const std::string& copyPassword,
+                     const std::string& recorded) {
     InstallationSettings settings;
     ASSERT_TRUE(readSettings(dir.path(), settings).ok());
-    EXPECT_EQ(settings.databasePassword, "");
+    Database source;
+    ASSERT_TRUE(source.open(databasePath(dir.path()), settings.databasePassword).ok());
+    ASSERT_TRUE(source.exportCopy(dir / "Data/DB_Cal_KardVal.db.new", copyPassword).ok());
+    source.close();
+    ASSERT_TRUE(writeDatabasePassword(dir.path(), recorded).ok());
 }
+
+TEST(CatalogueFile, AChangeCutOffAfterThePasswordWasRecordedIsFinished) {
+    ProgramDir dir;
+    makeCatalogue(dir);
+    addKoordin(dir, "A");
+    leaveChangeCopy(dir, "новый", "новый");
+
+    // Connecting says what is wrong and how to put it right.
+    Catalogue catalogue(dir.path());
+    const Status failed = catalogue.connect();
+    ASSERT_FALSE(failed.ok());
+    EXPECT_NE(failed.message().find("cardan-catalogue password"), std::string::npos)
+        << failed.message();
+
+    bool finished = false;
+    ASSERT_TRUE(finishPasswordChange(dir.path(), finished).ok());
+    EXPECT_TRUE(finished);
+    EXPECT_FALSE(std::filesystem::exists(dir / "Data/DB_Cal_KardVal.db.new"));
+    EXPECT_EQ(koordinNames(dir), std::vector<std::string>{"A"});
+    ASSERT_TRUE(finishPasswordChange(dir.path(), finished).ok());
+    EXPECT_FALSE(finished); // nothing left to finish
+
+    // A new change finishes a cut-off one itself first.
+    leaveChangeCopy(dir, "второй", "второй");
+    ASSERT_TRUE(changePassword(dir.path(), "третий").ok());
+    EXPECT_EQ(koordinNames(dir), std::vector<std::string>{"A"});
+    InstallationSettings settings;
+    ASSERT_TRUE(readSettings(dir.path(), settings).ok());
+    EXPECT_EQ(settings.databasePassword, "третий");
+}
+
+struct LeftCopy {
+    const char* what;
+    std::function<void(const ProgramDir&)> leave;
+    const char* advice;
+};
+
+class ALeftCopyThatIsNotTheCatalogue : public ::testing::TestWithParam<LeftCopy> {};
+
+TEST_P(ALeftCopyThatIsNotTheCatalogue, IsKeptAndExplained) {
+    ProgramDir dir;
+    makeCatalogue(dir);
+    addKoordin(dir, "A");
+    GetParam().leave(dir);
+    const std::filesystem::path copy = dir / "Data/DB_Cal_KardVal.db.new";
+    const std::string copyBytes = cardan::fixtures::readFile(copy);
+    InstallationSettings before;
+    ASSERT_TRUE(readSettings(dir.path(), before).ok());
+
+    bool finished = true;
+    const Status refused = finishPasswordChange(dir.path(), finished);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_FALSE(finished);
+    EXPECT_NE(refused.message().find(GetParam().advice), std::string::npos) << refused.message();
+    EXPECT_FALSE(changePassword(dir.path(), "другой").ok());
+    EXPECT_EQ(cardan::fixtures::readFile(copy), copyBytes);
+    InstallationSettings after;
+    ASSERT_TRUE(readSettings(dir.path(), after).ok());
+    EXPECT_EQ(after.databasePassword, before.databasePassword);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ALeftCopyThatIsNotTheCatalogue,
+    ::testing::Values(LeftCopy{"cut_off_before_recording",
+                               [](const ProgramDir& dir) { leaveChangeCopy(dir, "новый", ""); },
+                               "копия не нужна"},
+                      LeftCopy{"not_a_database",
+                               [](const ProgramDir& dir) {
+                                   std::ofstream(dir / "Data/DB_Cal_KardVal.db.new")
+                                       << "the only copy, perhaps";
+                               },
+                               "копия не нужна"},
+                      LeftCopy{
+                          "neither_opens",
+                          [](const ProgramDir& dir) { leaveChangeCopy(dir, "новый", "чужой"); },
+                          "Ни база, ни копия не открываются"}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 } // namespace

@@ -70,6 +70,20 @@ int create(const std::filesystem::path& programDir) {
 }
 
 int password(const std::filesystem::path& programDir) {
+    // A change cut off before its end is finished first, and on its own: the engineer sees
+    // which password the catalogue opens with before choosing another.
+    bool finished = false;
+    Status status = finishPasswordChange(programDir, finished);
+    if (!status.ok()) {
+        std::cerr << status.message() << '\n';
+        return kFailed;
+    }
+    if (finished) {
+        std::cout << "Прерванная смена пароля завершена: база открывается паролем из "
+                  << settingsPath(programDir).generic_string()
+                  << ". Чтобы сменить пароль ещё раз, повторите команду.\n";
+        return kDone;
+    }
     const std::filesystem::path file = databasePath(programDir);
     std::error_code error;
     if (!std::filesystem::exists(file, error))
@@ -82,7 +96,7 @@ int password(const std::filesystem::path& programDir) {
         if (!readSecretLine("Повторите пароль: ", again) || again != first)
             return badInput("Пароли не совпадают; пароль не изменён.");
     }
-    const Status status = changePassword(programDir, first);
+    status = changePassword(programDir, first);
     if (!status.ok()) {
         std::cerr << status.message() << '\n';
         return kFailed;
