@@ -22,6 +22,7 @@
 #include <QGroupBox>
 #include <QImageReader>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -68,11 +69,28 @@ QString imageReadFailure(QImageReader::ImageReaderError error) {
     return QStringLiteral("картинку не удалось прочитать.");
 }
 
+// A time format without its time zone ("t"), which the stamp does not show; quoted text
+// stays as it is.
+QString withoutTimeZone(const QString& format) {
+    QString kept;
+    bool quoted = false;
+    for (const QChar c : format) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        else if (c == QLatin1Char('t') && !quoted)
+            continue;
+        kept += c;
+    }
+    return kept.simplified();
+}
+
 } // namespace
 
 QString dateStampText(const QDateTime& moment) {
-    return moment.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" ; ") +
-           moment.toString(QStringLiteral("HH:mm:ss"));
+    const QLocale regional; // the default locale: the system's regional settings
+    return regional.toString(moment.date(), QLocale::ShortFormat) + QStringLiteral(" ; ") +
+           regional.toString(moment.time(),
+                             withoutTimeZone(regional.timeFormat(QLocale::LongFormat)));
 }
 
 MainWindow::MainWindow(QWidget* parent)

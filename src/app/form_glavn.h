@@ -35,7 +35,8 @@ class SceneView;
 }
 class RollUpPanel;
 
-// "dd.MM.yyyy ; HH:mm:ss": the date stamp of the input panel.
+// The date stamp of the input panel: the date in the regional short format, " ; ", and the
+// time in the regional long format without a time zone ("14.12.2024 ; 14:05:33" in Russia).
 QString dateStampText(const QDateTime& moment);
 
 class MainWindow : public QMainWindow {

@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QOpenGLWidget>
@@ -37,6 +38,18 @@ QAction* action(QWidget& w, const QString& name) {
 QWidget* child(QWidget& w, const QString& name) {
     return w.findChild<QWidget*>(name);
 }
+
+// Sets the default locale (the regional settings the program reads) for a test's length.
+class DefaultLocale {
+  public:
+    explicit DefaultLocale(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~DefaultLocale() { QLocale::setDefault(previous_); }
+    DefaultLocale(const DefaultLocale&) = delete;
+    DefaultLocale& operator=(const DefaultLocale&) = delete;
+
+  private:
+    QLocale previous_;
+};
 
 template <class Record> QStringList fieldNames() {
     QStringList names;
@@ -374,15 +387,35 @@ class FormGlavnTest : public QObject {
         QCOMPARE(scene[ObjectId::GMP].pitchAngle(), 0.0f);
     }
 
-    void dateStampShowsRussianDateAndTime() {
-        const QDateTime moment(QDate(2024, 12, 14), QTime(9, 5, 33));
-        QCOMPARE(dateStampText(moment), QStringLiteral("14.12.2024 ; 09:05:33"));
+    // The short date and the long time (without its time zone) of the regional settings,
+    // which are the default locale's.
+    void dateStampFollowsTheRegionalFormats_data() {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("stamp");
+        QTest::newRow("Russian") << QLocale(QLocale::Russian, QLocale::Russia)
+                                 << QStringLiteral("14.12.2024 ; 14:05:33");
+        QTest::newRow("American") << QLocale(QLocale::English, QLocale::UnitedStates)
+                                  << QStringLiteral("12/14/24 ; 2:05:33 PM");
+        QTest::newRow("Finnish") << QLocale(QLocale::Finnish, QLocale::Finland)
+                                 << QStringLiteral("14.12.2024 ; 14.05.33");
+        // The time zone stands first in this format.
+        QTest::newRow("Chinese") << QLocale(QLocale::Chinese, QLocale::China)
+                                 << QStringLiteral("2024/12/14 ; 下午2:05:33");
+    }
+    void dateStampFollowsTheRegionalFormats() {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, stamp);
+        const DefaultLocale regional(locale);
+        const QDateTime moment(QDate(2024, 12, 14), QTime(14, 5, 33));
+        QCOMPARE(dateStampText(moment), stamp);
+    }
 
+    void dateStampTicksEverySecondAlsoWhileHidden() {
+        const DefaultLocale regional(QLocale(QLocale::Russian, QLocale::Russia));
         ProgramDir program;
         MainWindow w;
         auto* stamp = w.findChild<QLabel*>(QStringLiteral("StaticText_Data"));
         QCOMPARE(w.findChild<QTimer*>(QStringLiteral("Timer_Data"))->interval(), 1000);
-        // The stamp ticks also while the input panel is hidden.
         QTRY_VERIFY_WITH_TIMEOUT(stamp->text() != QStringLiteral("Дата"), 2500);
         QVERIFY(
             QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} ; \\d\\d:\\d\\d:\\d\\d$"))
