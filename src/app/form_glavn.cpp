@@ -548,9 +548,13 @@ void MainWindow::N_save_imageClick() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const QImage picture = captureClientArea(*clientArea_);
 
+    // The user's pictures folder where there is one: a folder that does not exist would
+    // be offered as the file name.
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    const QString folder =
+        !pictures.isEmpty() && QDir(pictures).exists() ? pictures : qPath(programDir_);
     const QString file = dialogs::askFile(
-        this, {dialogs::FileMode::Save, QStringLiteral("Сохранение картинки расчёта"),
-               QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+        this, {dialogs::FileMode::Save, QStringLiteral("Сохранение картинки расчёта"), folder,
                QStringLiteral("Bitmap files (*.bmp)"), QStringLiteral("bmp")});
     QString failure;
     const bool written = !file.isEmpty() && writeBmp24(picture, file, &failure);

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 
@@ -28,6 +29,28 @@ QImage flatPicture(QColor colour) {
     picture.fill(colour);
     return picture;
 }
+
+// An environment variable set for a test's length.
+class EnvironmentValue {
+  public:
+    EnvironmentValue(const char* name, const QString& value)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), previous_(qgetenv(name)) {
+        qputenv(name, value.toLocal8Bit());
+    }
+    ~EnvironmentValue() {
+        if (had_)
+            qputenv(name_, previous_);
+        else
+            qunsetenv(name_);
+    }
+    EnvironmentValue(const EnvironmentValue&) = delete;
+    EnvironmentValue& operator=(const EnvironmentValue&) = delete;
+
+  private:
+    const char* name_;
+    bool had_;
+    QByteArray previous_;
+};
 
 // Bits per pixel from the BMP header, or 0 when the file is not a bitmap.
 int bmpBitsPerPixel(const QString& path) {
@@ -162,6 +185,29 @@ class DocumentsTest : public QObject {
         QVERIFY(save->isVisible());
         QCOMPARE(dialogs.messages.size(), 1);
         QVERIFY(dialogs.messages.first().text.startsWith(QStringLiteral("Файл не сохранён")));
+    }
+
+    // The save dialog offers the Pictures folder only where there is one; otherwise the
+    // program directory, never a folder name as the file name.
+    void saveDialogOpensInPicturesOnlyWhereItExists() {
+        ProgramDir program;
+        DialogRecorder dialogs; // cancels
+        QTemporaryDir home;
+        const EnvironmentValue homeDir("HOME", home.path());
+        const EnvironmentValue configDir("XDG_CONFIG_HOME", home.path() + "/.config");
+        MainWindow w;
+        QAction* save = w.findChild<QAction*>(QStringLiteral("N_save_image"));
+
+        save->trigger();
+        QCOMPARE(dialogs.fileRequests.size(), 1);
+        QCOMPARE(QDir(dialogs.fileRequests.last().initialFolder).absolutePath(),
+                 QDir(program.qPath()).absolutePath());
+
+        QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Pictures")));
+        save->trigger();
+        QCOMPARE(dialogs.fileRequests.size(), 2);
+        QCOMPARE(QDir(dialogs.fileRequests.last().initialFolder).absolutePath(),
+                 QDir(home.path() + QStringLiteral("/Pictures")).absolutePath());
     }
 
     void aboutWindowListsTheCapabilities() {
