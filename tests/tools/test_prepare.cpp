@@ -1,8 +1,9 @@
 // The installation step: an empty program directory gets everything the program opens;
 // a second run writes nothing; the engineer's catalogue, password setting, list files and
 // own model files stay byte for byte; a password setting without a catalogue gets a
-// catalogue with that password, the reverse is left alone with a warning; an interrupted
-// run leaves nothing half-made; and the setup script's function runs the same step.
+// catalogue with that password, the reverse is left alone, with a warning unless an empty
+// password opens it; an interrupted run leaves nothing half-made; and the setup script's
+// function runs the same step.
 #include "catalogue/catalogue.h"
 #include "catalogue/paths.h"
 #include "catalogue/settings.h"
@@ -146,6 +147,19 @@ TEST_F(Prepare, LeavesACatalogueWithoutItsPasswordSettingAlone) {
     EXPECT_NE(report.warnings[0].find("database.ini"), std::string::npos) << report.warnings[0];
     EXPECT_FALSE(fs::exists(dir / kSettings));
     EXPECT_EQ(readFile(dir / kDatabase), "an encrypted catalogue copied from elsewhere");
+}
+
+TEST_F(Prepare, UsesAPlainCatalogueWithoutAPasswordSettingSilently) {
+    // An empty password opens it: nothing is missing and nothing needs saying, on any run.
+    ASSERT_TRUE(catalogue::createCatalogue(dir.path()).ok());
+    const FileState catalogueBefore = snapshot(dir.path()).at(kDatabase);
+    for (int run = 1; run <= 2; ++run) {
+        const install::PrepareReport report = prepare();
+        EXPECT_TRUE(report.warnings.empty()) << "run " << run << ": " << report.warnings[0];
+        EXPECT_FALSE(fs::exists(dir / kSettings));
+        EXPECT_TRUE(snapshot(dir.path()).at(kDatabase) == catalogueBefore) << "run " << run;
+    }
+    EXPECT_EQ(shaftCount(dir.path()), 0); // the engineer's own catalogue, not the sample
 }
 
 TEST_F(Prepare, ClearsWhatAnInterruptedRunLeftAndPlacesWholeFiles) {

@@ -4,6 +4,7 @@
 // password), never a catalogue whose password is lost.
 #include "install/program_dir.h"
 
+#include "catalogue/database.h"
 #include "catalogue/files.h"
 #include "catalogue/paths.h"
 #include "catalogue/settings.h"
@@ -164,6 +165,10 @@ class Preparation {
         const std::string settingsName(catalogue::kSettingsFile);
         const bool haveDatabase = isPresent(database), haveSettings = isPresent(settings);
         if (haveDatabase && !haveSettings) {
+            // A plain catalogue needs no setting: an empty password is what opens it.
+            catalogue::Database plain;
+            if (plain.open(database, "", catalogue::Database::Mode::Inspect).ok())
+                return;
             // A new password would not open the catalogue that is there; leave both as
             // they are and say so.
             report.warnings.push_back("Каталог " + databaseName + " есть, а файла пароля " +
