@@ -220,11 +220,29 @@ class DocumentsTest : public QObject {
         QCOMPARE(about.windowTitle(), QStringLiteral("Окно о приложении"));
         QCOMPARE(about.size(), QSize(645, 630));
         auto* text = about.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+        // The capability list letter for letter, spaces included, then an empty line before
+        // the contact and release notes.
+        const QStringList capabilities = {
+            QStringLiteral("Приложение может:"),
+            QStringLiteral("1.Расчитывать длины, углы и координаты карданного "),
+            QStringLiteral("   вала при разных координатах и углах установки"),
+            QStringLiteral("   коробки передач (эл. двигателя) в автобусах,"),
+            QStringLiteral("   троллейбусах и автомобилях;"),
+            QStringLiteral("2.Подбирать соответствующий карданный вал из"),
+            QStringLiteral("   базы данных;"),
+            QStringLiteral("3.Сохранять результаты расчёта в картинку;"),
+            QStringLiteral("4. Вносить и редактировать данные координат установки"),
+            QStringLiteral("    коробки передач, мостов и 3D модели в базу данных;"),
+            QStringLiteral("5.Визуализировать расчёт в 3D;"),
+            QStringLiteral("6.Пересчитывать удельный дисбаланс и дисбаланс;"),
+            QStringLiteral("7.Расчитывать критическую частоту карданной передачи по"),
+            QStringLiteral("    ГОСТ 1686-2006;"),
+            QStringLiteral("8.Вести дополнительные расчёты углов в шарнирах."),
+            QString(),
+        };
         const QStringList lines = text->toPlainText().split(QLatin1Char('\n'));
-        QCOMPARE(lines.first(), QStringLiteral("Приложение может:"));
-        QCOMPARE(lines[1], QStringLiteral("1.Расчитывать длины, углы и координаты карданного "));
-        QCOMPARE(lines[14], QStringLiteral("8.Вести дополнительные расчёты углов в шарнирах."));
-        QCOMPARE(lines[15], QString());
+        QVERIFY(lines.size() > capabilities.size());
+        QCOMPARE(lines.mid(0, capabilities.size()), capabilities);
         QVERIFY(!text->isReadOnly());
         Form_o_prilojenii = nullptr;
     }
