@@ -148,7 +148,7 @@ std::optional<std::string> meshProblem(vtkPolyData* mesh) {
         double p[3];
         mesh->GetPoint(i, p);
         if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]))
-            return std::string("в модели есть нечисловые координаты");
+            return std::string("в модели есть нечисловые или слишком большие координаты");
     }
     for (vtkCellArray* cells : {mesh->GetPolys(), mesh->GetStrips()}) {
         const vtkIdType* ids = nullptr;
@@ -233,10 +233,6 @@ vtkSmartPointer<vtkPolyData> gatherShapes(vtkRenderer* renderer, std::string& pr
         faces->SetStrips(withAtLeastThreeCorners(shape->GetStrips()));
         if (faces->GetNumberOfPolys() + faces->GetNumberOfStrips() == 0)
             continue;
-        if (auto bad = meshProblem(faces)) {
-            problem = *bad;
-            return nullptr;
-        }
         vtkMatrix4x4* m = actor->GetMatrix();
         vtkNew<vtkPoints> placed;
         placed->SetDataTypeToFloat();
@@ -252,6 +248,12 @@ vtkSmartPointer<vtkPolyData> gatherShapes(vtkRenderer* renderer, std::string& pr
         piece->SetPoints(placed);
         piece->SetPolys(faces->GetPolys());
         piece->SetStrips(faces->GetStrips());
+        // Checked as placed: sound numbers in the file can still overflow through the
+        // transforms above the shape (a huge translation, scales multiplied).
+        if (auto bad = meshProblem(piece)) {
+            problem = *bad;
+            return nullptr;
+        }
         append->AddInputData(piece);
     }
     if (append->GetNumberOfInputConnections(0) == 0) {

@@ -141,7 +141,8 @@ class LoadingTest : public QObject {
             << std::string("word.stl") << withBytesReplaced(ascii, ascii.find("vertex") + 7, "abc")
             << QString("файл STL повреждён или обрезан");
         QTest::newRow("binary STL with a NaN corner")
-            << std::string("nan.stl") << nanCorner << QString("нечисловые координаты");
+            << std::string("nan.stl") << nanCorner
+            << QString("нечисловые или слишком большие координаты");
         QTest::newRow("VRML named .stl")
             << std::string("vrml.stl") << boxes::vrmlBox(kUnitBox, {0, 0, 0})
             << QString("содержит модель VRML, а не STL");
@@ -192,6 +193,19 @@ class LoadingTest : public QObject {
             << vrml("Shape { geometry IndexedFaceSet { coord Coordinate { point [ 0 0 0, 1 0 0,"
                     " 0 1 0 ] } coordIndex [ 0 1 7 -1 ] } }")
             << QString("несуществующую вершину");
+        // Each number is sound on its own; the placed points are not.
+        QTest::newRow("translation beyond the numbers")
+            << std::string("far.wrl")
+            << vrml(std::string("Transform { translation 1e400 0 0 children [ Shape { geometry "
+                                "IndexedFaceSet { ") +
+                    kTriangle + " } } ] }")
+            << QString("слишком большие координаты");
+        QTest::newRow("nested scales overflow")
+            << std::string("huge.wrl")
+            << vrml(std::string("Transform { scale 1e30 1e30 1e30 children [ Transform { scale "
+                                "1e30 1e30 1e30 children [ Shape { geometry IndexedFaceSet { ") +
+                    kTriangle + " } } ] } ] }")
+            << QString("слишком большие координаты");
         QTest::newRow("lines only")
             << std::string("lines.wrl")
             << vrml("Shape { geometry IndexedLineSet { coord Coordinate { point [ 0 0 0, 1 1 1 ]"
