@@ -1,7 +1,7 @@
-// Start-up figures of the program: the time from the start of main() to the main window
-// shown and painted (the splash's three seconds are not waited for), and the time of the
-// connect sequence on an empty catalogue until the 3D view is on the screen. Each run is
-// a fresh process, as a real start is.
+// Start-up figures of the program: the time from starting the program's process to its main
+// window shown and painted (loading the libraries counted, the splash's three seconds not
+// waited for), and the time of the connect sequence on an empty catalogue until the 3D view
+// is on the screen. Each run is a fresh process, as a real start is.
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_startup [runs]
 #include "app/application.h"
 #include "app/form_glavn.h"
@@ -16,10 +16,14 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
+
+constexpr char kShownLine[] = "main window shown";
+constexpr char kConnectedLine[] = "connected in";
 
 // Waits until the window is on the screen and has been painted once.
 void waitShown(QWidget& window) {
@@ -29,23 +33,15 @@ void waitShown(QWidget& window) {
     QCoreApplication::processEvents();
 }
 
-// One start: prints "<ms to main window> <ms to connected>" on standard output.
-int measureOnce(int argc, char** argv) {
-    QElapsedTimer clock;
-    clock.start();
+// The program's start in a child process, run in a program directory that already holds the
+// catalogue: says when the main window is shown, then how long connecting took.
+int runProgramOnce(int argc, char** argv) {
     cardan::view3d::SceneView::setDefaultSurfaceFormat();
     cardan::GuardedApplication application(argc, argv);
-    // The catalogue is installed before a real start: its making is not counted.
-    QElapsedTimer installing;
-    installing.start();
-    QTemporaryDir program;
-    QDir::setCurrent(program.path());
-    if (!cardan::catalogue::createCatalogue(program.path().toStdString()).ok())
-        return 1;
-    const qint64 installMs = installing.elapsed();
     cardan::startUp();
     waitShown(*cardan::Form_Glavn);
-    const qint64 shownMs = clock.elapsed() - installMs;
+    std::printf("%s\n", kShownLine);
+    std::fflush(stdout);
 
     QElapsedTimer connecting;
     connecting.start();
@@ -53,11 +49,49 @@ int measureOnce(int argc, char** argv) {
     if (!cardan::Form_Glavn->isConnected())
         return 1;
     QCoreApplication::processEvents();
-    const qint64 connectedMs = connecting.elapsed();
-    std::printf("%lld %lld\n", static_cast<long long>(shownMs),
-                static_cast<long long>(connectedMs));
+    std::printf("%s %lld\n", kConnectedLine, static_cast<long long>(connecting.elapsed()));
+    std::fflush(stdout);
     cardan::Form_Glavn->close();
     return 0;
+}
+
+struct Run {
+    double shownMs = 0;
+    double connectedMs = 0;
+};
+
+// One start timed from QProcess::start to the child's line that its main window is shown.
+std::optional<Run> measureOnce(const QString& program) {
+    // The catalogue is installed before a real start: its making is not counted.
+    QTemporaryDir programDir;
+    if (!cardan::catalogue::createCatalogue(programDir.path().toStdString()).ok())
+        return std::nullopt;
+    QProcess child;
+    child.setWorkingDirectory(programDir.path());
+    QElapsedTimer clock;
+    clock.start();
+    child.start(program, {QStringLiteral("--once")});
+
+    Run run;
+    bool shown = false, connected = false;
+    while (!connected && child.waitForReadyRead(60000)) {
+        while (child.canReadLine()) {
+            const QByteArray line = child.readLine().trimmed();
+            if (line == kShownLine) {
+                run.shownMs = double(clock.elapsed());
+                shown = true;
+            } else if (line.startsWith(kConnectedLine)) {
+                run.connectedMs = line.mid(int(sizeof kConnectedLine)).toDouble();
+                connected = true;
+            }
+        }
+    }
+    if (!child.waitForFinished(60000) || child.exitCode() != 0 || !shown || !connected) {
+        std::fprintf(stderr, "the program did not start and connect: %s\n",
+                     child.readAllStandardError().constData());
+        return std::nullopt;
+    }
+    return run;
 }
 
 double median(std::vector<double> values) {
@@ -65,35 +99,29 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+void printFigures(const char* what, const std::vector<double>& ms) {
+    std::printf("%s, %zu runs: median %.0f ms, min %.0f ms, max %.0f ms\n", what, ms.size(),
+                median(ms), *std::min_element(ms.begin(), ms.end()),
+                *std::max_element(ms.begin(), ms.end()));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "--once")
-        return measureOnce(argc, argv);
+        return runProgramOnce(argc, argv);
 
+    QCoreApplication application(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     std::vector<double> shown, connected;
     for (int i = 0; i < runs; ++i) {
-        QProcess run;
-        run.start(QString::fromLocal8Bit(argv[0]), {QStringLiteral("--once")});
-        if (!run.waitForFinished(60000) || run.exitCode() != 0) {
-            std::fprintf(stderr, "run %d failed: %s\n", i + 1,
-                         run.readAllStandardError().constData());
+        const std::optional<Run> run = measureOnce(QCoreApplication::applicationFilePath());
+        if (!run)
             return 1;
-        }
-        double a = 0, b = 0;
-        if (std::sscanf(run.readAllStandardOutput().constData(), "%lf %lf", &a, &b) != 2)
-            return 1;
-        shown.push_back(a);
-        connected.push_back(b);
+        shown.push_back(run->shownMs);
+        connected.push_back(run->connectedMs);
     }
-    std::printf("start-up to main window shown (splash excluded), %d runs: median %.0f ms, "
-                "min %.0f ms, max %.0f ms\n",
-                runs, median(shown), *std::min_element(shown.begin(), shown.end()),
-                *std::max_element(shown.begin(), shown.end()));
-    std::printf("connect on an empty catalogue to 3D view shown: median %.0f ms, min %.0f ms, "
-                "max %.0f ms\n",
-                median(connected), *std::min_element(connected.begin(), connected.end()),
-                *std::max_element(connected.begin(), connected.end()));
+    printFigures("process start to main window shown (splash excluded)", shown);
+    printFigures("connect on an empty catalogue to 3D view shown", connected);
     return 0;
 }
