@@ -115,10 +115,10 @@ void Dataset::setCurrentRowChangedHandler(std::function<void()> handler) {
     currentRowChanged_ = std::move(handler);
 }
 
-void Dataset::notifyCurrentRow() {
+void Dataset::notifyCurrentRow(bool recordChanged) {
     const int row = current_;
     tell([row](DatasetObserver& o) { o.currentRowChanged(row); });
-    if (currentRowChanged_)
+    if (recordChanged && currentRowChanged_)
         currentRowChanged_();
 }
 
@@ -176,7 +176,7 @@ Status Dataset::runStatement(const std::string& statement, const std::vector<Val
     return Status::done();
 }
 
-void Dataset::replaceRows(std::vector<Row> rows, int current) {
+void Dataset::replaceRows(std::vector<Row> rows, int current, bool sameRecord) {
     tell([](DatasetObserver& o) { o.datasetAboutToReset(); });
     rows_ = std::move(rows);
     current_ = rows_.empty() ? -1 : std::clamp(current, 0, recordCount() - 1);
@@ -185,7 +185,7 @@ void Dataset::replaceRows(std::vector<Row> rows, int current) {
     tell([](DatasetObserver& o) { o.datasetReset(); });
     tell([](DatasetObserver& o) { o.stateChanged(); });
     if (current_ >= 0)
-        notifyCurrentRow();
+        notifyCurrentRow(!sameRecord);
 }
 
 Status Dataset::open(Database& database) {
@@ -239,10 +239,15 @@ Status Dataset::refresh() {
     if (!status.ok())
         return status;
     int current = 0;
+    bool sameRecord = false;
     for (std::size_t i = 0; i < rows.size(); ++i)
-        if (const auto* k = std::get_if<std::int64_t>(&rows[i][keyColumn_]); k && *k == currentKey)
+        if (const auto* k = std::get_if<std::int64_t>(&rows[i][keyColumn_]);
+            k && currentKey != 0 && *k == currentKey) {
             current = static_cast<int>(i);
-    replaceRows(std::move(rows), current);
+            sameRecord = true;
+        }
+    // Reading again is not a move: the reaction runs only when the record it showed is gone.
+    replaceRows(std::move(rows), current, sameRecord);
     return Status::done();
 }
 

@@ -73,7 +73,8 @@ class Dataset {
     // user typed is only ever a value). It must not change the file. When it fails to
     // open, the dataset stays closed and keeps the statement that opened last.
     Status reopen(std::string statement, std::vector<Value> parameters = {});
-    // Reads the file again with the statement in force, staying on the same record.
+    // Reads the file again with the statement in force, staying on the same record. The
+    // current-row reaction runs only when that record is no longer there.
     Status refresh();
 
     // --- Position --------------------------------------------------------------------
@@ -134,7 +135,8 @@ class Dataset {
 
     // --- Notification ----------------------------------------------------------------
     // Runs after every change of the current row: opening with rows, moves, a deletion, the
-    // start of an insert, the cancelling of an insert. A post is not a change of row.
+    // start of an insert, the cancelling of an insert. A post is not a change of row, nor is
+    // a refresh that stays on the same record.
     void setCurrentRowChangedHandler(std::function<void()> handler);
     void addObserver(DatasetObserver* observer);
     void removeObserver(DatasetObserver* observer);
@@ -144,7 +146,9 @@ class Dataset {
 
     Status runStatement(const std::string& statement, const std::vector<Value>& parameters,
                         std::vector<Row>& rows) const;
-    void replaceRows(std::vector<Row> rows, int current);
+    // The grids are told of the current row in any case; the reaction runs unless the
+    // current row is still the same record.
+    void replaceRows(std::vector<Row> rows, int current, bool sameRecord = false);
     Status checkOpen() const;
     Status settlePending();
     Status moveTo(int row);
@@ -155,7 +159,7 @@ class Dataset {
     Status checkTextLimits() const;
     Status postInsert();
     Status postEdit();
-    void notifyCurrentRow();
+    void notifyCurrentRow(bool recordChanged = true);
     template <class Call> void tell(Call call);
 
     std::string name_;

@@ -504,11 +504,31 @@ TEST_F(CatalogueTest, CurrentRowNotificationFollowsEveryMoveButNotAPost) {
     koordin.cancel(); // back on D
     EXPECT_EQ(seen, (Texts{"A/", "B/", "C/", "B/", "A/", "/", "/", "D/5"}));
 
-    // Reopening (as connecting does) makes the first row current and tells it.
+    // Reading the file again stays on the same record: no move, nothing told. Reopening
+    // (as connecting does) makes the first row current and tells it.
     seen.clear();
     ASSERT_TRUE(koordin.refresh().ok());
+    EXPECT_EQ(koordin.readText("Obozn_koordin"), "D");
+    EXPECT_EQ(seen, Texts{});
     ASSERT_TRUE(koordin.reopen(std::string(datasetDef(DatasetId::Query_Koordin).statement)).ok());
-    EXPECT_EQ(seen, (Texts{"D/5", "A/"}));
+    EXPECT_EQ(seen, (Texts{"A/"}));
+}
+
+TEST_F(CatalogueTest, RefreshTellsTheCurrentRowWhenItsRecordIsGoneFromTheFile) {
+    Dataset& koordin = catalogue[DatasetId::Query_Koordin];
+    addRows(koordin, "Obozn_koordin", {"A", "B", "C"});
+    ASSERT_TRUE(koordin.goTo(2).ok());
+    {
+        Catalogue other(dir.path());
+        ASSERT_TRUE(other.connect().ok());
+        ASSERT_TRUE(other[DatasetId::Query_Koordin].goTo(2).ok());
+        ASSERT_TRUE(other[DatasetId::Query_Koordin].remove().ok());
+    }
+    std::vector<std::string> seen;
+    koordin.setCurrentRowChangedHandler([&] { seen.push_back(koordin.readText("Obozn_koordin")); });
+    ASSERT_TRUE(koordin.refresh().ok());
+    EXPECT_EQ(texts(koordin, "Obozn_koordin"), (Texts{"A", "C"}));
+    EXPECT_EQ(seen, Texts{koordin.readText("Obozn_koordin")});
 }
 
 TEST_F(CatalogueTest, StatementsTakeTypedTextOnlyAsAValue) {
