@@ -325,12 +325,19 @@ Status Dataset::goTo(int recordNumber) {
     return moveTo(recordNumber - 1);
 }
 
-bool Dataset::locate(std::string_view field, std::string_view text) {
+Dataset::LocateResult Dataset::locate(std::string_view field, std::string_view text) {
+    LocateResult result;
+    result.status = checkOpen();
+    if (!result.status.ok())
+        return result;
     const int column = fieldIndex(field);
-    if (column < 0 || !isOpen())
-        return false;
-    if (!settlePending().ok())
-        return false;
+    if (column < 0) {
+        result.status = Status::failed("В " + name_ + " нет поля " + quoted(field) + ".");
+        return result;
+    }
+    result.status = settlePending();
+    if (!result.status.ok())
+        return result;
     const std::string wanted = foldCase(text);
     for (int row = 0; row < recordCount(); ++row) {
         const Value& v = rows_[row][column];
@@ -338,10 +345,11 @@ bool Dataset::locate(std::string_view field, std::string_view text) {
                                           : foldCase(this->text(row, column)).rfind(wanted, 0) == 0;
         if (match) {
             setCurrent(row);
-            return true;
+            result.found = true;
+            return result;
         }
     }
-    return false;
+    return result;
 }
 
 // --- Reading ---------------------------------------------------------------------------

@@ -100,8 +100,14 @@ class Dataset {
     Status moveToRow(int row);     // 0-based, as grids count
     // Makes current the first row, from the first in dataset order, whose field begins
     // with `text`, compared without regard to letter case; an empty text matches only an
-    // empty value. Returns false, leaving the current row, when no row matches.
-    bool locate(std::string_view field, std::string_view text);
+    // empty value. When no row matches, `found` is false and the current row stays. The
+    // status fails, and nothing is searched, when the pending row cannot be posted (it
+    // stays pending and current), the dataset is closed or the field does not exist.
+    struct LocateResult {
+        Status status = Status::done();
+        bool found = false;
+    };
+    LocateResult locate(std::string_view field, std::string_view text);
 
     // --- Reading the current row (or any row, for grids) -------------------------------
     std::string readText(std::string_view field) const;

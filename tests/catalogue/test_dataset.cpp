@@ -133,8 +133,9 @@ TEST_P(Locate, FindsTheFirstRowBeginningWithTheTextInAnyCase) {
     ASSERT_TRUE(kpp.goTo(2).ok());
     int notified = 0;
     kpp.setCurrentRowChangedHandler([&] { ++notified; });
-    const bool found = kpp.locate("obozn", c.text);
-    EXPECT_EQ(found, c.expectedRow >= 0);
+    const Dataset::LocateResult located = kpp.locate("obozn", c.text);
+    EXPECT_TRUE(located.status.ok()) << located.status.message();
+    EXPECT_EQ(located.found, c.expectedRow >= 0);
     EXPECT_EQ(kpp.currentRow(), c.expectedRow >= 0 ? c.expectedRow : 1);
     EXPECT_EQ(notified, c.expectedRow >= 0 && c.expectedRow != 1 ? 1 : 0);
 }
@@ -157,6 +158,31 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+TEST_F(CatalogueTest, LocateTellsAPendingRowItCannotPostApartFromNoMatch) {
+    Dataset& model = catalogue[DatasetId::Query_Inf_Podveska];
+    addRows(model, "Model", {"ЛиАЗ", "МАЗ"});
+    ASSERT_TRUE(model.append().ok());
+    ASSERT_TRUE(model.writeText("Model", std::string(256, 'x')).ok()); // longer than 255
+    int notified = 0;
+    model.setCurrentRowChangedHandler([&] { ++notified; });
+
+    const Dataset::LocateResult refused = model.locate("Model", "лиаз");
+    EXPECT_FALSE(refused.status.ok());
+    EXPECT_NE(refused.status.message().find("допускается не больше 255"), std::string::npos)
+        << refused.status.message();
+    EXPECT_FALSE(refused.found);
+    EXPECT_EQ(model.state(), DatasetState::Insert); // still pending and current
+    EXPECT_EQ(model.currentRow(), 2);
+    EXPECT_EQ(notified, 0);
+
+    ASSERT_TRUE(model.writeText("Model", "ПАЗ").ok());
+    const Dataset::LocateResult located = model.locate("Model", "лиаз");
+    EXPECT_TRUE(located.status.ok());
+    EXPECT_TRUE(located.found);
+    EXPECT_EQ(model.readText("Model"), "ЛиАЗ");
+    EXPECT_FALSE(model.locate("Нет такого поля", "x").status.ok());
+}
+
 TEST_F(CatalogueTest, LocateFindsNumbersByTheirText) {
     Dataset& kard = catalogue[DatasetId::Query_Kard];
     for (int torque : {5000, 50, 5, 700}) {
@@ -164,7 +190,7 @@ TEST_F(CatalogueTest, LocateFindsNumbersByTheirText) {
         ASSERT_TRUE(kard.writeNumber("Mmax", torque).ok());
         ASSERT_TRUE(kard.post().ok());
     }
-    ASSERT_TRUE(kard.locate("Mmax", "7"));
+    ASSERT_TRUE(kard.locate("Mmax", "7").found);
     EXPECT_EQ(kard.readNumber("Mmax"), 700);
 }
 
@@ -476,11 +502,11 @@ TEST_F(CatalogueTest, ModelsAreKeptByteForByteAndZeroBytesReadBackEmpty) {
     Catalogue reopened(dir.path());
     ASSERT_TRUE(reopened.connect().ok());
     Dataset& read = reopened[DatasetId::Query_KPP];
-    ASSERT_TRUE(read.locate("Obozn", "С моделью"));
+    ASSERT_TRUE(read.locate("Obozn", "С моделью").found);
     EXPECT_EQ(read.readModel("3d"), model);
-    ASSERT_TRUE(read.locate("Obozn", "Пустая"));
+    ASSERT_TRUE(read.locate("Obozn", "Пустая").found);
     EXPECT_TRUE(read.readModel("3D").empty());
-    ASSERT_TRUE(read.locate("Obozn", "Без модели"));
+    ASSERT_TRUE(read.locate("Obozn", "Без модели").found);
     EXPECT_TRUE(read.readModel("3D").empty());
 }
 

@@ -163,9 +163,9 @@ TEST_F(SampleCatalogue, InductorAndAdapterModelsLieWhereTheyArePlaced) {
     // An inductor is placed at the attachment point, so its model starts at the output
     // flange of the motor it is drawn for.
     for (const sample::InductorRow& row : sample::inductors()) {
-        ASSERT_TRUE(data(DatasetId::Query_KPP).locate("Obozn", row.forPowerUnit));
+        ASSERT_TRUE(data(DatasetId::Query_KPP).locate("Obozn", row.forPowerUnit).found);
         const double motorLength = data(DatasetId::Query_KPP).readNumber("L");
-        ASSERT_TRUE(data(DatasetId::Query_Induk).locate("Obozn_induk", row.Obozn_induk));
+        ASSERT_TRUE(data(DatasetId::Query_Induk).locate("Obozn_induk", row.Obozn_induk).found);
         const catalogue::Bytes bytes = data(DatasetId::Query_Induk).readModel("3D_induk");
         const auto stl = mesh::parseBinaryStl(std::string(bytes.begin(), bytes.end()));
         ASSERT_TRUE(stl) << row.Obozn_induk;
