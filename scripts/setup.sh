@@ -15,7 +15,7 @@ PACKAGES=(
     libsqlcipher-dev sqlcipher sqlite3 libzip-dev
     xvfb xauth imagemagick libgl1-mesa-dri fonts-dejavu-core
     qttranslations5-l10n
-    qtbase5-private-dev
+    qtbase5-private-dev fonts-dejavu-extra fonts-paratype
 )
 
 install_missing_packages() {

@@ -21,6 +21,23 @@ namespace cardan {
 
 namespace {
 
+// The windows are designed in Tahoma and, in the about window, Trebuchet MS. Where these are
+// missing, faces of about their width stand in, so captions and lines fit as designed: the
+// condensed DejaVu for Tahoma, and PT Sans, a face drawn for Cyrillic of about Trebuchet's
+// width, for Trebuchet MS (the wide default face runs the about text off its field).
+void installFontSubstitutions() {
+    static const bool installed = [] {
+        QFont::insertSubstitutions(QStringLiteral("Tahoma"),
+                                   {QStringLiteral("DejaVu Sans Condensed"),
+                                    QStringLiteral("DejaVu Sans")});
+        QFont::insertSubstitutions(QStringLiteral("Trebuchet MS"),
+                                   {QStringLiteral("PT Sans"),
+                                    QStringLiteral("DejaVu Sans Condensed")});
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
 QString translationsFolder() {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
     return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
@@ -33,6 +50,7 @@ QString translationsFolder() {
 
 void initAppResources() {
     initAppResourcesOnce();
+    installFontSubstitutions();
 }
 
 GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
@@ -56,10 +74,7 @@ void startUp() {
     if (qtTexts->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
                       QStringLiteral("_"), translationsFolder()))
         QCoreApplication::installTranslator(qtTexts);
-    // The windows are drawn in Tahoma; where it is missing, the condensed DejaVu face keeps
-    // the captions about as wide as they were designed.
-    QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("DejaVu Sans Condensed"),
-                                                          QStringLiteral("DejaVu Sans")});
+    initAppResources();
     // The splash ends the program when it closes, not the last window.
     qApp->setQuitOnLastWindowClosed(false);
 

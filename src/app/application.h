@@ -14,8 +14,9 @@ class GuardedApplication : public QApplication {
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
-// Makes the program's pictures (splash, connect button, about) available; every window that
-// shows one calls it, so the windows also work without startUp(), as in the tests.
+// Makes the program's pictures (splash, connect button, about) and its font stand-ins
+// available; every window calls it, so the windows also work without startUp(), as in the
+// tests.
 void initAppResources();
 
 // Creates the windows in their order: the splash (the application's main window), the main

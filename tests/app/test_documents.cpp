@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -245,6 +247,25 @@ class DocumentsTest : public QObject {
         QCOMPARE(lines.mid(0, capabilities.size()), capabilities);
         QVERIFY(!text->isReadOnly());
         Form_o_prilojenii = nullptr;
+    }
+
+    // "Trebuchet MS" is seldom installed: its stand-in must keep every line within the
+    // 629 px field, beside its vertical scroll bar.
+    void aboutTextFitsItsFieldInWidth() {
+        AboutWindow about;
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        auto* text = about.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+        QCOMPARE(text->geometry(), QRect(8, 56, 629, 566));
+        const QFontMetrics metrics(text->font());
+        const int room = text->viewport()->width() - 2 * int(text->document()->documentMargin());
+        for (const QString& line : text->toPlainText().split(QLatin1Char('\n')))
+            QVERIFY2(metrics.horizontalAdvance(line) <= room,
+                     qPrintable(QStringLiteral("%1 px of %2: %3")
+                                    .arg(metrics.horizontalAdvance(line))
+                                    .arg(room)
+                                    .arg(line)));
+        QCOMPARE(text->horizontalScrollBar()->maximum(), 0);
     }
 };
 
