@@ -76,10 +76,16 @@ void fillShafts(const fs::path& file) {
 }
 
 // The same eight statements the datasets run, through a command-line tool, output dropped.
+// The tool does not know the program's alphabetical order; its own NOCASE stands in for it.
 double cliSeconds(const char* tool, const fs::path& file, const std::string& password) {
     std::string script = password.empty() ? "" : "PRAGMA key = '" + password + "';\n";
-    for (const DatasetDef& def : catalogueDatasets())
-        script += std::string(def.statement) + ";\n";
+    for (const DatasetDef& def : catalogueDatasets()) {
+        std::string statement(def.statement);
+        const std::size_t order = statement.find(kAlphabeticalOrder);
+        if (order != std::string::npos)
+            statement.replace(order, kAlphabeticalOrder.size(), "NOCASE");
+        script += statement + ";\n";
+    }
     const fs::path scriptFile = file.parent_path() / "bench.sql";
     std::FILE* out = std::fopen(scriptFile.c_str(), "w");
     std::fputs(script.c_str(), out);

@@ -6,6 +6,9 @@
 #include "catalogue/schema.h"
 #include "catalogue/sqlite_statement.h"
 
+#include <QCollator>
+#include <QLocale>
+#include <QString>
 #include <sqlcipher/sqlite3.h>
 #include <string_view>
 #include <system_error>
@@ -26,6 +29,21 @@ std::string openFailure(const std::filesystem::path& file, const std::string& re
 // The reason of a failed step; a pragma may also refuse without an error code.
 std::string stepReason(sqlite3* db, const char* refusal) {
     return sqlite3_errcode(db) != SQLITE_OK ? engineReason(db) : std::string(refusal);
+}
+
+// kAlphabeticalOrder: the Russian collation of the locale library, case ignored. Names that
+// differ only in case keep the order of their bytes, so that the order is always the same.
+int compareAlphabetically(void* collator, int lengthA, const void* a, int lengthB, const void* b) {
+    const QString first = QString::fromUtf8(static_cast<const char*>(a), lengthA);
+    const QString second = QString::fromUtf8(static_cast<const char*>(b), lengthB);
+    const int order = static_cast<const QCollator*>(collator)->compare(first, second);
+    if (order != 0)
+        return order;
+    return first.compare(second, Qt::CaseSensitive);
+}
+
+void forgetCollator(void* collator) {
+    delete static_cast<QCollator*>(collator);
 }
 
 // The path as a "file:" name, every byte other than letters, digits and "-._~/" escaped.
@@ -121,6 +139,15 @@ Status Database::open(const std::filesystem::path& file, const std::string& pass
     // Wait for another program from the very first read on, so that a file held for a
     // moment is not taken for a wrong password.
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    auto* collator = new QCollator(QLocale(QLocale::Russian, QLocale::Russia));
+    collator->setCaseSensitivity(Qt::CaseInsensitive);
+    const int registered =
+        sqlite3_create_collation_v2(db, std::string(kAlphabeticalOrder).c_str(), SQLITE_UTF8,
+                                    collator, compareAlphabetically, forgetCollator);
+    if (registered != SQLITE_OK) {
+        delete collator; // the engine takes it over only when the registration succeeds
+        return fail(openFailure(file, engineReason(registered)));
+    }
 
     if (!password.empty()) {
         // A plain SQLite library loaded in place of SQLCipher would ignore the key and write

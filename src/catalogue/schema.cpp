@@ -151,8 +151,9 @@ const std::vector<DatasetDef>& catalogueDatasets() {
         {DatasetId::Query_Vil_Flan, "Query_Vil_Flan", "Tab_Vil_Flan", "SELECT * FROM Tab_Vil_Flan"},
         {DatasetId::Query_Induk, "Query_Induk", "Tab_Induk", "SELECT * FROM Tab_Induk"},
         {DatasetId::Query_PerehSAE, "Query_PerehSAE", "Tab_PerehSAE", "SELECT * FROM Tab_PerehSAE"},
+        // By the names as people read them, not by the bytes of their letters.
         {DatasetId::Query_Inf_Podveska, "Query_Inf_Podveska", "Tab_model",
-         "SELECT * FROM Tab_model ORDER BY Model"},
+         "SELECT * FROM Tab_model ORDER BY Model COLLATE RUSSIAN_NOCASE"},
         {DatasetId::Query_Kard, "Query_Kard", "Tab_Search_Kardan",
          "Select * From Tab_Search_Kardan order by Lmin"},
     };

@@ -48,6 +48,10 @@ std::string createTableStatement(const TableDef& table);
 // Cyrillic). Names come only from the tables above, never from what a user typed.
 std::string quotedName(std::string_view name);
 
+// The order of names in sorted lists, registered on every connection: alphabetical by the
+// Russian rules (Cyrillic, then Latin, Ё beside Е), letter case ignored.
+inline constexpr std::string_view kAlphabeticalOrder = "RUSSIAN_NOCASE";
+
 // The datasets, in the order the main window opens them on connecting.
 enum class DatasetId {
     Query_Koordin,

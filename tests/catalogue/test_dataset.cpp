@@ -595,12 +595,15 @@ TEST_F(CatalogueTest, AStatementThatFailsLeavesTheDatasetClosedWithTheLastGoodSt
     EXPECT_TRUE(kard.isOpen());
 }
 
-TEST_F(CatalogueTest, QueryInfPodveskaIsSortedOnlyWhenOpened) {
+TEST_F(CatalogueTest, QueryInfPodveskaIsSortedAlphabeticallyIgnoringCaseOnlyWhenOpened) {
     Dataset& model = catalogue[DatasetId::Query_Inf_Podveska];
-    addRows(model, "Model", {"МАЗ", "ЛиАЗ", "ПАЗ"});
-    EXPECT_EQ(texts(model, "Model"), (Texts{"МАЗ", "ЛиАЗ", "ПАЗ"}));
+    const Texts stored{"маз", "Ёлка", "ЛиАЗ", "аист", "Жук", "ПАЗ", "Дон", "Volvo", "лаз"};
+    for (const std::string& name : stored)
+        addRows(model, "Model", {name.c_str()});
+    EXPECT_EQ(texts(model, "Model"), stored);
+    // Ё between Д and Ж, small and capital letters together, Latin after Cyrillic.
     EXPECT_EQ(textsAfterRestart(DatasetId::Query_Inf_Podveska, "Model"),
-              (Texts{"ЛиАЗ", "МАЗ", "ПАЗ"}));
+              (Texts{"аист", "Дон", "Ёлка", "Жук", "лаз", "ЛиАЗ", "маз", "ПАЗ", "Volvo"}));
 }
 
 TEST_F(CatalogueTest, TheSnapshotDoesNotSeeAnotherProgramsRowsUntilRestart) {
