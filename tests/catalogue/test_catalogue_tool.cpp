@@ -1,14 +1,22 @@
 // cardan-catalogue as an installer runs it: create, refuse to overwrite, set and change the
-// password from standard input, and exit status 2 on bad input.
+// password from standard input, finish a change that was cut off, give the terminal its
+// echo back after Ctrl+C at the prompt, and exit status 2 on bad input.
 #include "catalogue/catalogue.h"
 #include "catalogue/paths.h"
 #include "catalogue/settings.h"
 #include "catalogue_fixture.h"
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace cardan::catalogue;
 using cardan::fixtures::ProgramDir;
@@ -77,6 +85,46 @@ TEST(CatalogueTool, FinishesAPasswordChangeThatWasCutOffBeforeTheRename) {
     ASSERT_TRUE(readSettings(dir.path(), settings).ok());
     EXPECT_EQ(settings.databasePassword, "новый");
     EXPECT_TRUE(Catalogue(dir.path()).connect().ok());
+}
+
+// The tool's password prompt on a terminal of its own, cut short with Ctrl+C.
+TEST(CatalogueTool, CtrlCAtThePasswordPromptLeavesTheTerminalEchoing) {
+    ProgramDir dir;
+    ASSERT_EQ(runTool("create " + dirOption(dir)), 0);
+    int terminal = -1, toolSide = -1;
+    ASSERT_EQ(::openpty(&terminal, &toolSide, nullptr, nullptr, nullptr), 0);
+    auto echoing = [&] {
+        termios mode{};
+        ::tcgetattr(toolSide, &mode);
+        return (mode.c_lflag & ECHO) != 0;
+    };
+    ASSERT_TRUE(echoing());
+
+    const std::string programDir = dir.path().string();
+    const pid_t tool = ::fork();
+    ASSERT_GE(tool, 0);
+    if (tool == 0) {
+        // The terminal becomes the tool's own, so that Ctrl+C on it reaches the tool.
+        ::setsid();
+        ::ioctl(toolSide, TIOCSCTTY, 0);
+        for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+            ::dup2(toolSide, fd);
+        ::close(terminal);
+        ::execl(CARDAN_CATALOGUE_TOOL, CARDAN_CATALOGUE_TOOL, "password", "--program-dir",
+                programDir.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // Wait until the prompt has switched the echo off, then press Ctrl+C.
+    for (int i = 0; i < 500 && echoing(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(echoing()) << "the prompt never hid the input";
+    ASSERT_EQ(::write(terminal, "\x03", 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(tool, &status, 0), tool);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
+    EXPECT_TRUE(echoing());
+    ::close(terminal);
+    ::close(toolSide);
 }
 
 TEST(CatalogueTool, BadInputEndsWithStatus2) {

@@ -5,9 +5,11 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/paths.h"
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <termios.h>
@@ -33,22 +35,57 @@ int badInput(std::string_view message) {
     return kBadInput;
 }
 
-// Reads one line; at a terminal the typed text is not echoed.
-bool readSecretLine(const char* prompt, std::string& line) {
-    const bool terminal = ::isatty(STDIN_FILENO) != 0;
-    termios saved{};
-    if (terminal) {
-        std::cerr << prompt << std::flush;
-        ::tcgetattr(STDIN_FILENO, &saved);
-        termios silent = saved;
+// The terminal's mode before the echo was switched off, for the interrupt handler.
+termios terminalBeforePrompt{};
+
+// Ctrl+C at the prompt: give the terminal its echo back, then end as Ctrl+C ends a program.
+extern "C" void restoreEchoAndStop(int signal) {
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &terminalBeforePrompt);
+    (void)::write(STDERR_FILENO, "\n", 1);
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    ::sigaction(signal, &standard, nullptr);
+    ::raise(signal);
+}
+
+// The terminal without echo while a password is typed; the echo comes back when the
+// prompt ends in any way, Ctrl+C included.
+class HiddenTyping {
+  public:
+    HiddenTyping() {
+        ::tcgetattr(STDIN_FILENO, &terminalBeforePrompt);
+        struct sigaction restore {};
+        restore.sa_handler = restoreEchoAndStop;
+        sigemptyset(&restore.sa_mask);
+        ::sigaction(SIGINT, &restore, &previousInterrupt_);
+        ::sigaction(SIGTERM, &restore, &previousTermination_);
+        termios silent = terminalBeforePrompt;
         silent.c_lflag &= ~static_cast<tcflag_t>(ECHO);
         ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &silent);
     }
-    const bool read = static_cast<bool>(std::getline(std::cin, line));
-    if (terminal) {
-        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    ~HiddenTyping() {
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &terminalBeforePrompt);
+        ::sigaction(SIGINT, &previousInterrupt_, nullptr);
+        ::sigaction(SIGTERM, &previousTermination_, nullptr);
         std::cerr << '\n';
     }
+    HiddenTyping(const HiddenTyping&) = delete;
+    HiddenTyping& operator=(const HiddenTyping&) = delete;
+
+  private:
+    struct sigaction previousInterrupt_ {};
+    struct sigaction previousTermination_ {};
+};
+
+// Reads one line; at a terminal the typed text is not echoed.
+bool readSecretLine(const char* prompt, std::string& line) {
+    std::optional<HiddenTyping> hidden;
+    if (::isatty(STDIN_FILENO) != 0) {
+        std::cerr << prompt << std::flush;
+        hidden.emplace();
+    }
+    const bool read = static_cast<bool>(std::getline(std::cin, line));
+    hidden.reset();
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
     return read;
