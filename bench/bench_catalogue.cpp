@@ -130,16 +130,25 @@ int main() {
         Catalogue catalogue(programDir);
         check(catalogue.connect(), "connect");
         Dataset& kard = catalogue[DatasetId::Query_Kard];
+        // The rows are in Lmin order: the designation of the last row is looked for, so the
+        // search runs through every row before it.
+        check(kard.last(), "last");
+        const std::string lastNomer = kard.readText("Nomer");
         const double lastRow = secondsOf([&] {
             check(kard.first(), "first");
-            kard.locate("Nomer", "вал-099999");
+            if (!kard.locate("Nomer", lastNomer).found)
+                fail("the last row not found");
         });
-        const double noMatch = secondsOf([&] { kard.locate("Nomer", "Нет такого"); });
-        kard.locate("Nomer", "вал-099999");
+        const double noMatch = secondsOf([&] {
+            if (kard.locate("Nomer", "Нет такого").found)
+                fail("a match for nothing");
+        });
         const int foundAt = kard.recordNumber();
-        std::printf("Locate over %d rows, found at row %d: %8.1f ms\n", kShafts, foundAt,
-                    lastRow * 1e3);
-        std::printf("Locate over %d rows, no match:          %8.1f ms\n", kShafts, noMatch * 1e3);
+        char label[64];
+        std::snprintf(label, sizeof label, "Locate, found at row %d of %d:", foundAt, kShafts);
+        std::printf("%-42s%8.1f ms\n", label, lastRow * 1e3);
+        std::snprintf(label, sizeof label, "Locate over %d rows, no match:", kShafts);
+        std::printf("%-42s%8.1f ms\n", label, noMatch * 1e3);
 
         Bytes model(50u * 1024 * 1024);
         std::mt19937 random(7);
@@ -156,16 +165,21 @@ int main() {
         std::printf("Store and post a 50 MB model:             %8.1f ms\n", store.count() * 1e3);
     }
     {
+        // Connecting reads every table, the model with the 100 000 shafts; reading the model
+        // then takes it from the snapshot. Timed apart.
         const auto start = std::chrono::steady_clock::now();
         Catalogue catalogue(programDir);
         check(catalogue.connect(), "connect");
+        const std::chrono::duration<double> connect = std::chrono::steady_clock::now() - start;
         Dataset& kpp = catalogue[DatasetId::Query_KPP];
-        kpp.locate("Obozn", "Большая модель");
-        const Bytes read = kpp.readModel("3D");
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        if (read.size() != 50u * 1024 * 1024)
+        if (!kpp.locate("Obozn", "Большая модель").found)
+            fail("the model's row not found");
+        std::size_t size = 0;
+        const double read = secondsOf([&] { size = kpp.readModel("3D").size(); });
+        if (size != 50u * 1024 * 1024)
             fail("model size");
-        std::printf("Reconnect and read the 50 MB model back:  %8.1f ms\n", took.count() * 1e3);
+        std::printf("Reconnect with the 50 MB model stored:    %8.1f ms\n", connect.count() * 1e3);
+        std::printf("Read the 50 MB model (readModel):         %8.1f ms\n", read * 1e3);
     }
 
     // Encrypted: the same file under a password, both sides through SQLCipher.
