@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace cardan {
 
@@ -40,6 +41,22 @@ QGroupBox* group(const QString& title, QWidget* parent) {
     auto* box = new QGroupBox(title, parent);
     return box;
 }
+
+// A group of the input panel, never narrower than its caption: a layout widens a group for
+// its caption's text but not for the caption's indent and padding in the theme (6 px, and
+// 4 px each side), so a caption longer than the fields lost its last letters
+// ("Координаты моста:" its colon).
+class WholeCaptionGroup : public QGroupBox {
+  public:
+    using QGroupBox::QGroupBox;
+    QSize minimumSizeHint() const override {
+        constexpr int kCaptionIndentAndPaddingPx = 6 + 2 * 4;
+        QSize hint = QGroupBox::minimumSizeHint();
+        hint.setWidth(std::max(hint.width(), fontMetrics().horizontalAdvance(title()) +
+                                                 kCaptionIndentAndPaddingPx + 2 /* frame */));
+        return hint;
+    }
+};
 
 QGridLayout* tightGrid(QWidget* owner, int rowSpacingPx = 3) {
     auto* grid = new QGridLayout(owner);
@@ -89,7 +106,7 @@ QGroupBox* MainWindow::createInputPanel(QWidget* parent) {
     column->addLayout(texts);
 
     auto* middle = new QHBoxLayout;
-    auto* suspension = group(QStringLiteral("Подвеска моста:"), panel);
+    auto* suspension = new WholeCaptionGroup(QStringLiteral("Подвеска моста:"), panel);
     auto* suspensionGrid = tightGrid(suspension);
     addPair(suspensionGrid, 0, 0, QStringLiteral("Величина пробоя:"),
             numeric("NE__proboy", kInputFieldWidthPx, suspension));
@@ -97,7 +114,7 @@ QGroupBox* MainWindow::createInputPanel(QWidget* parent) {
             numeric("NE__otboy", kInputFieldWidthPx, suspension));
     middle->addWidget(suspension);
 
-    auto* forks = group(QStringLiteral("Фланцы-вилки:"), panel);
+    auto* forks = new WholeCaptionGroup(QStringLiteral("Фланцы-вилки:"), panel);
     auto* forksGrid = tightGrid(forks);
     addPair(forksGrid, 0, 0, QStringLiteral("Lкпп:"),
             numeric("NE_flan_vil_KPP", kForkLengthWidthPx, forks));
@@ -123,7 +140,8 @@ QGroupBox* MainWindow::createInputPanel(QWidget* parent) {
     column->addLayout(signature);
 
     auto* bottom = new QHBoxLayout;
-    auto* unit = group(QStringLiteral("Координаты (*) привязки КПП(АКПП), эл.двиг."), panel);
+    auto* unit =
+        new WholeCaptionGroup(QStringLiteral("Координаты (*) привязки КПП(АКПП), эл.двиг."), panel);
     auto* unitGrid = tightGrid(unit);
     addPair(unitGrid, 0, 0, QStringLiteral("X:"), numeric("NE_X", kInputFieldWidthPx, unit));
     addPair(unitGrid, 1, 0, QStringLiteral("Y:"), numeric("NE_Y", kInputFieldWidthPx, unit));
@@ -141,7 +159,7 @@ QGroupBox* MainWindow::createInputPanel(QWidget* parent) {
     unitGrid->setColumnStretch(4, 1);
     bottom->addWidget(unit, 1);
 
-    auto* axle = group(QStringLiteral("Координаты моста:"), panel);
+    auto* axle = new WholeCaptionGroup(QStringLiteral("Координаты моста:"), panel);
     auto* axleGrid = tightGrid(axle);
     const std::pair<const char*, QString> axleRows[] = {
         {"NE_X_most", QStringLiteral("Lx:")},      {"NE_Y_most", QStringLiteral("Ly:")},

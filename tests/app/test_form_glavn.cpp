@@ -8,6 +8,7 @@
 #include "view3d/scene_view.h"
 #include "widgets/numeric_field.h"
 #include "widgets/radio_group.h"
+#include "widgets/theme.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,6 +25,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QScrollBar>
+#include <QStyle>
+#include <QPainter>
 #include <cmath>
 #include <cstdint>
 
@@ -50,6 +53,35 @@ class DefaultLocale {
   private:
     QLocale previous_;
 };
+
+// The program's theme over the whole application for a test's length, as start-up sets it.
+class BlueTheme {
+  public:
+    BlueTheme() : previousStyle_(qApp->style()->objectName()) { applyBlueTheme(*qApp); }
+    ~BlueTheme() {
+        qApp->setStyleSheet(QString());
+        qApp->setStyle(previousStyle_);
+    }
+    BlueTheme(const BlueTheme&) = delete;
+    BlueTheme& operator=(const BlueTheme&) = delete;
+
+  private:
+    QString previousStyle_;
+};
+
+// Width from the first to the last column holding a pixel of the ink within `area`; 0 if none.
+int inkWidth(const QImage& picture, const QRect& area, bool (*isInk)(QRgb)) {
+    int first = -1, last = -1;
+    for (int x = area.left(); x <= area.right(); ++x)
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            if (picture.valid(x, y) && isInk(picture.pixel(x, y))) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return first < 0 ? 0 : last - first + 1;
+}
 
 template <class Record> QStringList fieldNames() {
     QStringList names;
@@ -100,6 +132,49 @@ class FormGlavnTest : public QObject {
             QVERIFY2(input->findChild<QWidget*>(name), qPrintable(name));
         for (const QString& name : fieldNames<Rezult_rash>())
             QVERIFY2(results->findChild<QWidget*>(name), qPrintable(name));
+    }
+
+    // Every group of the two panels shows its whole caption, colon included: the caption's
+    // ink on the screen is as wide as the same text drawn on its own.
+    void everyGroupShowsItsWholeCaption() {
+        const BlueTheme theme;
+        ProgramDir program;
+        MainWindow w;
+        // The captions in a colour of their own, to tell them from the frames.
+        w.setStyleSheet(w.styleSheet() +
+                        QStringLiteral("QGroupBox::title { color: rgb(255, 0, 0); }"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QList<QGroupBox*> groups;
+        for (const char* panel : {"GroupBox_Ishod_dannye", "GroupBox_rezult_rash"}) {
+            auto* box = w.findChild<QGroupBox*>(QString::fromUtf8(panel));
+            box->show();
+            groups << box << box->findChildren<QGroupBox*>();
+        }
+        QCoreApplication::processEvents();
+        const auto isCaptionInk = [](QRgb c) {
+            return qRed(c) > 150 && qGreen(c) < 110 && qBlue(c) < 110;
+        };
+        for (QGroupBox* box : groups) {
+            const QFontMetrics metrics(box->font());
+            QImage alone(metrics.horizontalAdvance(box->title()) + 20, metrics.height() + 10,
+                         QImage::Format_RGB32);
+            alone.fill(QColor(0xe3, 0xed, 0xf8));
+            QPainter painter(&alone);
+            painter.setFont(box->font());
+            painter.setPen(QColor(255, 0, 0));
+            painter.drawText(10, 5 + metrics.ascent(), box->title());
+            painter.end();
+            const QImage shown = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const int expected = inkWidth(alone, alone.rect(), isCaptionInk);
+            const int drawn = inkWidth(
+                shown, QRect(0, 0, shown.width(), metrics.height() + 6), isCaptionInk);
+            QVERIFY2(expected > 0 && std::abs(drawn - expected) <= 2,
+                     qPrintable(QStringLiteral("«%1»: %2 px of %3 shown")
+                                    .arg(box->title())
+                                    .arg(drawn)
+                                    .arg(expected)));
+        }
     }
 
     void panelsShowTheLayoutAfterACalculation() {
