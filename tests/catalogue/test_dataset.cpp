@@ -557,6 +557,48 @@ TEST_F(CatalogueTest, RefreshTellsTheCurrentRowWhenItsRecordIsGoneFromTheFile) {
     EXPECT_EQ(seen, Texts{koordin.readText("Obozn_koordin")});
 }
 
+// A move whose post of the pending row is refused is no move: the row stays pending and
+// current, and the reaction to a change of row does not run.
+struct RefusedMove {
+    const char* what;
+    std::function<Status(Dataset&)> move;
+};
+
+class MoveRefusedByAFailedPost : public CatalogueTest,
+                                 public ::testing::WithParamInterface<RefusedMove> {};
+
+TEST_P(MoveRefusedByAFailedPost, RunsNoCurrentRowReaction) {
+    Dataset& koordin = catalogue[DatasetId::Query_Koordin];
+    addRows(koordin, "Obozn_koordin", {"A", "B", "C"});
+    ASSERT_TRUE(koordin.goTo(2).ok());
+    ASSERT_TRUE(koordin.insert().ok());
+    ASSERT_TRUE(koordin.writeText("Obozn_koordin", std::string(256, 'x')).ok()); // too long
+    int reactions = 0;
+    koordin.setCurrentRowChangedHandler([&] { ++reactions; });
+
+    EXPECT_FALSE(GetParam().move(koordin).ok());
+    EXPECT_EQ(reactions, 0);
+    EXPECT_EQ(koordin.state(), DatasetState::Insert);
+    EXPECT_EQ(koordin.currentRow(), 1);
+    EXPECT_EQ(koordin.recordCount(), 4);
+    EXPECT_EQ(koordin.readText("Obozn_koordin"), std::string(256, 'x'));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, MoveRefusedByAFailedPost,
+    ::testing::Values(RefusedMove{"first", [](Dataset& d) { return d.first(); }},
+                      RefusedMove{"prior", [](Dataset& d) { return d.prior(); }},
+                      RefusedMove{"next", [](Dataset& d) { return d.next(); }},
+                      RefusedMove{"last", [](Dataset& d) { return d.last(); }},
+                      RefusedMove{"goTo", [](Dataset& d) { return d.goTo(4); }},
+                      RefusedMove{"moveToRow", [](Dataset& d) { return d.moveToRow(0); }},
+                      RefusedMove{"locate",
+                                  [](Dataset& d) { return d.locate("Obozn_koordin", "C").status; }},
+                      RefusedMove{"insert", [](Dataset& d) { return d.insert(); }},
+                      RefusedMove{"append", [](Dataset& d) { return d.append(); }},
+                      RefusedMove{"refresh", [](Dataset& d) { return d.refresh(); }}),
+    [](const auto& info) { return std::string(info.param.what); });
+
 TEST_F(CatalogueTest, StatementsTakeTypedTextOnlyAsAValue) {
     Dataset& kard = catalogue[DatasetId::Query_Kard];
     addRows(kard, "Nomer", {"O'Brien-1", "O'Brien-2", "Other"});

@@ -59,9 +59,19 @@ class TestTableModel : public QObject {
             << QStringList{"Обозначение",         "Длина L",  "Фланец выходной",
                            "Размерность картера", "Описание", "3D модель"}
             << QList<int>{17, 12, 20, 23, 37, 13} << QList<int>{c, c, c, c, c, c};
+        QTest::newRow("Query_Induk")
+            << int(DatasetId::Query_Induk) << QStringList{"Обозначение", "Длина L", "3D модель"}
+            << QList<int>{50, 13, 13} << QList<int>{c, c, c};
         QTest::newRow("Query_PerehSAE")
             << int(DatasetId::Query_PerehSAE) << QStringList{"Обозначение", "Длина", "3D_модель"}
             << QList<int>{37, 13, 13} << QList<int>{l, r, l};
+        QTest::newRow("Query_Most")
+            << int(DatasetId::Query_Most)
+            << QStringList{"Обозначение", "Lx", "Ly", "Lz", "al_v", "al_g"}
+            << QList<int>{29, 15, 15, 15, 15, 15} << QList<int>{c, c, c, c, c, c};
+        QTest::newRow("Query_Vil_Flan") << int(DatasetId::Query_Vil_Flan)
+                                        << QStringList{"Идентификатор", "Длина L", "Размерность"}
+                                        << QList<int>{27, 15, 21} << QList<int>{c, c, c};
         QTest::newRow("Query_Koordin")
             << int(DatasetId::Query_Koordin)
             << QStringList{"Обозначение", "X", "Y", "Z", "Угол сбоку", "Угол сверху"}
