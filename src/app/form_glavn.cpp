@@ -98,13 +98,17 @@ MainWindow::MainWindow(QWidget* parent)
     initAppResources();
     setObjectName(QStringLiteral("Form_Glavn"));
     setWindowTitle(QStringLiteral("Окно главное"));
-    // Bold Tahoma of 16 px throughout the window, the notes in plain 13 px; the menus keep
-    // the desktop's menu font. Given as a stylesheet, because under the application's
-    // stylesheet a font set on the window would not reach its children.
-    setStyleSheet(
-        QStringLiteral("QWidget { font-family: Tahoma; font-size: 16px; font-weight: bold; }"
-                       "QMenuBar, QMenu { font-size: 14px; font-weight: normal; }"
-                       "#Memo_Primech { font-size: 13px; font-weight: normal; }"));
+    // Bold Tahoma of 16 px over the client area and in the window's message boxes, the notes
+    // in plain 13 px, the menus in plain 14 px. Given as a stylesheet, because under the
+    // application's stylesheet a font set on the window would not reach its children; and
+    // kept to the window's own controls, so that Qt's file dialogs keep the desktop's font
+    // (the bold 16 px cut the columns of their file lists).
+    setStyleSheet(QStringLiteral(
+        "#ClientArea, #ClientArea QWidget, QMessageBox, QMessageBox QWidget"
+        " { font-family: Tahoma; font-size: 16px; font-weight: bold; }"
+        "QMenuBar, QMenuBar QMenu, #PopupMenu1, #ClientArea QMenu"
+        " { font-family: Tahoma; font-size: 14px; font-weight: normal; }"
+        "#ClientArea #Memo_Primech { font-size: 13px; font-weight: normal; }"));
 
     createClientArea();
     createMenus();

@@ -7,8 +7,11 @@
 #include "window_checks.h"
 #include "view3d/scene_view.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +20,9 @@
 #include <QTextDocument>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
 #include <QtEndian>
 
 using namespace cardan;
@@ -187,6 +193,61 @@ class DocumentsTest : public QObject {
         QVERIFY(save->isVisible());
         QCOMPARE(dialogs.messages.size(), 1);
         QVERIFY(dialogs.messages.first().text.startsWith(QStringLiteral("Файл не сохранён")));
+    }
+
+    // Qt's file dialogs, opened from the main window under the program's theme, keep their
+    // own look: tool buttons that show their pictures (not plain blue squares) and the
+    // desktop's font in the file list (not the main window's bold 16 px, which cut its columns).
+    void fileDialogsKeepTheirOwnLook_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("scheme picture (open)") << QStringLiteral("N_Shema_ust");
+        QTest::newRow("screen picture (save)") << QStringLiteral("N_save_image");
+    }
+    void fileDialogsKeepTheirOwnLook() {
+        QFETCH(QString, command);
+        const fixtures::BlueTheme theme;
+        ProgramDir program;
+        QVERIFY(QDir(program.qPath()).mkdir(QStringLiteral("Images")));
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+        int toolButtons = 0;
+        QStringList blueSquares;
+        QString listFont;
+        QTimer inspector;
+        inspector.setInterval(20);
+        connect(&inspector, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->windowHandle() || !dialog->windowHandle()->isExposed())
+                return;
+            inspector.stop();
+            QCoreApplication::processEvents();
+            const QColor themeBlue(0x2f, 0x6d, 0xb5);
+            for (QToolButton* button : dialog->findChildren<QToolButton*>()) {
+                if (!button->isVisible())
+                    continue;
+                ++toolButtons;
+                const QImage picture = button->grab().toImage();
+                int blue = 0;
+                for (int y = 0; y < picture.height(); ++y)
+                    for (int x = 0; x < picture.width(); ++x)
+                        blue += fixtures::isNear(picture.pixelColor(x, y), themeBlue, 40);
+                if (blue * 2 > picture.width() * picture.height())
+                    blueSquares << button->objectName();
+            }
+            const QFont font =
+                dialog->findChild<QAbstractItemView*>(QStringLiteral("treeView"))->font();
+            if (font.bold() || font.pixelSize() == 16)
+                listFont = font.toString();
+            dialog->reject();
+        });
+        inspector.start();
+        w.findChild<QAction*>(command)->trigger();
+        QVERIFY(!inspector.isActive());
+        QVERIFY(toolButtons > 0);
+        QVERIFY2(blueSquares.isEmpty(), qPrintable(blueSquares.join(QStringLiteral(", "))));
+        QVERIFY2(listFont.isEmpty(), qPrintable(listFont));
     }
 
     // The save dialog offers the Pictures folder only where there is one; otherwise the

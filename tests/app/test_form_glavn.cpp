@@ -8,7 +8,6 @@
 #include "view3d/scene_view.h"
 #include "widgets/numeric_field.h"
 #include "widgets/radio_group.h"
-#include "widgets/theme.h"
 
 #include <QAction>
 #include <QApplication>
@@ -52,21 +51,6 @@ class DefaultLocale {
 
   private:
     QLocale previous_;
-};
-
-// The program's theme over the whole application for a test's length, as start-up sets it.
-class BlueTheme {
-  public:
-    BlueTheme() : previousStyle_(qApp->style()->objectName()) { applyBlueTheme(*qApp); }
-    ~BlueTheme() {
-        qApp->setStyleSheet(QString());
-        qApp->setStyle(previousStyle_);
-    }
-    BlueTheme(const BlueTheme&) = delete;
-    BlueTheme& operator=(const BlueTheme&) = delete;
-
-  private:
-    QString previousStyle_;
 };
 
 // Width from the first to the last column holding a pixel of the ink within `area`; 0 if none.
@@ -119,6 +103,34 @@ class FormGlavnTest : public QObject {
                  QStringLiteral("Дата"));
     }
 
+    // Bold Tahoma of 16 px on the window's own controls, plain 13 px in the notes, plain
+    // 14 px in the menus.
+    void windowFontsByControl_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("pixelSize");
+        QTest::addColumn<bool>("bold");
+        QTest::newRow("input panel") << "GroupBox_Ishod_dannye" << 16 << true;
+        QTest::newRow("numeric field") << "NE_be" << 16 << true;
+        QTest::newRow("text field") << "Edit1" << 16 << true;
+        QTest::newRow("date stamp") << "StaticText_Data" << 16 << true;
+        QTest::newRow("notes") << "Memo_Primech" << 13 << false;
+        QTest::newRow("context menu") << "PopupMenu1" << 14 << false;
+    }
+    void windowFontsByControl() {
+        QFETCH(QString, name);
+        QFETCH(int, pixelSize);
+        QFETCH(bool, bold);
+        const fixtures::BlueTheme theme;
+        ProgramDir program;
+        MainWindow w;
+        QWidget* control = child(w, name);
+        QVERIFY(control);
+        control->ensurePolished();
+        QCOMPARE(control->font().family(), QStringLiteral("Tahoma"));
+        QCOMPARE(control->font().pixelSize(), pixelSize);
+        QCOMPARE(control->font().bold(), bold);
+    }
+
     void panelsCarryEveryFieldOfTheirRecord() {
         ProgramDir program;
         MainWindow w;
@@ -137,7 +149,7 @@ class FormGlavnTest : public QObject {
     // Every group of the two panels shows its whole caption, colon included: the caption's
     // ink on the screen is as wide as the same text drawn on its own.
     void everyGroupShowsItsWholeCaption() {
-        const BlueTheme theme;
+        const fixtures::BlueTheme theme;
         ProgramDir program;
         MainWindow w;
         // The captions in a colour of their own, to tell them from the frames.

@@ -1,16 +1,36 @@
-// Helpers of the window tests: a wheel turn delivered the way the window system delivers
-// it, and how close two colours on a picture are.
+// Helpers of the window tests: the program's theme as start-up sets it, a wheel turn
+// delivered the way the window system delivers it, and how close two colours on a picture are.
 #pragma once
 
+#include "widgets/theme.h"
+
+#include <QApplication>
 #include <QColor>
 #include <QCoreApplication>
 #include <QPoint>
+#include <QStyle>
 #include <QWidget>
 #include <QWindow>
 #include <cstdlib>
 #include <qpa/qwindowsysteminterface.h>
 
 namespace cardan::fixtures {
+
+// The program's flat blue theme over the whole application for a test's length, as start-up
+// sets it (the windows alone do not).
+class BlueTheme {
+  public:
+    BlueTheme() : previousStyle_(qApp->style()->objectName()) { applyBlueTheme(*qApp); }
+    ~BlueTheme() {
+        qApp->setStyleSheet(QString());
+        qApp->setStyle(previousStyle_);
+    }
+    BlueTheme(const BlueTheme&) = delete;
+    BlueTheme& operator=(const BlueTheme&) = delete;
+
+  private:
+    QString previousStyle_;
+};
 
 // Turns the wheel by `delta` (120 a notch, positive away from the user) with the pointer at
 // `at` of `over` (its middle by default), and lets the window handle it. The event comes
