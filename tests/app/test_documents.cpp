@@ -1,6 +1,6 @@
 // The documentary features of the main window: the scheme picture offered from Images/,
-// the screen picture written as a 24-bit bitmap (or nothing when cancelled), and the
-// about window's text.
+// the screen picture written as a 24-bit bitmap with every panel over the view (or nothing
+// when cancelled), Qt's file dialogs under the theme, and the about window's text.
 #include "app/form_glavn.h"
 #include "app/form_o_prilojenii.h"
 #include "program_dir_fixture.h"
@@ -134,32 +134,85 @@ class DocumentsTest : public QObject {
         QVERIFY(!panel->isVisible());
     }
 
-    void screenPictureIsA24BitBitmapOfTheWindowField() {
+    // Everything over the 3D view shows in the file as it was on the screen: the results
+    // panel, the scheme panel with its picture, the notes with their text, and on the input
+    // panel the "Расчитал:" name and the date stamp. Each text is in a colour of its own and
+    // must show in the file as wide as the whole text.
+    void screenPictureShowsEveryPanelOverTheView() {
         ProgramDir program;
         DialogRecorder dialogs;
         MainWindow w;
         w.resize(1318, 900);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QWidget* field = w.centralWidget();
+
         w.findChild<QAction*>(QStringLiteral("N_Rez_rash"))->trigger();
         auto* results = w.findChild<QGroupBox*>(QStringLiteral("GroupBox_rezult_rash"));
         results->setStyleSheet(
             QStringLiteral("QGroupBox { background-color: rgb(250, 200, 20); }"));
+
+        const QString schemeFile = program.qPath() + QStringLiteral("/схема.bmp");
+        QVERIFY(flatPicture(QColor(255, 0, 255)).save(schemeFile, "BMP"));
+        dialogs.fileAnswer = schemeFile;
+        w.findChild<QAction*>(QStringLiteral("N_Shema_ust"))->trigger();
+        auto* scheme = w.findChild<QLabel*>(QStringLiteral("Image_Shema"));
+
+        w.findChild<QAction*>(QStringLiteral("N_Primech"))->trigger();
+        w.findChild<QPlainTextEdit*>(QStringLiteral("Memo_Primech"))
+            ->setPlainText(QStringLiteral("Проверить зазор у КПП"));
+        w.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("Иванов И.И."));
+        w.findChild<QTimer*>(QStringLiteral("Timer_Data"))->stop(); // the stamp stays as filed
+        w.Timer_DataTimer();
+        const QString stamp = w.findChild<QLabel*>(QStringLiteral("StaticText_Data"))->text();
+        QVERIFY(stamp != QStringLiteral("Дата"));
+        w.findChild<QWidget*>(QStringLiteral("GroupBox_Ishod_dannye"))->show(); // as connected
+        struct Text {
+            const char* name;
+            QString shown;
+            QColor ink;
+        };
+        const Text texts[] = {
+            {"Memo_Primech", QStringLiteral("Проверить зазор у КПП"), QColor(0, 150, 0)},
+            {"Edit1", QStringLiteral("Иванов И.И."), QColor(230, 100, 0)},
+            {"StaticText_Data", stamp, QColor(160, 0, 160)},
+        };
+        for (const Text& text : texts)
+            w.findChild<QWidget*>(QString::fromUtf8(text.name))
+                ->setStyleSheet(QStringLiteral("color: %1;").arg(text.ink.name()));
 
         const QString target = program.qPath() + QStringLiteral("/расчёт.bmp");
         dialogs.fileAnswer = target;
         QAction* save = w.findChild<QAction*>(QStringLiteral("N_save_image"));
         save->trigger();
 
-        QCOMPARE(dialogs.fileRequests.size(), 1);
-        QCOMPARE(dialogs.fileRequests.first().title, QStringLiteral("Сохранение картинки расчёта"));
-        QCOMPARE(dialogs.fileRequests.first().filter, QStringLiteral("Bitmap files (*.bmp)"));
+        QCOMPARE(dialogs.fileRequests.size(), 2);
+        QCOMPARE(dialogs.fileRequests.last().title, QStringLiteral("Сохранение картинки расчёта"));
+        QCOMPARE(dialogs.fileRequests.last().filter, QStringLiteral("Bitmap files (*.bmp)"));
         QCOMPARE(bmpBitsPerPixel(target), 24);
         const QImage written(target);
-        QCOMPARE(written.size(), w.centralWidget()->size());
-        // The results panel lies over the field at the window's right edge.
-        const QPoint onPanel = results->geometry().center() + QPoint(0, results->height() / 2 - 6);
-        QVERIFY(isNear(written.pixelColor(results->x() + 3, onPanel.y()), QColor(250, 200, 20)));
+        QCOMPARE(written.size(), field->size());
+        const auto placeOf = [field](const QWidget* widget) {
+            return QRect(widget->mapTo(field, QPoint(0, 0)), widget->size());
+        };
+
+        // The results panel at the window's right edge, the scheme picture under its bar.
+        QVERIFY(isNear(written.pixelColor(results->x() + 3, results->height() - 6),
+                       QColor(250, 200, 20)));
+        QCOMPARE(written.pixelColor(placeOf(scheme).center()), QColor(255, 0, 255));
+        // The notes, the engineer's name and the date stamp, each text whole.
+        for (const Text& text : texts) {
+            const QWidget* widget = w.findChild<QWidget*>(QString::fromUtf8(text.name));
+            const int whole =
+                fixtures::inkWidthOfText(text.shown, widget->font(), text.ink, Qt::white);
+            const int filed = fixtures::inkWidth(written, placeOf(widget), text.ink);
+            QVERIFY2(whole > 20 && std::abs(filed - whole) <= 2,
+                     qPrintable(QStringLiteral("%1 «%2»: %3 px in the file, %4 px whole")
+                                    .arg(text.name, text.shown)
+                                    .arg(filed)
+                                    .arg(whole)));
+        }
+
         QCOMPARE(dialogs.messages.size(), 1);
         QCOMPARE(dialogs.messages.first().text, QStringLiteral("Файл сохранён."));
         QCOMPARE(int(dialogs.messages.first().kind), int(dialogs::MessageKind::Information));

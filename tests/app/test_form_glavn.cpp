@@ -25,7 +25,6 @@
 #include <QTimer>
 #include <QScrollBar>
 #include <QStyle>
-#include <QPainter>
 #include <cmath>
 #include <cstdint>
 
@@ -52,20 +51,6 @@ class DefaultLocale {
   private:
     QLocale previous_;
 };
-
-// Width from the first to the last column holding a pixel of the ink within `area`; 0 if none.
-int inkWidth(const QImage& picture, const QRect& area, bool (*isInk)(QRgb)) {
-    int first = -1, last = -1;
-    for (int x = area.left(); x <= area.right(); ++x)
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            if (picture.valid(x, y) && isInk(picture.pixel(x, y))) {
-                if (first < 0)
-                    first = x;
-                last = x;
-                break;
-            }
-    return first < 0 ? 0 : last - first + 1;
-}
 
 template <class Record> QStringList fieldNames() {
     QStringList names;
@@ -164,23 +149,14 @@ class FormGlavnTest : public QObject {
             groups << box << box->findChildren<QGroupBox*>();
         }
         QCoreApplication::processEvents();
-        const auto isCaptionInk = [](QRgb c) {
-            return qRed(c) > 150 && qGreen(c) < 110 && qBlue(c) < 110;
-        };
+        const QColor captionInk(255, 0, 0);
         for (QGroupBox* box : groups) {
-            const QFontMetrics metrics(box->font());
-            QImage alone(metrics.horizontalAdvance(box->title()) + 20, metrics.height() + 10,
-                         QImage::Format_RGB32);
-            alone.fill(QColor(0xe3, 0xed, 0xf8));
-            QPainter painter(&alone);
-            painter.setFont(box->font());
-            painter.setPen(QColor(255, 0, 0));
-            painter.drawText(10, 5 + metrics.ascent(), box->title());
-            painter.end();
-            const QImage shown = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
-            const int expected = inkWidth(alone, alone.rect(), isCaptionInk);
-            const int drawn = inkWidth(
-                shown, QRect(0, 0, shown.width(), metrics.height() + 6), isCaptionInk);
+            const int expected = fixtures::inkWidthOfText(box->title(), box->font(), captionInk,
+                                                          QColor(0xe3, 0xed, 0xf8));
+            const QImage shown = box->grab().toImage();
+            const int drawn = fixtures::inkWidth(
+                shown, QRect(0, 0, shown.width(), QFontMetrics(box->font()).height() + 6),
+                captionInk);
             QVERIFY2(expected > 0 && std::abs(drawn - expected) <= 2,
                      qPrintable(QStringLiteral("«%1»: %2 px of %3 shown")
                                     .arg(box->title())

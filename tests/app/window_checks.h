@@ -1,13 +1,20 @@
 // Helpers of the window tests: the program's theme as start-up sets it, a wheel turn
-// delivered the way the window system delivers it, and how close two colours on a picture are.
+// delivered the way the window system delivers it, how close two colours on a picture are,
+// and how wide a text in a colour of its own shows on a picture.
 #pragma once
 
 #include "widgets/theme.h"
 
 #include <QApplication>
 #include <QColor>
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QCoreApplication>
 #include <QPoint>
+#include <QRect>
+#include <QString>
 #include <QStyle>
 #include <QWidget>
 #include <QWindow>
@@ -55,6 +62,38 @@ inline int colourDifference(const QColor& a, const QColor& b) {
 // Equal up to the shading a style lays over a surface, or a rounding of the picture.
 inline bool isNear(const QColor& a, const QColor& b, int tolerance = 24) {
     return colourDifference(a, b) <= tolerance;
+}
+
+// Width from the first to the last column within `area` that holds a pixel near `ink`; 0
+// when there is none. Anti-aliased edges, blended with the background, do not count.
+inline int inkWidth(const QImage& picture, const QRect& area, const QColor& ink,
+                    int tolerance = 150) {
+    int first = -1, last = -1;
+    for (int x = area.left(); x <= area.right(); ++x)
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            if (picture.valid(x, y) && isNear(picture.pixelColor(x, y), ink, tolerance)) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+// The ink width of one line of text drawn alone in `font` and `ink` over `background`: what
+// the whole line, nothing cut, measures on a picture.
+inline int inkWidthOfText(const QString& text, const QFont& font, const QColor& ink,
+                          const QColor& background) {
+    const QFontMetrics metrics(font);
+    QImage alone(metrics.horizontalAdvance(text) + 20, metrics.height() + 10,
+                 QImage::Format_RGB32);
+    alone.fill(background);
+    QPainter painter(&alone);
+    painter.setFont(font);
+    painter.setPen(ink);
+    painter.drawText(10, 5 + metrics.ascent(), text);
+    painter.end();
+    return inkWidth(alone, alone.rect(), ink);
 }
 
 } // namespace cardan::fixtures
