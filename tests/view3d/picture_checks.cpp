@@ -4,8 +4,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace cardan::pictures {
 
@@ -15,6 +17,11 @@ namespace {
 constexpr int kChannelTolerance = 24;
 // This share of the pixels may differ more (anti-aliased edges, a facet flipping shade).
 constexpr double kDifferingShare = 0.003;
+// The same, tile by tile: a small part missing or misplaced (an axle flange, a fork-flange)
+// changes too few pixels to tell in the whole picture, but fills much of a tile, where an
+// edge drawn a pixel off crosses only a line of it.
+constexpr int kTilePx = 8;
+constexpr int kDifferingPerTile = kTilePx * kTilePx / 4;
 
 int channelDifference(QRgb a, QRgb b) {
     return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
@@ -80,6 +87,9 @@ BaselineComparison compareWithBaseline(const QImage& rendered, const QString& na
     } else {
         diff = QImage(picture.size(), QImage::Format_RGB32);
         long differing = 0;
+        std::vector<int> perTile(((picture.width() + kTilePx - 1) / kTilePx) *
+                                 ((picture.height() + kTilePx - 1) / kTilePx));
+        const int tilesPerRow = (picture.width() + kTilePx - 1) / kTilePx;
         for (int y = 0; y < picture.height(); ++y)
             for (int x = 0; x < picture.width(); ++x) {
                 const int d = channelDifference(picture.pixel(x, y), baseline.pixel(x, y));
@@ -87,13 +97,21 @@ BaselineComparison compareWithBaseline(const QImage& rendered, const QString& na
                 diff.setPixel(x, y,
                               d > kChannelTolerance ? qRgb(255, 0, 0) : qRgb(grey, grey, grey));
                 differing += d > kChannelTolerance;
+                perTile[(y / kTilePx) * tilesPerRow + x / kTilePx] += d > kChannelTolerance;
             }
+        const auto worst = std::max_element(perTile.begin(), perTile.end());
         const double share = double(differing) / (picture.width() * picture.height());
-        if (share <= kDifferingShare)
+        if (share <= kDifferingShare && *worst <= kDifferingPerTile)
             return {true, {}};
-        problem = QString("%1 pixels (%2 %) differ from the baseline")
+        const int worstTile = int(worst - perTile.begin());
+        problem = QString("%1 pixels (%2 %) differ from the baseline; %3 of the %4 pixels of "
+                          "the tile at %5,%6")
                       .arg(differing)
-                      .arg(100 * share, 0, 'f', 2);
+                      .arg(100 * share, 0, 'f', 2)
+                      .arg(*worst)
+                      .arg(kTilePx * kTilePx)
+                      .arg(worstTile % tilesPerRow * kTilePx)
+                      .arg(worstTile / tilesPerRow * kTilePx);
     }
 
     const QString renderedPath = QDir::current().absoluteFilePath(name + ".rendered.png");

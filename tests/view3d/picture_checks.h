@@ -39,9 +39,10 @@ struct BaselineComparison {
 };
 
 // Compares with baselines/<name>.png. Pixels may differ by a little in each channel
-// (software rasterisers round differently), and a few may differ more (edges); beyond
-// that the rendered picture and a difference picture are written to the working directory
-// as <name>.rendered.png and <name>.diff.png. With CARDAN_UPDATE_BASELINES=1 in the
+// (software rasterisers round differently), and a few may differ more (edges), both in the
+// whole picture and in each 8 × 8 tile, so that a small part missing shows; beyond that the
+// rendered picture and a difference picture are written to the working directory as
+// <name>.rendered.png and <name>.diff.png. With CARDAN_UPDATE_BASELINES=1 in the
 // environment the baseline is rewritten from the rendered picture instead.
 BaselineComparison compareWithBaseline(const QImage& rendered, const QString& name);
 

@@ -1,15 +1,19 @@
-// Pictures of the 3D view: the main scene of a whole layout against its baseline, every
-// model and joint sphere where the scene's frames put it, the fixed angle per pixel, the
-// three views and the zoom, and the on-screen picture (also through a parent's grab, as
-// the main window takes its screen picture) following the scene at once.
+// Pictures of the 3D view: the main scene of a whole layout against its baseline (which
+// tells each small part missing), every model and joint sphere where the scene's frames
+// put it, the fixed angle per pixel, the three views and the zoom, and the on-screen
+// picture (also through a parent's grab, as the main window takes its screen picture)
+// following the scene at once.
 #include "main_scene.h"
 #include "picture_checks.h"
 
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
+#include <filesystem>
+#include <fstream>
 
 using namespace cardan;
 using pictures::isBackdrop;
@@ -56,6 +60,39 @@ class PicturesTest : public QObject {
         const QImage picture = main.view.renderToImage(QSize(800, 600));
         const auto comparison = pictures::compareWithBaseline(picture, "main_scene_3d");
         QVERIFY2(comparison.matches, qPrintable(comparison.report));
+    }
+
+    // The comparison sees each of the small parts: with its model swapped for a tiny
+    // triangle, the picture no longer matches.
+    void theBaselineTellsEverySmallPartMissing_data() {
+        QTest::addColumn<int>("object");
+        QTest::newRow("fork-flange, gearbox side") << int(ObjectId::Vil_flan_KPP);
+        QTest::newRow("fork-flange, axle side") << int(ObjectId::Vil_flan_most);
+        QTest::newRow("inductor") << int(ObjectId::Induk);
+        QTest::newRow("axle flange T-150") << int(ObjectId::Flanec_150_mosta);
+        QTest::newRow("shaft half, axle side") << int(ObjectId::KardMost);
+        QTest::newRow("final drive housing") << int(ObjectId::BangoMosta);
+    }
+    void theBaselineTellsEverySmallPartMissing() {
+        QFETCH(int, object);
+        if (qEnvironmentVariableIntValue("CARDAN_UPDATE_BASELINES") == 1)
+            QSKIP("the baselines are being rewritten: a broken picture must not become one");
+        fixtures::MainScene main;
+        QTemporaryDir folder;
+        const std::filesystem::path tiny = folder.path().toStdString() + "/tiny.stl";
+        std::ofstream(tiny) << "solid tiny\n facet normal 0 0 1\n  outer loop\n"
+                               "   vertex 0 0 0\n   vertex 1 0 0\n   vertex 0 1 0\n"
+                               "  endloop\n endfacet\nendsolid tiny\n";
+        QVERIFY(!main.scene.loadMesh(ObjectId(object), tiny));
+        show3DView(main.scene[ObjectId::Scena]);
+        main.view.wheel(2 * 120);
+        const QImage picture = main.view.renderToImage(QSize(800, 600));
+        // The pictures of the mismatch go to the temporary folder, not over those of a real one.
+        const QString workingDir = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        const bool matches = pictures::compareWithBaseline(picture, "main_scene_3d").matches;
+        QDir::setCurrent(workingDir);
+        QVERIFY(!matches);
     }
 
     // Catches a model that is missing or drawn with a wrong frame: the root's turn, a
