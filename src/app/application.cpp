@@ -27,12 +27,12 @@ namespace {
 // width, for Trebuchet MS (the wide default face runs the about text off its field).
 void installFontSubstitutions() {
     static const bool installed = [] {
-        QFont::insertSubstitutions(QStringLiteral("Tahoma"),
-                                   {QStringLiteral("DejaVu Sans Condensed"),
-                                    QStringLiteral("DejaVu Sans")});
-        QFont::insertSubstitutions(QStringLiteral("Trebuchet MS"),
-                                   {QStringLiteral("PT Sans"),
-                                    QStringLiteral("DejaVu Sans Condensed")});
+        QFont::insertSubstitutions(
+            QStringLiteral("Tahoma"),
+            {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
+        QFont::insertSubstitutions(
+            QStringLiteral("Trebuchet MS"),
+            {QStringLiteral("PT Sans"), QStringLiteral("DejaVu Sans Condensed")});
         return true;
     }();
     Q_UNUSED(installed);

@@ -8,8 +8,8 @@
 #include "form_o_prilojenii.h"
 #include "form_zastavka.h"
 #include "layout/animation.h"
-#include "screen_picture.h"
 #include "layout/search_bounds.h"
+#include "screen_picture.h"
 #include "view3d/scene_view.h"
 #include "widgets/dialogs.h"
 #include "widgets/numeric_field.h"
@@ -103,12 +103,12 @@ MainWindow::MainWindow(QWidget* parent)
     // application's stylesheet a font set on the window would not reach its children; and
     // kept to the window's own controls, so that Qt's file dialogs keep the desktop's font
     // (the bold 16 px cut the columns of their file lists).
-    setStyleSheet(QStringLiteral(
-        "#ClientArea, #ClientArea QWidget, QMessageBox, QMessageBox QWidget"
-        " { font-family: Tahoma; font-size: 16px; font-weight: bold; }"
-        "QMenuBar, QMenuBar QMenu, #PopupMenu1, #ClientArea QMenu"
-        " { font-family: Tahoma; font-size: 14px; font-weight: normal; }"
-        "#ClientArea #Memo_Primech { font-size: 13px; font-weight: normal; }"));
+    setStyleSheet(
+        QStringLiteral("#ClientArea, #ClientArea QWidget, QMessageBox, QMessageBox QWidget"
+                       " { font-family: Tahoma; font-size: 16px; font-weight: bold; }"
+                       "QMenuBar, QMenuBar QMenu, #PopupMenu1, #ClientArea QMenu"
+                       " { font-family: Tahoma; font-size: 14px; font-weight: normal; }"
+                       "#ClientArea #Memo_Primech { font-size: 13px; font-weight: normal; }"));
 
     createClientArea();
     createMenus();

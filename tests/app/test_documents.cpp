@@ -4,8 +4,8 @@
 #include "app/form_glavn.h"
 #include "app/form_o_prilojenii.h"
 #include "program_dir_fixture.h"
-#include "window_checks.h"
 #include "view3d/scene_view.h"
+#include "window_checks.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -17,9 +17,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QTextDocument>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>

@@ -4,10 +4,10 @@
 #include "app/form_glavn.h"
 #include "app/form_zastavka.h"
 #include "program_dir_fixture.h"
-#include "window_checks.h"
 #include "view3d/scene_view.h"
 #include "widgets/numeric_field.h"
 #include "widgets/radio_group.h"
+#include "window_checks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,10 +21,10 @@
 #include <QOpenGLWidget>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
-#include <QTest>
-#include <QTimer>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTest>
+#include <QTimer>
 #include <cmath>
 #include <cstdint>
 

@@ -6,9 +6,9 @@
 #include "layout/shaft.h"
 #include "layout_examples.h"
 #include "program_dir_fixture.h"
-#include "window_checks.h"
 #include "view3d/scene_view.h"
 #include "widgets/outcome_report.h"
+#include "window_checks.h"
 
 #include <QAction>
 #include <QApplication>

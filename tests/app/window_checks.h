@@ -7,11 +7,11 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
-#include <QCoreApplication>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -46,10 +46,9 @@ class BlueTheme {
 inline void turnWheel(QWidget* over, int delta, QPoint at = QPoint(-1, -1)) {
     QWidget* window = over->window();
     const QPoint local = at.x() < 0 ? over->rect().center() : at;
-    QWindowSystemInterface::handleWheelEvent(window->windowHandle(),
-                                             QPointF(over->mapTo(window, local)),
-                                             QPointF(over->mapToGlobal(local)), QPoint(),
-                                             QPoint(0, delta));
+    QWindowSystemInterface::handleWheelEvent(
+        window->windowHandle(), QPointF(over->mapTo(window, local)),
+        QPointF(over->mapToGlobal(local)), QPoint(), QPoint(0, delta));
     QCoreApplication::processEvents();
 }
 
@@ -85,8 +84,7 @@ inline int inkWidth(const QImage& picture, const QRect& area, const QColor& ink,
 inline int inkWidthOfText(const QString& text, const QFont& font, const QColor& ink,
                           const QColor& background) {
     const QFontMetrics metrics(font);
-    QImage alone(metrics.horizontalAdvance(text) + 20, metrics.height() + 10,
-                 QImage::Format_RGB32);
+    QImage alone(metrics.horizontalAdvance(text) + 20, metrics.height() + 10, QImage::Format_RGB32);
     alone.fill(background);
     QPainter painter(&alone);
     painter.setFont(font);
