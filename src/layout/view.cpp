@@ -13,7 +13,7 @@ double tangentPerPixel() {
     return 1270.0 / (Camera::kFocalLength * Camera::kFocalLength * Camera::kRenderDpi);
 }
 
-Projection projectionFor(const Camera&, int widthPx, int heightPx) {
+Projection projectionFor(int widthPx, int heightPx) {
     Projection p;
     const double half = std::max(heightPx, 1) / 2.0;
     p.verticalViewAngleDeg = 2 * toDegrees(std::atan(half * tangentPerPixel()));

@@ -30,7 +30,7 @@ struct Projection {
 
 // tan(angle from the view centre) per pixel: 1270 / (focal length² × 96).
 double tangentPerPixel();
-Projection projectionFor(const Camera& camera, int widthPx, int heightPx);
+Projection projectionFor(int widthPx, int heightPx);
 
 // Navigation state of the main window: the pointer position of the previous movement.
 struct PointerTracker {

@@ -227,7 +227,7 @@ void SceneDrawing::update(int widthPx, int heightPx) {
 
     // On the +Z axis aimed at the origin, +Y up, with the fixed angle per pixel.
     vtkCamera* view = actors_->renderer->GetActiveCamera();
-    const Projection projection = projectionFor(camera_, widthPx, heightPx);
+    const Projection projection = projectionFor(widthPx, heightPx);
     view->SetFocalPoint(0, 0, 0);
     view->SetPosition(camera_.position[0], camera_.position[1], camera_.position[2]);
     view->SetViewUp(0, 1, 0);

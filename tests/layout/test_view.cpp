@@ -126,13 +126,12 @@ TEST(WheelZoom, PanningSpeedGrowsWithTheCameraDistance) {
 
 TEST(Projection, FixedAnglePerPixelWhateverTheViewSize) {
     EXPECT_NEAR(tangentPerPixel(), 0.0013229, 1e-7);
-    const Camera camera;
     for (int height : {300, 853, 1200}) {
-        const Projection p = projectionFor(camera, 1318, height);
+        const Projection p = projectionFor(1318, height);
         const double halfAngle = p.verticalViewAngleDeg / 2 * M_PI / 180;
         EXPECT_NEAR(std::tan(halfAngle) / (height / 2.0), tangentPerPixel(), 1e-12);
     }
-    const Projection p = projectionFor(camera, 1000, 800);
+    const Projection p = projectionFor(1000, 800);
     EXPECT_NEAR(p.nearPlane, 0.7559, 1e-4); // the larger side, 1000 px, decides
     EXPECT_NEAR(p.farPlane - p.nearPlane, 100000, 1e-9);
 }
