@@ -227,10 +227,7 @@ Status Dataset::reopen(std::string statement, std::vector<Value> parameters) {
 }
 
 Status Dataset::refresh() {
-    Status status = checkOpen();
-    if (!status.ok())
-        return status;
-    status = settlePending();
+    Status status = checkOpenAndSettled();
     if (!status.ok())
         return status;
     const std::int64_t currentKey = key();
@@ -257,6 +254,13 @@ Status Dataset::checkOpen() const {
     if (!isOpen())
         return Status::failed("Набор данных " + name_ + " закрыт.");
     return Status::done();
+}
+
+// Operations that change the rows or the current row start from an open dataset whose
+// pending row, if any, has been posted or dropped.
+Status Dataset::checkOpenAndSettled() {
+    Status status = checkOpen();
+    return status.ok() ? settlePending() : status;
 }
 
 // Makes `row` current and tells it, when it is another row than before.
@@ -428,20 +432,14 @@ Status Dataset::startInsert(int row) {
 }
 
 Status Dataset::insert() {
-    Status status = checkOpen();
-    if (!status.ok())
-        return status;
-    status = settlePending();
+    Status status = checkOpenAndSettled();
     if (!status.ok())
         return status;
     return startInsert(std::max(current_, 0));
 }
 
 Status Dataset::append() {
-    Status status = checkOpen();
-    if (!status.ok())
-        return status;
-    status = settlePending();
+    Status status = checkOpenAndSettled();
     if (!status.ok())
         return status;
     return startInsert(recordCount());

@@ -156,6 +156,7 @@ class Dataset {
     // current row is still the same record.
     void replaceRows(std::vector<Row> rows, int current, bool sameRecord = false);
     Status checkOpen() const;
+    Status checkOpenAndSettled();
     Status settlePending();
     Status moveTo(int row);
     void setCurrent(int row);
