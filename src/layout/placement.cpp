@@ -22,7 +22,11 @@ void placePowerUnit(Layout& layout, Scene& scene) {
     const double g = toRadians(kpp.NE_al_g);
     const double sae = kpp.NE_SAE;
 
+    // Roll and turn are set from rest: set over the angles of an earlier apply, the turn
+    // would go about an axis the old roll had already tilted, and a repeated apply would
+    // leave the unit otherwise oriented than the same apply in a fresh scene.
     for (ObjectId id : {ObjectId::PerehSAE, ObjectId::GMP, ObjectId::Induk}) {
+        scene[id].resetRotations();
         scene[id].setRollAngle(kpp.NE_al_v);
         scene[id].setTurnAngle(kpp.NE_al_g);
     }

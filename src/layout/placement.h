@@ -19,8 +19,9 @@ inline constexpr std::string_view kMsgAxleModelNotLoaded = "Не смог заг
 // The power unit apply refuses an attachment point whose X is exactly 0 (not inserted).
 std::optional<std::string> checkPowerUnitAttachment(const PowerUnitValues& kpp);
 
-// Orients and places PerehSAE, GMP and Induk from the power-unit window and copies the
-// reference point (GMP's position read back), angles and lengths into Ishod_dannye.
+// Orients (from rest, so a repeated apply gives the orientation of a first one) and places
+// PerehSAE, GMP and Induk from the power-unit window and copies the reference point (GMP's
+// position read back), angles and lengths into Ishod_dannye.
 void placePowerUnit(Layout& layout, Scene& scene);
 
 // Loads the axle models and places the input flange and its carrier group, when an axle

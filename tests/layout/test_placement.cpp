@@ -81,6 +81,41 @@ TEST(PowerUnitAttachment, XExactlyZeroMeansNotInserted) {
     EXPECT_FALSE(checkPowerUnitAttachment(kpp));
 }
 
+// A second apply with other angles leaves the unit as a first apply of those angles
+// would in a fresh scene; the stored angles are the ones set.
+TEST(PowerUnitPlacement, ARepeatedApplyOrientsAsAFirstApply) {
+    struct Angles {
+        double v, g;
+    };
+    const std::pair<Angles, Angles> cases[] = {
+        {{5, 0}, {3, 0}},   {{0, 10}, {0, -4}}, {{10, 10}, {10, 10}},
+        {{10, 20}, {3, -7}}, {{-6, 15}, {8, 15}}, {{30, 40}, {0, 0}},
+    };
+    for (const auto& [first, second] : cases) {
+        Layout layout;
+        layout.kpp.NE_X = 3000;
+        layout.kpp.NE_al_v = first.v;
+        layout.kpp.NE_al_g = first.g;
+        Scene scene;
+        placePowerUnit(layout, scene);
+        layout.kpp.NE_al_v = second.v;
+        layout.kpp.NE_al_g = second.g;
+        placePowerUnit(layout, scene);
+        Scene fresh;
+        placePowerUnit(layout, fresh);
+        for (ObjectId id : {ObjectId::GMP, ObjectId::PerehSAE, ObjectId::Induk}) {
+            SCOPED_TRACE(std::string(scene[id].name()) + " " + std::to_string(first.v) + "/" +
+                         std::to_string(first.g) + " then " + std::to_string(second.v) + "/" +
+                         std::to_string(second.g));
+            EXPECT_NEAR((scene[id].up() - fresh[id].up()).length(), 0, 1e-6);
+            EXPECT_NEAR((scene[id].direction() - fresh[id].direction()).length(), 0, 1e-6);
+            EXPECT_EQ(scene[id].rollAngle(), float(second.v));
+            EXPECT_EQ(scene[id].turnAngle(), float(second.g));
+        }
+        EXPECT_EQ(scene[ObjectId::GMP].positionVec().x, fresh[ObjectId::GMP].positionVec().x);
+    }
+}
+
 TEST(PowerUnitPlacement, ARepeatedApplyTurnsByTheDifferenceOnly) {
     Layout layout;
     layout.kpp.NE_X = 3000;

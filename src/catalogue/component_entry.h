@@ -1,0 +1,71 @@
+// Choosing and entering catalogue components as the catalogue windows do it: finding the
+// row a selector's text names, the checks of each entry tab in their order, and adding a
+// new row whole or not at all.
+#pragma once
+
+#include "catalogue/dataset.h"
+#include "catalogue/status.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cardan::catalogue {
+
+inline constexpr std::string_view kMsgEntered = "Введено.";
+inline constexpr std::string_view kMsgDeleted = "Удалено.";
+inline constexpr std::string_view kMsgNoDesignation = "Вы не ввели обозначение.";
+inline constexpr std::string_view kMsgLengthZeroSure = "Точно длина =0?";
+inline constexpr std::string_view kMsgNoFlange = "Вы не ввели фланец.";
+inline constexpr std::string_view kMsgNoHousingSize = "Вы не ввели размерность картера.";
+inline constexpr std::string_view kMsgNoModelFormat = "Вы не выбрали расширение 3D файла.";
+inline constexpr std::string_view kMsgLengthZero = "Длина не может быть =0.";
+inline constexpr std::string_view kMsgNoCoordinateName = "Вы не ввели обозначение координат.";
+
+// Makes current the row a selector's text names: the first row whose field equals the text
+// without regard to letter case, else the first whose field begins with it, so that "A1"
+// finds A1 even where A12 comes first. Not found: the current row stays.
+Dataset::LocateResult locateDesignation(Dataset& dataset, std::string_view field,
+                                        std::string_view text);
+
+// The checks of an entry tab, in their order: notices to show and go on, then at most one
+// stop that ends the entry with nothing entered.
+struct EntryCheck {
+    std::vector<std::string_view> notices;
+    std::optional<std::string_view> stop;
+};
+
+struct PowerUnitInput {
+    std::string designation; // Obozn
+    double lengthMm = 0;     // L
+    std::string flange;      // Flanec
+    std::string housing;     // SAE
+    std::string description; // Opisanie
+    std::optional<std::string> modelFormat; // Rashirenie: "stl" or "wrl", none when not chosen
+};
+
+// A length of exactly 0 is only questioned; the unit is still entered.
+EntryCheck checkPowerUnitInput(const PowerUnitInput& input);
+// Inductors and adapters: a designation and a length other than 0.
+EntryCheck checkLengthInput(std::string_view designation, double lengthMm);
+// Coordinate sets: only the name is checked; zeros and negative values are entered as typed.
+EntryCheck checkCoordinateInput(std::string_view name);
+
+// One field of a new row.
+struct EntryValue {
+    std::string_view field;
+    Value value; // a number, a text or the bytes of a model
+};
+
+// Texts longer than their columns allow, found before anything is written: the message
+// names the field, its length and the limit.
+Status checkEntryTexts(const Dataset& dataset, const std::vector<EntryValue>& values);
+
+// Adds a new row at the current position with these values, in this order, and posts it:
+// the new row is current afterwards. Nothing half-written stays behind: the texts are
+// checked first, and when a write or the post fails the new row is cancelled (the row
+// current before becomes current again) and the message says why.
+Status enterRow(Dataset& dataset, std::vector<EntryValue> values);
+
+} // namespace cardan::catalogue

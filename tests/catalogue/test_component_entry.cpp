@@ -1,0 +1,201 @@
+// Choosing a component by the selector's text (an exact match before a longer designation
+// that begins with it), the checks of the entry tabs in their order, and the entry of a new
+// row that is added whole or not at all.
+#include "catalogue/catalogue.h"
+#include "catalogue/component_entry.h"
+#include "catalogue_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace cardan::catalogue;
+using cardan::fixtures::ProgramDir;
+
+namespace {
+
+class ComponentEntryTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        cardan::fixtures::makeCatalogue(dir);
+        ASSERT_TRUE(catalogue.connect().ok());
+    }
+    Dataset& kpp() { return catalogue[DatasetId::Query_KPP]; }
+    Dataset& coordinates() { return catalogue[DatasetId::Query_Koordin]; }
+
+    ProgramDir dir;
+    Catalogue catalogue{dir.path()};
+};
+
+TEST_F(ComponentEntryTest, LocatesTheExactDesignationBeforeALongerOne) {
+    cardan::fixtures::addRows(kpp(), "Obozn", {"A12", "A1", "МК-15Б", "МК-15", "B7", ""});
+    struct Case {
+        const char* typed;
+        bool found;
+        const char* current; // the designation current afterwards
+    };
+    const Case cases[] = {
+        {"A1", true, "A1"},        // A12 comes first but A1 is the one named
+        {"a1", true, "A1"},        // letter case ignored
+        {"A", true, "A12"},        // a beginning only: the first row that begins with it
+        {"мк-15", true, "МК-15"},  // Cyrillic case ignored as well
+        {"мк-15б", true, "МК-15Б"},
+        {"мк", true, "МК-15Б"},
+        {"A1 ", false, "B7"},      // nothing matches: the row stays where it was
+        {"Т", false, "B7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(kpp().locate("Obozn", "B7").found);
+        const Dataset::LocateResult result = locateDesignation(kpp(), "Obozn", c.typed);
+        EXPECT_TRUE(result.status.ok());
+        EXPECT_EQ(result.found, c.found);
+        EXPECT_EQ(kpp().readText("Obozn"), c.current);
+    }
+}
+
+TEST_F(ComponentEntryTest, LocateRefusesOnAClosedDatasetOrAMissingField) {
+    cardan::fixtures::addRows(kpp(), "Obozn", {"A1"});
+    EXPECT_FALSE(locateDesignation(kpp(), "NoSuchField", "A1").status.ok());
+    kpp().close();
+    const Dataset::LocateResult closed = locateDesignation(kpp(), "Obozn", "A1");
+    EXPECT_FALSE(closed.status.ok());
+    EXPECT_FALSE(closed.found);
+}
+
+TEST(EntryChecks, PowerUnitChecksInTheirOrder) {
+    const PowerUnitInput complete{"КП-6", 780, "T-180", "SAE 1", "", std::string("stl")};
+    struct Case {
+        const char* what;
+        PowerUnitInput input;
+        std::vector<std::string_view> notices;
+        std::optional<std::string_view> stop;
+    };
+    auto with = [&](auto change) {
+        PowerUnitInput input = complete;
+        change(input);
+        return input;
+    };
+    const Case cases[] = {
+        {"complete", complete, {}, std::nullopt},
+        {"no designation, nothing else either",
+         with([](PowerUnitInput& i) {
+             i.designation.clear();
+             i.lengthMm = 0;
+             i.flange.clear();
+         }),
+         {},
+         kMsgNoDesignation},
+        {"length 0 is only questioned", with([](PowerUnitInput& i) { i.lengthMm = 0; }),
+         {kMsgLengthZeroSure}, std::nullopt},
+        {"length 0 and no flange",
+         with([](PowerUnitInput& i) {
+             i.lengthMm = 0;
+             i.flange.clear();
+         }),
+         {kMsgLengthZeroSure}, kMsgNoFlange},
+        {"no flange before no housing",
+         with([](PowerUnitInput& i) {
+             i.flange.clear();
+             i.housing.clear();
+         }),
+         {}, kMsgNoFlange},
+        {"no housing", with([](PowerUnitInput& i) { i.housing.clear(); }), {}, kMsgNoHousingSize},
+        {"no format", with([](PowerUnitInput& i) { i.modelFormat.reset(); }), {},
+         kMsgNoModelFormat},
+        {"negative length and blank designation pass",
+         with([](PowerUnitInput& i) {
+             i.lengthMm = -5;
+             i.designation = "  ";
+         }),
+         {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const EntryCheck check = checkPowerUnitInput(c.input);
+        EXPECT_EQ(check.notices, c.notices);
+        EXPECT_EQ(check.stop, c.stop);
+    }
+}
+
+TEST(EntryChecks, InductorAdapterAndCoordinateChecks) {
+    EXPECT_EQ(checkLengthInput("", 40).stop, kMsgNoDesignation);
+    EXPECT_EQ(checkLengthInput("", 0).stop, kMsgNoDesignation);
+    EXPECT_EQ(checkLengthInput("ИНД", 0).stop, kMsgLengthZero);
+    EXPECT_EQ(checkLengthInput("ИНД", -0.0).stop, kMsgLengthZero);
+    EXPECT_FALSE(checkLengthInput("ИНД", -40).stop);
+    EXPECT_FALSE(checkLengthInput("ИНД", 1e-9).stop);
+    EXPECT_EQ(checkCoordinateInput("").stop, kMsgNoCoordinateName);
+    EXPECT_FALSE(checkCoordinateInput(" ").stop);
+    EXPECT_EQ(std::string(kMsgLengthZero), "Длина не может быть =0.");
+}
+
+TEST_F(ComponentEntryTest, EntersAWholeRowThatBecomesCurrent) {
+    cardan::fixtures::addRows(kpp(), "Obozn", {"P1", "P2"});
+    ASSERT_TRUE(kpp().first().ok());
+    const Bytes model{'s', 'o', 'l', 'i', 'd', 0, 1, 2};
+    ASSERT_TRUE(enterRow(kpp(), {{"Obozn", std::string("P3")},
+                                 {"3D", model},
+                                 {"L", 780.5},
+                                 {"Flanec", std::string("T-180")},
+                                 {"Rashirenie", std::string("wrl")}})
+                    .ok());
+    EXPECT_EQ(kpp().state(), DatasetState::Browse);
+    EXPECT_EQ(kpp().recordCount(), 3);
+    EXPECT_EQ(kpp().readText("Obozn"), "P3");
+    EXPECT_EQ(kpp().readModel("3D"), model);
+    EXPECT_EQ(kpp().readNumber("L"), 780.5);
+    EXPECT_NE(kpp().key(), 0);
+
+    // What was posted is in the file: a fresh connection reads it back.
+    Catalogue again(dir.path());
+    ASSERT_TRUE(again.connect().ok());
+    ASSERT_TRUE(again[DatasetId::Query_KPP].locate("Obozn", "P3").found);
+    EXPECT_EQ(again[DatasetId::Query_KPP].readText("Rashirenie"), "wrl");
+}
+
+// A failed entry leaves no half-written row behind: the table and the current row are as
+// they were, nothing stays pending, and the message says why.
+TEST_F(ComponentEntryTest, AFailedEntryLeavesNothingBehind) {
+    cardan::fixtures::addRows(coordinates(), "Obozn_koordin", {"A", "B"});
+    ASSERT_TRUE(coordinates().first().ok());
+    const std::string tooLong(256, 'x');
+    std::string cyrillicAtLimit; // 255 characters in 510 bytes: allowed
+    for (int i = 0; i < 255; ++i)
+        cyrillicAtLimit += "Ж";
+    struct Case {
+        const char* what;
+        std::vector<EntryValue> values;
+        const char* messagePart;
+    };
+    const Case cases[] = {
+        {"a name longer than its column",
+         {{"Obozn_koordin", tooLong}, {"X", 1.0}},
+         "слишком длинный: длина 256, допускается не больше 255"},
+        {"a field that does not exist", {{"Obozn_koordin", std::string("C")}, {"W", 1.0}}, "W"},
+    };
+    int inserts = 0;
+    coordinates().setCurrentRowChangedHandler([&] { ++inserts; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Status status = enterRow(coordinates(), c.values);
+        ASSERT_FALSE(status.ok());
+        EXPECT_NE(status.message().find(c.messagePart), std::string::npos) << status.message();
+        EXPECT_EQ(coordinates().state(), DatasetState::Browse);
+        EXPECT_EQ(coordinates().recordCount(), 2);
+        EXPECT_EQ(coordinates().readText("Obozn_koordin"), "A");
+    }
+    // The text too long was refused before any row was opened.
+    EXPECT_EQ(inserts, 2); // the second case: insert and its cancel
+    Catalogue again(dir.path());
+    ASSERT_TRUE(again.connect().ok());
+    EXPECT_EQ(again[DatasetId::Query_Koordin].recordCount(), 2);
+
+    ASSERT_TRUE(enterRow(coordinates(), {{"Obozn_koordin", cyrillicAtLimit}}).ok());
+    EXPECT_EQ(coordinates().recordCount(), 3);
+}
+
+TEST_F(ComponentEntryTest, AnEntryOnAClosedDatasetFails) {
+    coordinates().close();
+    EXPECT_FALSE(enterRow(coordinates(), {{"Obozn_koordin", std::string("C")}}).ok());
+}
+
+} // namespace
