@@ -15,6 +15,7 @@ NumericField::NumericField(QWidget* parent) : QLineEdit(parent) {
         QRegularExpression(QStringLiteral("[-+]?[0-9]*([,.][0-9]*)?")), this));
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setText(format(value_, decimals_));
+    connect(this, &QLineEdit::textEdited, this, &NumericField::followTypedText);
 }
 
 NumericField::NumericField(const QString& objectName, QWidget* parent) : NumericField(parent) {
@@ -79,6 +80,15 @@ void NumericField::focusOutEvent(QFocusEvent* event) {
         userWasIn_ = false;
         rereadShownText();
     }
+}
+
+void NumericField::followTypedText(const QString& text) {
+    // A button that takes no focus, pressed right after typing, reads what was typed: the
+    // value counts before the field is left, unrounded until then.
+    userWasIn_ = true;
+    double typed = 0;
+    if (parse(text, &typed))
+        store(typed);
 }
 
 void NumericField::rereadShownText() {

@@ -1,6 +1,7 @@
 // The numeric field used for every NE_ control: it holds one double and shows it with a
 // fixed number of decimals and the decimal comma. A value set by code keeps its full
-// precision; a value the user leaves behind is re-read from the shown text.
+// precision; a value being typed counts as typed, and once the user leaves the field it is
+// re-read from the shown text.
 #pragma once
 
 #include <QLineEdit>
@@ -34,6 +35,9 @@ class NumericField : public QLineEdit {
     void focusOutEvent(QFocusEvent* event) override;
 
   private:
+    // The held value follows the text as it is typed; a half-typed text ("-", "") that is
+    // no number yet leaves the value as it was.
+    void followTypedText(const QString& text);
     // What the engineer sees is what counts once he has been in the field: the shown
     // text is read back, so a typed value is rounded to the shown decimals.
     void rereadShownText();

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 #include <cmath>
 #include <limits>
 
@@ -20,10 +21,19 @@ class NumericFieldTest : public QObject {
         QWidget window;
         NumericField* field;
         Form() : field(new NumericField(QStringLiteral("NE_X"), &window)) { window.show(); }
-        void typeAndLeave(const QString& keys) {
+        // Types over the whole text; '\b' stands for the backspace key.
+        void type(const QString& keys) {
             fixtures::enterField(field);
             field->selectAll();
-            QTest::keyClicks(field, keys);
+            for (QChar key : keys) {
+                if (key == QLatin1Char('\b'))
+                    QTest::keyClick(field, Qt::Key_Backspace);
+                else
+                    QTest::keyClicks(field, QString(key));
+            }
+        }
+        void typeAndLeave(const QString& keys) {
+            type(keys);
             fixtures::leaveField(field);
         }
     };
@@ -97,8 +107,62 @@ class NumericFieldTest : public QObject {
         form.typeAndLeave(typed);
         QCOMPARE(form.field->value(), value);
         QCOMPARE(form.field->text(), shown);
-        QCOMPARE(changed.count(), 1);
-        QCOMPARE(changed.first().first().toDouble(), value);
+        // The value followed the typing; what listeners hold at the end is the rounded one.
+        QVERIFY(!changed.isEmpty());
+        QCOMPARE(changed.last().first().toDouble(), value);
+    }
+
+    void typedValueCountsBeforeLeaving_data() {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<double>("typed");  // held while still in the field
+        QTest::addColumn<double>("left");   // held once the field is left
+        QTest::addColumn<QString>("shown"); // shown once the field is left
+        QTest::newRow("more decimals than shown") << "12,34" << 12.34 << 12.3 << "12,3";
+        QTest::newRow("decimal point") << "0.05" << 0.05 << 0.1 << "0,1";
+        QTest::newRow("negative") << "-5,57" << -5.57 << -5.6 << "-5,6";
+        QTest::newRow("mark typed last") << "12," << 12.0 << 12.0 << "12,0";
+        QTest::newRow("mark typed first") << ",5" << 0.5 << 0.5 << "0,5";
+        QTest::newRow("sign alone keeps the value") << "-" << 65.0 << 65.0 << "65,0";
+        QTest::newRow("emptied keeps the value") << "\b" << 65.0 << 65.0 << "65,0";
+        QTest::newRow("typed, then erased back to a sign") << "7\b\b-" << 7.0 << 7.0 << "7,0";
+    }
+    void typedValueCountsBeforeLeaving() {
+        QFETCH(QString, keys);
+        QFETCH(double, typed);
+        QFETCH(double, left);
+        QFETCH(QString, shown);
+        Form form;
+        form.field->setValue(65);
+        QSignalSpy changed(form.field, &NumericField::valueChanged);
+        form.type(keys);
+        QCOMPARE(form.field->value(), typed);
+        if (typed != 65.0)
+            QCOMPARE(changed.last().first().toDouble(), typed);
+        fixtures::leaveField(form.field);
+        QCOMPARE(form.field->value(), left);
+        QCOMPARE(form.field->text(), shown);
+    }
+
+    // A button that takes no focus leaves the engineer in the field: its handler must still
+    // read what he typed.
+    void aButtonThatTakesNoFocusReadsTheTypedValue() {
+        Form form;
+        auto* apply = new QToolButton(&form.window);
+        apply->setFocusPolicy(Qt::NoFocus);
+        double read = 0;
+        QObject::connect(apply, &QToolButton::clicked, [&] { read = form.field->value(); });
+        form.type(QStringLiteral("1250,55"));
+        QTest::mouseClick(apply, Qt::LeftButton);
+        QCOMPARE(read, 1250.55);
+        QCOMPARE(form.field->text(), QStringLiteral("1250,55"));
+    }
+
+    void valueSetByCodeWhileTypingIsShownAndHeld() {
+        Form form;
+        form.type(QStringLiteral("3,3"));
+        form.field->setValue(-40.25);
+        QCOMPARE(form.field->value(), -40.25);
+        QCOMPARE(form.field->text(), QStringLiteral("-40,3"));
     }
 
     void valueSetByCodeIsRoundedOnceTheUserPassesThrough() {
