@@ -136,6 +136,40 @@ class TestSelectorList : public QObject {
         QCOMPARE(selector.lineEdit()->text(), typed);
     }
 
+    // The update runs on every change of the selector's text, while the engineer types.
+    void theTypingPlaceStays_data() {
+        QTest::addColumn<int>("selectionStart"); // -1: no selection
+        QTest::addColumn<int>("selectionLength");
+        QTest::addColumn<int>("cursor");
+        QTest::newRow("cursor inside the text") << -1 << 0 << 2;
+        QTest::newRow("cursor at the start") << -1 << 0 << 0;
+        QTest::newRow("completion offered after the typed letters") << 2 << 3 << 5;
+        QTest::newRow("selected from right to left") << 1 << 3 << 1;
+    }
+    void theTypingPlaceStays() {
+        QFETCH(int, selectionStart);
+        QFETCH(int, selectionLength);
+        QFETCH(int, cursor);
+        addRows(kpp(), "Obozn", {"МК-15", "ZF-6S"});
+        QComboBox selector;
+        selector.setEditable(true);
+        updateSelectorList(selector, kpp(), "Obozn");
+        selector.setEditText("МК-15");
+        QLineEdit* edit = selector.lineEdit();
+        if (selectionStart < 0)
+            edit->setCursorPosition(cursor);
+        else if (cursor == selectionStart)
+            edit->setSelection(selectionStart + selectionLength, -selectionLength);
+        else
+            edit->setSelection(selectionStart, selectionLength);
+
+        updateSelectorList(selector, kpp(), "Obozn");
+        QCOMPARE(edit->text(), QString("МК-15"));
+        QCOMPARE(edit->cursorPosition(), cursor);
+        QCOMPARE(edit->selectionStart(), selectionStart);
+        QCOMPARE(edit->selectedText().size(), selectionLength);
+    }
+
     void aSelectorThatCannotBeTypedInKeepsItsChoice() {
         addRows(kpp(), "Obozn", {"A", "B", "C"});
         QComboBox selector;

@@ -19,20 +19,49 @@ QStringList designationsOf(const Dataset& dataset, std::string_view field) {
     return designations;
 }
 
+namespace {
+
+// Where the engineer is in the selector's text: the cursor and the selected part (the
+// completion offered while he types), so that he goes on typing where he was.
+struct TextPlace {
+    int cursor = 0;
+    int selectionStart = -1;
+    int selectionLength = 0;
+
+    static TextPlace of(const QLineEdit& edit) {
+        return {edit.cursorPosition(), edit.selectionStart(), edit.selectedText().size()};
+    }
+    void restore(QLineEdit& edit) const {
+        if (selectionStart < 0) {
+            edit.setCursorPosition(cursor);
+        } else if (cursor == selectionStart) { // selected from right to left
+            edit.setSelection(selectionStart + selectionLength, -selectionLength);
+        } else {
+            edit.setSelection(selectionStart, selectionLength);
+        }
+    }
+};
+
+} // namespace
+
 void updateSelectorList(QComboBox& selector, Dataset& dataset, std::string_view field) {
     const QStringList designations = designationsOf(dataset, field);
     const QString text = selector.currentText();
     const int selectedIndex = selector.currentIndex();
     const QString selected = selectedIndex >= 0 ? selector.itemText(selectedIndex) : QString();
+    QLineEdit* edit = selector.lineEdit();
+    const TextPlace place = edit ? TextPlace::of(*edit) : TextPlace{};
     {
         // The rebuild is no choice of the engineer: the selector's reactions must not run.
         const QSignalBlocker blockSelector(selector);
-        const QSignalBlocker blockText(selector.lineEdit());
+        const QSignalBlocker blockText(edit);
         selector.clear();
         selector.addItems(designations);
         selector.setCurrentIndex(selectedIndex >= 0 ? designations.indexOf(selected) : -1);
-        if (selector.isEditable())
+        if (edit) {
             selector.setEditText(text);
+            place.restore(*edit);
+        }
     }
     // As after walking the rows from the first to the last: the last row is current. A
     // pending row that cannot be posted keeps the dataset where it is; its own post or
