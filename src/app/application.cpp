@@ -1,6 +1,8 @@
 // Start-up of the program and the last-resort error box of the message loop.
 #include "application.h"
 
+#include "catalogue/windows/form_kpp.h"
+#include "catalogue/windows/form_vvod_coordinat.h"
 #include "form_glavn.h"
 #include "form_o_prilojenii.h"
 #include "form_zastavka.h"
@@ -84,13 +86,25 @@ void startUp() {
     // left out; their menu commands stay disabled.
     Form_Zastavka = new SplashWindow;
     Form_Glavn = new MainWindow; // reads the program directory
+    Form_vvod_coordinat = new CoordinateWindow(Form_Glavn->workspace());
+    Form_Glavn->attachWindow(MainWindow::WindowCommand::Coordinates, Form_vvod_coordinat);
+    Form_KPP = new PowerUnitWindow(Form_Glavn->workspace());
+    Form_Glavn->attachWindow(MainWindow::WindowCommand::PowerUnit, Form_KPP);
     Form_o_prilojenii = new AboutWindow;
 
-    // Every window lives until the program ends and is released then, the 3D view with its
-    // drawing context before the application goes.
+    // Every window lives until the program ends and is released then: first the windows
+    // that work on the main window's layout, scene and catalogue (their timers stopped
+    // before anything goes), then the main window with its 3D view and drawing context,
+    // before the application goes.
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
+        if (Form_KPP)
+            Form_KPP->stopTimers();
         delete Form_o_prilojenii;
         Form_o_prilojenii = nullptr;
+        delete Form_KPP;
+        Form_KPP = nullptr;
+        delete Form_vvod_coordinat;
+        Form_vvod_coordinat = nullptr;
         delete Form_Glavn;
         delete Form_Zastavka;
         Form_Zastavka = nullptr;

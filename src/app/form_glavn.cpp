@@ -8,11 +8,13 @@
 #include "form_o_prilojenii.h"
 #include "form_zastavka.h"
 #include "layout/animation.h"
+#include "layout/shaft.h"
 #include "layout/search_bounds.h"
 #include "screen_picture.h"
 #include "view3d/scene_view.h"
 #include "widgets/dialogs.h"
 #include "widgets/numeric_field.h"
+#include "widgets/outcome_report.h"
 #include "widgets/rollup_panel.h"
 
 #include <QApplication>
@@ -94,7 +96,17 @@ QString dateStampText(const QDateTime& moment) {
 }
 
 MainWindow::MainWindow(QWidget* parent)
-    : QMainWindow(parent), programDir_(std::filesystem::current_path()), catalogue_(programDir_) {
+    : QMainWindow(parent), programDir_(std::filesystem::current_path()), catalogue_(programDir_),
+      workspace_{layout_,
+                 scene_,
+                 catalogue_,
+                 programDir_,
+                 [this] {
+                     refreshPanels();
+                     redrawView();
+                 },
+                 [this] { runShaft(); },
+                 [this] { Query_KoordinAfterScroll(); }} {
     initAppResources();
     setObjectName(QStringLiteral("Form_Glavn"));
     setWindowTitle(QStringLiteral("Окно главное"));
@@ -406,6 +418,13 @@ void MainWindow::SpeedButtonПодключитьсяClick() {
     updateWindowCommands();
     SpeedButtonПодключиться->hide();
     GroupBox_Ishod_dannye->show();
+}
+
+void MainWindow::runShaft() {
+    const Outcome outcome = runShaftCalculation(layout_, scene_, programDir_);
+    reportOutcome(this, Message_Glav, outcome);
+    refreshPanels();
+    redrawView();
 }
 
 void MainWindow::Query_KoordinAfterScroll() {

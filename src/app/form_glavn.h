@@ -3,13 +3,14 @@
 // It owns the catalogue connection with its datasets, the one layout and the main scene.
 #pragma once
 
-#include "animation_pace.h"
 #include "catalogue/catalogue.h"
+#include "layout/animation_pace.h"
 #include "layout/records.h"
 #include "layout/scene.h"
 #include "layout/view.h"
 #include "widgets/message_component.h"
 #include "widgets/record_binding.h"
+#include "widgets/workspace.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -65,6 +66,13 @@ class MainWindow : public QMainWindow {
 
     const MessageComponent& messageGlav() const { return Message_Glav; }
 
+    // What the main window lends the windows that work on the layout (coordinates, power
+    // unit, ...): the layout, the main scene, the catalogue and the actions below.
+    Workspace& workspace() { return workspace_; }
+    // One run of the shaft calculation with the windows' working values: a validation stop
+    // in the message box, a model that failed to load in the error box, the results shown.
+    void runShaft();
+
     // Windows built later register with the menu command that shows them; until then the
     // command stays disabled. The search window also takes the length bounds it opens with.
     enum class WindowCommand { Coordinates, PowerUnit, Axle, ForkFlanges, Supplementary };
@@ -116,6 +124,7 @@ class MainWindow : public QMainWindow {
     Scene scene_;
     Camera camera_;
     catalogue::Catalogue catalogue_;
+    Workspace workspace_;
     bool connected_ = false;
     MessageComponent Message_Glav{this};
 

@@ -1,10 +1,9 @@
 // A temporary program directory made the current directory, as the program expects at
-// start, with a catalogue made through the catalogue library on request; and a recorder
-// that answers the windows' dialogs instead of a human.
+// start, with a catalogue made through the catalogue library on request.
 #pragma once
 
 #include "catalogue/catalogue.h"
-#include "widgets/dialogs.h"
+#include "dialog_recorder.h"
 
 #include <QDir>
 #include <QList>
@@ -56,23 +55,6 @@ class ProgramDir {
   private:
     QTemporaryDir dir_;
     QString previous_;
-};
-
-// Records every message and answers every file dialog with `fileAnswer` ("" cancels).
-class DialogRecorder {
-  public:
-    QList<dialogs::ShownMessage> messages;
-    QList<dialogs::FileRequest> fileRequests;
-    QString fileAnswer;
-
-    DialogRecorder() {
-        dialogs::setResponder({[this](const dialogs::ShownMessage& m) { messages << m; },
-                               [this](const dialogs::FileRequest& r) {
-                                   fileRequests << r;
-                                   return fileAnswer;
-                               }});
-    }
-    ~DialogRecorder() { dialogs::clearResponder(); }
 };
 
 } // namespace cardan::fixtures

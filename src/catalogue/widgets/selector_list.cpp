@@ -42,10 +42,16 @@ struct TextPlace {
     }
 };
 
-} // namespace
+bool listsEqual(const QComboBox& selector, const QStringList& designations) {
+    if (selector.count() != designations.size())
+        return false;
+    for (int i = 0; i < designations.size(); ++i)
+        if (selector.itemText(i) != designations[i])
+            return false;
+    return true;
+}
 
-void updateSelectorList(QComboBox& selector, Dataset& dataset, std::string_view field) {
-    const QStringList designations = designationsOf(dataset, field);
+void rebuild(QComboBox& selector, const QStringList& designations) {
     const QString text = selector.currentText();
     const int selectedIndex = selector.currentIndex();
     const QString selected = selectedIndex >= 0 ? selector.itemText(selectedIndex) : QString();
@@ -62,6 +68,17 @@ void updateSelectorList(QComboBox& selector, Dataset& dataset, std::string_view 
             selector.setEditText(text);
             place.restore(*edit);
         }
+    }
+}
+
+} // namespace
+
+void updateSelectorList(QComboBox& selector, Dataset& dataset, std::string_view field) {
+    const QStringList designations = designationsOf(dataset, field);
+    // Mostly nothing has changed since the last choice (every letter typed is one): the list,
+    // the text and the engineer's place in it are then left untouched.
+    if (!listsEqual(selector, designations)) {
+        rebuild(selector, designations);
     }
     // As after walking the rows from the first to the last: the last row is current. A
     // pending row that cannot be posted keeps the dataset where it is; its own post or

@@ -1,0 +1,64 @@
+// The grid and navigator pair, the delete button and the entry failure text.
+#include "catalogue_pages.h"
+
+#include "catalogue/paths.h"
+#include "widgets/dialogs.h"
+
+#include <QBoxLayout>
+#include <QPainter>
+#include <QPixmap>
+#include <QToolButton>
+
+namespace cardan {
+
+GridWithNavigator addGridWithNavigator(QBoxLayout* layout, catalogue::Dataset& dataset,
+                                       const QString& gridName, const QString& navigatorName,
+                                       std::initializer_list<catalogue::DatasetNavigator::Button>
+                                           buttons) {
+    QWidget* parent = layout->parentWidget();
+    GridWithNavigator pair;
+    pair.grid = new catalogue::DatasetGrid(dataset, gridName, parent);
+    pair.navigator = new catalogue::DatasetNavigator(dataset, buttons, parent);
+    pair.navigator->setObjectName(navigatorName);
+    QObject::connect(pair.navigator, &catalogue::DatasetNavigator::aboutToAct, pair.grid,
+                     [grid = pair.grid] { grid->commitEditing(); });
+    pair.navigator->setErrorHandler(
+        [parent](const QString& message) { dialogs::showError(parent, message); });
+    layout->addWidget(pair.grid, 1);
+    layout->addWidget(pair.navigator);
+    return pair;
+}
+
+namespace {
+
+QIcon deletePicture() {
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0xc0, 0x20, 0x20), 2.4, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(3.5, 3.5), QPointF(12.5, 12.5));
+    painter.drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
+    return QIcon(picture);
+}
+
+} // namespace
+
+QToolButton* makeDeleteButton(const QString& objectName, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setIcon(deletePicture());
+    button->setIconSize(QSize(16, 16));
+    button->setToolTip(QStringLiteral("Удалить строку"));
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+QString entryFailedText(const std::filesystem::path& programDir, const std::string& reason) {
+    QString text = QString::fromStdString(catalogue::enterFailedMessage(programDir));
+    if (!reason.empty())
+        text += QLatin1Char('\n') + QString::fromStdString(reason);
+    return text;
+}
+
+} // namespace cardan

@@ -1,0 +1,41 @@
+// Pieces the catalogue windows build their tabs from: a grid with its navigator bar under
+// it (the navigator hands an open cell to the grid before it acts; refusals go to the
+// error box), the delete button of the entry tabs, and the failure text of an entry.
+#pragma once
+
+#include "catalogue/dataset.h"
+#include "catalogue/widgets/dataset_grid.h"
+#include "catalogue/widgets/dataset_navigator.h"
+
+#include <QString>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+
+class QBoxLayout;
+class QToolButton;
+
+namespace cardan {
+
+struct GridWithNavigator {
+    catalogue::DatasetGrid* grid = nullptr;
+    catalogue::DatasetNavigator* navigator = nullptr;
+};
+
+// Adds the grid and, below it, the navigator with the buttons shown to `layout`.
+GridWithNavigator addGridWithNavigator(QBoxLayout* layout, catalogue::Dataset& dataset,
+                                       const QString& gridName, const QString& navigatorName,
+                                       std::initializer_list<catalogue::DatasetNavigator::Button>
+                                           buttons);
+
+// The delete button of an entry tab: a picture and the hint "Удалить строку".
+QToolButton* makeDeleteButton(const QString& objectName, QWidget* parent);
+
+// "Ввести не удалось." with the database path and, on a third line, why.
+QString entryFailedText(const std::filesystem::path& programDir, const std::string& reason);
+
+inline QString qText(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+}
+
+} // namespace cardan

@@ -1,0 +1,648 @@
+// Power-unit window: the choice tab with its preview, the apply, and the three entry tabs.
+#include "form_kpp.h"
+
+#include "catalogue/catalogue.h"
+#include "catalogue/component_entry.h"
+#include "catalogue/model_writeout.h"
+#include "catalogue/widgets/selector_list.h"
+#include "catalogue_pages.h"
+#include "power_unit_apply.h"
+#include "view3d/preview_view.h"
+#include "widgets/activity_indicator.h"
+#include "widgets/dialogs.h"
+#include "widgets/numeric_field.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace cardan {
+
+PowerUnitWindow* Form_KPP = nullptr;
+
+using catalogue::Dataset;
+using catalogue::DatasetId;
+using catalogue::DatasetNavigator;
+using catalogue::WriteOut;
+
+namespace {
+
+// The preview turns 2 degrees a step, a step every 15 ms of time passed.
+constexpr double kPreviewStepDeg = 2.0;
+
+QComboBox* makeSelector(const char* name, QWidget* parent) {
+    auto* selector = new QComboBox(parent);
+    selector->setObjectName(QString::fromUtf8(name));
+    selector->setEditable(true);
+    // The text typed is the choice: no completion that would type on for the engineer, and
+    // a typed text never becomes an entry of the list.
+    selector->setCompleter(nullptr);
+    selector->setInsertPolicy(QComboBox::NoInsert);
+    selector->setEnabled(false);
+    return selector;
+}
+
+NumericField* addNumber(QFormLayout* form, const QString& label, const char* name) {
+    auto* field = new NumericField(QString::fromUtf8(name), form->parentWidget());
+    form->addRow(label, field);
+    return field;
+}
+
+QLineEdit* addText(QFormLayout* form, const QString& label, const char* name) {
+    auto* edit = new QLineEdit(form->parentWidget());
+    edit->setObjectName(QString::fromUtf8(name));
+    form->addRow(label, edit);
+    return edit;
+}
+
+QPushButton* makeButton(const QString& caption, const char* name, const QString& hint,
+                        QWidget* parent) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromUtf8(name));
+    button->setToolTip(hint);
+    // Speed buttons take no focus: a value typed and not yet left counts as typed.
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+const QString kEnterHint = QStringLiteral("Ввести в базу 3D модель и её информацию");
+const QString kApplyHint = QStringLiteral(" Применить выбор КПП и индуктора");
+
+} // namespace
+
+PowerUnitWindow::PowerUnitWindow(Workspace& workspace, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      workspace_(workspace) {
+    setObjectName(QStringLiteral("Form_KPP"));
+    setWindowTitle(QStringLiteral("Окно выбора коробки передач или электродвигателя"));
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->addTab(createChoicePage(),
+                         QStringLiteral("Выбор КПП, АКПП, электродвигателя, индуктора, "
+                                        "переходникаSAE"));
+    PageControl1->addTab(createPowerUnitPage(), QStringLiteral("Ввод КПП, АКПП, электродвигателя"));
+    PageControl1->addTab(createInductorPage(), QStringLiteral("Ввод идукторов"));
+    PageControl1->addTab(createAdapterPage(), QStringLiteral("Ввод переходниковSAE"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(PageControl1);
+
+    binding_ = std::make_unique<RecordBinding<PowerUnitValues>>(PageControl1->widget(0),
+                                                                workspace_.layout.kpp);
+    binding_->refresh();
+
+    Timer_KPP = new QTimer(this);
+    Timer_KPP->setObjectName(QStringLiteral("Timer_KPP"));
+    Timer_KPP->setTimerType(Qt::PreciseTimer);
+    Timer_KPP->setInterval(AnimationPace::kStepMs);
+    connect(Timer_KPP, &QTimer::timeout, this, &PowerUnitWindow::Timer_KPPTimer);
+    auto since = std::make_shared<QElapsedTimer>();
+    since->start();
+    previewClock_ = [since] { return std::int64_t(since->elapsed()); };
+
+    // A fixed frame, centred on the desktop.
+    setFixedSize(880, 696);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+PowerUnitWindow::~PowerUnitWindow() {
+    stopTimers();
+}
+
+void PowerUnitWindow::stopTimers() {
+    Timer_KPP->stop();
+}
+
+void PowerUnitWindow::setPreviewClock(std::function<std::int64_t()> nowMs) {
+    previewClock_ = std::move(nowMs);
+}
+
+// --- Choice tab ---------------------------------------------------------------------------
+
+QWidget* PowerUnitWindow::createChoicePage() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheet_vybor"));
+    auto* grid = new QGridLayout(page);
+
+    auto* selectors = new QVBoxLayout;
+    const auto addSelector = [&](const QString& label, const char* name) {
+        auto* caption = new QLabel(label, page);
+        QComboBox* selector = makeSelector(name, page);
+        caption->setBuddy(selector);
+        selectors->addWidget(caption);
+        selectors->addWidget(selector);
+        return selector;
+    };
+    ComboBox_KPP = addSelector(QStringLiteral("Выберите КПП, АКПП, электродвигатель:"),
+                               "ComboBox_KPP");
+    ComboBox_PerehSAE = addSelector(QStringLiteral("Выберите переходникSAE:"),
+                                    "ComboBox_PerehSAE");
+    ComboBox_Induk = addSelector(QStringLiteral("Выберите индуктор:"), "ComboBox_Induk");
+    Memo_KPP = new QPlainTextEdit(page);
+    Memo_KPP->setObjectName(QStringLiteral("Memo_KPP"));
+    Memo_KPP->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    selectors->addWidget(Memo_KPP, 1);
+    grid->addLayout(selectors, 0, 0);
+
+    GLSceneViewer_KPP = new view3d::PreviewView(page);
+    GLSceneViewer_KPP->setObjectName(QStringLiteral("GLSceneViewer_KPP"));
+    GLSceneViewer_KPP->setFixedSize(521, 305);
+    grid->addWidget(GLSceneViewer_KPP, 0, 1, Qt::AlignTop | Qt::AlignRight);
+
+    auto* attachment = new QGroupBox(QStringLiteral("Координаты точки привязки:"), page);
+    attachment->setObjectName(QStringLiteral("GroupBox_koordin"));
+    auto* form = new QFormLayout(attachment);
+    addNumber(form, QStringLiteral("Х=:"), "NE_X"); // Cyrillic capital Ha
+    addNumber(form, QStringLiteral("Y=:"), "NE_Y");
+    addNumber(form, QStringLiteral("Z=:"), "NE_Z");
+    addNumber(form, QStringLiteral("Угол в вертик плоск=:"), "NE_al_v");
+    addNumber(form, QStringLiteral("Угол в гориз плоск=:"), "NE_al_g");
+    SpeedButton5 = makeButton(QStringLiteral("Вставить координаты"), "SpeedButton5",
+                              QStringLiteral("Вставить координаты  из базы"), attachment);
+    form->addRow(SpeedButton5);
+    grid->addWidget(attachment, 1, 0, Qt::AlignTop);
+
+    auto* right = new QVBoxLayout;
+    auto* lengthsBox = new QWidget(page);
+    lengthsBox->setObjectName(QStringLiteral("Panel_dliny"));
+    auto* lengthsForm = new QFormLayout(lengthsBox);
+    addNumber(lengthsForm, QStringLiteral("Длина КПП            L="), "NE_LL");
+    addNumber(lengthsForm, QStringLiteral("Длина переходникаSAE=:"), "NE_SAE");
+    addNumber(lengthsForm, QStringLiteral("Длина индуктора=:"), "NE_induk");
+    right->addWidget(lengthsBox);
+    right->addStretch(1);
+    SpeedButton3 = makeButton(QStringLiteral(" Применить"), "SpeedButton3", kApplyHint, page);
+    SpeedButton4 = makeButton(QStringLiteral(" Пересчитать при изменении"), "SpeedButton4",
+                              kApplyHint, page);
+    for (QPushButton* button : {SpeedButton3, SpeedButton4}) {
+        button->setMinimumHeight(34);
+        right->addWidget(button);
+    }
+    grid->addLayout(right, 1, 1);
+    grid->setRowStretch(1, 1);
+
+    // A choice runs once the selector has finished taking the letter typed or the entry
+    // picked: the choice rebuilds the selector's list, which must not happen while its text
+    // field is still in the middle of changing.
+    connect(ComboBox_KPP, &QComboBox::currentTextChanged, this,
+            &PowerUnitWindow::ComboBox_KPPChange, Qt::QueuedConnection);
+    connect(ComboBox_PerehSAE, &QComboBox::currentTextChanged, this,
+            &PowerUnitWindow::ComboBox_PerehSAEChange, Qt::QueuedConnection);
+    connect(ComboBox_Induk, &QComboBox::currentTextChanged, this,
+            &PowerUnitWindow::ComboBox_IndukChange, Qt::QueuedConnection);
+    connect(SpeedButton5, &QPushButton::clicked, this, &PowerUnitWindow::SpeedButton5Click);
+    connect(SpeedButton3, &QPushButton::clicked, this, &PowerUnitWindow::SpeedButton3Click);
+    connect(SpeedButton4, &QPushButton::clicked, this, &PowerUnitWindow::SpeedButton4Click);
+    return page;
+}
+
+void PowerUnitWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void PowerUnitWindow::FormShow() {
+    catalogue::Catalogue& store = workspace_.catalogue;
+    catalogue::updateSelectorList(*ComboBox_KPP, store[DatasetId::Query_KPP], "Obozn");
+    catalogue::updateSelectorList(*ComboBox_Induk, store[DatasetId::Query_Induk], "Obozn_induk");
+    catalogue::updateSelectorList(*ComboBox_PerehSAE, store[DatasetId::Query_PerehSAE],
+                                  "Obozn_pereh");
+}
+
+void PowerUnitWindow::switchPreviewOn() {
+    if (Timer_KPP->isActive())
+        return;
+    previewPace_.start(previewClock_());
+    Timer_KPP->start();
+}
+
+void PowerUnitWindow::Timer_KPPTimer() {
+    const int steps = previewPace_.stepsAt(previewClock_());
+    GLSceneViewer_KPP->turnBy(kPreviewStepDeg * steps);
+    GLSceneViewer_KPP->refresh(); // draws nothing while the window is hidden
+}
+
+void PowerUnitWindow::ComboBox_KPPChange() {
+    Memo_KPP->clear();
+    Dataset& kpp = workspace_.catalogue[DatasetId::Query_KPP];
+    catalogue::updateSelectorList(*ComboBox_KPP, kpp, "Obozn");
+    const Dataset::LocateResult located =
+        catalogue::locateDesignation(kpp, "Obozn", ComboBox_KPP->currentText().toStdString());
+    if (!located.status.ok()) {
+        Message_KPP.showInformation(qText(catalogue::kPowerUnitLoadFailed) + QLatin1Char('\n') +
+                                    QString::fromStdString(located.status.message()));
+        return;
+    }
+    if (!located.found)
+        return; // nothing chosen: the working values and the preview stay as they were
+
+    const bool samePowerUnit = kpp.key() == previewKppKey_;
+    if (!samePowerUnit) {
+        const WriteOut written = catalogue::writeOutPowerUnitModel(
+            kpp, workspace_.programDir, [this](const std::filesystem::path& file) {
+                return GLSceneViewer_KPP->loadMesh(view3d::PreviewObject::GMP, file);
+            });
+        if (written.result == WriteOut::Result::Failed) {
+            // The written file stays in "Temp/" for a look at what the catalogue holds.
+            Message_KPP.showInformation(qText(catalogue::kPowerUnitLoadFailed));
+            return;
+        }
+        if (written.result == WriteOut::Result::Loaded) {
+            GLSceneViewer_KPP->setPowerUnitX(-workspace_.layout.kpp.NE_SAE);
+            previewKppKey_ = kpp.key();
+        }
+    }
+    workspace_.layout.kpp.NE_LL = kpp.readNumber("L");
+    binding_->refresh();
+    Memo_KPP->setPlainText(
+        QStringLiteral("Вы выбрали:\n\n") + QString::fromStdString(kpp.readText("Opisanie")) +
+        QStringLiteral(" с фланцем выходным: ") + QString::fromStdString(kpp.readText("Flanec")) +
+        QStringLiteral(" с картером под двигатель: ") + QString::fromStdString(kpp.readText("SAE")) +
+        QStringLiteral(" с обозначением: ") + QString::fromStdString(kpp.readText("Obozn")));
+    switchPreviewOn();
+    if (!samePowerUnit) {
+        if (const auto extension = catalogue::extensionForFormat(kpp.readText("Rashirenie")))
+            (void)catalogue::removeModelFile(workspace_.programDir, catalogue::kTempFolder,
+                                             kpp.readText("Obozn"), *extension);
+    }
+}
+
+void PowerUnitWindow::ComboBox_PerehSAEChange() {
+    Dataset& adapters = workspace_.catalogue[DatasetId::Query_PerehSAE];
+    catalogue::updateSelectorList(*ComboBox_PerehSAE, adapters, "Obozn_pereh");
+    const Dataset::LocateResult located = catalogue::locateDesignation(
+        adapters, "Obozn_pereh", ComboBox_PerehSAE->currentText().toStdString());
+    if (!located.status.ok()) {
+        Message_KPP.showInformation(qText(catalogue::kStlLoadFailed) + QLatin1Char('\n') +
+                                    QString::fromStdString(located.status.message()));
+        return;
+    }
+    if (!located.found)
+        return;
+
+    const std::string designation = adapters.readText("Obozn_pereh");
+    const bool sameAdapter = adapters.key() == previewAdapterKey_;
+    bool failed = false;
+    if (!sameAdapter) {
+        const WriteOut written = catalogue::writeOutModel(
+            adapters, {"3D_pereh", "Obozn_pereh", catalogue::kTempFolder, ".stl"},
+            workspace_.programDir, [this](const std::filesystem::path& file) {
+                return GLSceneViewer_KPP->loadMesh(view3d::PreviewObject::SAE, file);
+            });
+        failed = written.result == WriteOut::Result::Failed;
+        if (written.result == WriteOut::Result::Loaded)
+            previewAdapterKey_ = adapters.key();
+    }
+    if (failed) {
+        Message_KPP.showInformation(qText(catalogue::kStlLoadFailed));
+    } else {
+        workspace_.layout.kpp.NE_SAE = adapters.readNumber("L_pereh");
+        binding_->refresh();
+        switchPreviewOn();
+        // The power unit stands directly behind the adapter ring.
+        GLSceneViewer_KPP->setPowerUnitX(-workspace_.layout.kpp.NE_SAE);
+    }
+    // The adapter's file goes in every case.
+    (void)catalogue::removeModelFile(workspace_.programDir, catalogue::kTempFolder, designation,
+                                     ".stl");
+}
+
+void PowerUnitWindow::ComboBox_IndukChange() {
+    Dataset& inductors = workspace_.catalogue[DatasetId::Query_Induk];
+    catalogue::updateSelectorList(*ComboBox_Induk, inductors, "Obozn_induk");
+    const Dataset::LocateResult located = catalogue::locateDesignation(
+        inductors, "Obozn_induk", ComboBox_Induk->currentText().toStdString());
+    if (!located.status.ok()) {
+        Message_KPP.showInformation(qText(catalogue::kStlLoadFailed) + QLatin1Char('\n') +
+                                    QString::fromStdString(located.status.message()));
+        return;
+    }
+    if (!located.found)
+        return;
+
+    if (inductors.key() != previewInductorKey_) {
+        // The inductor's preview file stays beside the catalogue, in "Data/".
+        const WriteOut written = catalogue::writeOutModel(
+            inductors, {"3D_induk", "Obozn_induk", catalogue::kDataFolder, ".stl"},
+            workspace_.programDir, [this](const std::filesystem::path& file) {
+                return GLSceneViewer_KPP->loadMesh(view3d::PreviewObject::Induk, file);
+            });
+        if (written.result == WriteOut::Result::Failed) {
+            Message_KPP.showInformation(qText(catalogue::kStlLoadFailed));
+            return;
+        }
+        if (written.result == WriteOut::Result::Loaded)
+            previewInductorKey_ = inductors.key();
+    }
+    workspace_.layout.kpp.NE_induk = inductors.readNumber("L_induk");
+    binding_->refresh();
+    switchPreviewOn();
+}
+
+// --- Coordinates and apply ----------------------------------------------------------------
+
+void PowerUnitWindow::SpeedButton5Click() {
+    const Dataset& coordinates = workspace_.catalogue[DatasetId::Query_Koordin];
+    PowerUnitValues& kpp = workspace_.layout.kpp;
+    kpp.NE_X = coordinates.readNumber("X");
+    kpp.NE_Y = coordinates.readNumber("Y");
+    kpp.NE_Z = coordinates.readNumber("Z");
+    kpp.NE_al_v = coordinates.readNumber("al_v");
+    kpp.NE_al_g = coordinates.readNumber("al_g");
+    binding_->refresh();
+    for (QComboBox* selector : {ComboBox_KPP, ComboBox_Induk, ComboBox_PerehSAE})
+        selector->setEnabled(true);
+}
+
+bool PowerUnitWindow::applyChoice() {
+    const PowerUnitChoice choice{ComboBox_KPP->currentText().toStdString(),
+                                 ComboBox_PerehSAE->currentText().toStdString(),
+                                 ComboBox_Induk->currentText().toStdString()};
+    const PowerUnitApply applied = applyPowerUnit(workspace_.layout, workspace_.scene,
+                                                  workspace_.catalogue, workspace_.programDir,
+                                                  choice);
+    if (applied.result != PowerUnitApply::Result::Placed) {
+        Message_KPP.showInformation(QString::fromStdString(applied.message));
+        // A model that failed may have replaced nothing, but what loaded before it shows.
+        if (applied.result == PowerUnitApply::Result::ModelFailed && workspace_.showLayout)
+            workspace_.showLayout();
+        return false;
+    }
+    if (workspace_.showLayout)
+        workspace_.showLayout();
+    hide();
+    return true;
+}
+
+void PowerUnitWindow::SpeedButton3Click() {
+    applyChoice();
+}
+
+void PowerUnitWindow::SpeedButton4Click() {
+    // A refused or failed apply leaves the reference point as it was: a shaft computed
+    // from it would not be the shaft of this choice.
+    if (applyChoice() && workspace_.runShaftCalculation)
+        workspace_.runShaftCalculation();
+}
+
+// --- Entry tabs ---------------------------------------------------------------------------
+
+QWidget* PowerUnitWindow::createPowerUnitPage() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheet_vvod_KPP"));
+    auto* layout = new QVBoxLayout(page);
+    auto* top = new QHBoxLayout;
+    auto* form = new QFormLayout;
+    Edit_Obozn_KPP = addText(form, QStringLiteral("Обозначение КПП, АКПП, электродвигателя:"),
+                             "Edit_Obozn_KPP");
+    NE_L = addNumber(form, QStringLiteral("Длина от картера к двигателю до выходного фланца L:"),
+                     "NE_L");
+    Edit_Flanec = addText(form, QStringLiteral("Размерность выходного фланца:"), "Edit_Flanec");
+    Edit_SAE = addText(form, QStringLiteral("Размерность картера к картеру маховика:"), "Edit_SAE");
+    ComboBox_Rashirenie = new QComboBox(page);
+    ComboBox_Rashirenie->setObjectName(QStringLiteral("ComboBox_Rashirenie"));
+    ComboBox_Rashirenie->addItems({QStringLiteral("stl"), QStringLiteral("wrl")});
+    ComboBox_Rashirenie->setCurrentIndex(-1);
+    form->addRow(QStringLiteral("Расширение 3D файла:"), ComboBox_Rashirenie);
+    top->addLayout(form, 1);
+
+    auto* buttons = new QVBoxLayout;
+    SpeedButton_vvod_KPP = makeButton(QStringLiteral(" Ввести"), "SpeedButton_vvod_KPP",
+                                      kEnterHint, page);
+    SpeedButton1 = makeDeleteButton(QStringLiteral("SpeedButton1"), page);
+    ActivityIndicator_KPP = new ActivityIndicator(QStringLiteral("ActivityIndicator_KPP"), page);
+    buttons->addWidget(SpeedButton_vvod_KPP);
+    buttons->addWidget(SpeedButton1, 0, Qt::AlignLeft);
+    buttons->addStretch(1);
+    top->addLayout(buttons);
+    layout->addLayout(top);
+
+    auto* description = new QLabel(
+        QStringLiteral("Короткое (250сим) описание КПП, АКПП, эектродвигателя:"), page);
+    Edit_opisanie_KPP = new QLineEdit(page);
+    Edit_opisanie_KPP->setObjectName(QStringLiteral("Edit_opisanie_KPP"));
+    description->setBuddy(Edit_opisanie_KPP);
+    layout->addWidget(description);
+    layout->addWidget(Edit_opisanie_KPP);
+
+    const GridWithNavigator pair = addGridWithNavigator(
+        layout, workspace_.catalogue[DatasetId::Query_KPP], QStringLiteral("DBGrid_KPP"),
+        QStringLiteral("DBNavigator1"),
+        {DatasetNavigator::First, DatasetNavigator::Prior, DatasetNavigator::Next,
+         DatasetNavigator::Last, DatasetNavigator::Post, DatasetNavigator::Cancel});
+    DBGrid_KPP = pair.grid;
+    DBNavigator1 = pair.navigator;
+    DBGrid_KPP->setModelColumn("3D");
+
+    connect(SpeedButton_vvod_KPP, &QPushButton::clicked, this,
+            &PowerUnitWindow::SpeedButton_vvod_KPPClick);
+    connect(SpeedButton1, &QToolButton::clicked, this, &PowerUnitWindow::SpeedButton1Click);
+    return page;
+}
+
+QWidget* PowerUnitWindow::createInductorPage() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheet_vvod_Induk"));
+    auto* layout = new QVBoxLayout(page);
+    auto* top = new QHBoxLayout;
+    auto* form = new QFormLayout;
+    Edit_Induktor = addText(form, QStringLiteral("Обозначение индуктора:"), "Edit_Induktor");
+    NE_L_induk = addNumber(form, QStringLiteral("Длина индуктора  L:"), "NE_L_induk");
+    top->addLayout(form, 1);
+    SpeedButton_vvod_Induk = makeButton(QStringLiteral(" Ввести"), "SpeedButton_vvod_Induk",
+                                        kEnterHint, page);
+    SpeedButton2 = makeDeleteButton(QStringLiteral("SpeedButton2"), page);
+    ActivityIndicator_Induk =
+        new ActivityIndicator(QStringLiteral("ActivityIndicator_Induk"), page);
+    top->addWidget(SpeedButton_vvod_Induk, 0, Qt::AlignTop);
+    top->addWidget(SpeedButton2, 0, Qt::AlignTop);
+    layout->addLayout(top);
+
+    const GridWithNavigator pair = addGridWithNavigator(
+        layout, workspace_.catalogue[DatasetId::Query_Induk], QStringLiteral("DBGrid_Induk"),
+        QStringLiteral("DBNavigator2"),
+        {DatasetNavigator::First, DatasetNavigator::Prior, DatasetNavigator::Next,
+         DatasetNavigator::Last, DatasetNavigator::Post, DatasetNavigator::Cancel});
+    DBGrid_Induk = pair.grid;
+    DBNavigator2 = pair.navigator;
+    DBGrid_Induk->setModelColumn("3D_induk");
+
+    connect(SpeedButton_vvod_Induk, &QPushButton::clicked, this,
+            &PowerUnitWindow::SpeedButton_vvod_InducClick);
+    connect(SpeedButton2, &QToolButton::clicked, this, &PowerUnitWindow::SpeedButton2Click);
+    return page;
+}
+
+QWidget* PowerUnitWindow::createAdapterPage() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheet_vvod_PerehSAE"));
+    auto* layout = new QVBoxLayout(page);
+    auto* top = new QHBoxLayout;
+    auto* form = new QFormLayout;
+    Edit_PerehodnikSAE =
+        addText(form, QStringLiteral("Обозначение переходника:"), "Edit_PerehodnikSAE");
+    NE_L_perehSAE = addNumber(form, QStringLiteral("Длина переходника  L:"), "NE_L_perehSAE");
+    top->addLayout(form, 1);
+    SpeedButton_vvod_PerehSAE = makeButton(QStringLiteral(" Ввести"), "SpeedButton_vvod_PerehSAE",
+                                           kEnterHint, page);
+    SpeedButton_Delet_PerehSAE = makeDeleteButton(QStringLiteral("SpeedButton_Delet_PerehSAE"), page);
+    ActivityIndicator_SAE = new ActivityIndicator(QStringLiteral("ActivityIndicator_SAE"), page);
+    top->addWidget(SpeedButton_vvod_PerehSAE, 0, Qt::AlignTop);
+    top->addWidget(SpeedButton_Delet_PerehSAE, 0, Qt::AlignTop);
+    layout->addLayout(top);
+
+    const GridWithNavigator pair = addGridWithNavigator(
+        layout, workspace_.catalogue[DatasetId::Query_PerehSAE], QStringLiteral("DBGrid_PerehSAE"),
+        QStringLiteral("DBNavigator3"),
+        {DatasetNavigator::First, DatasetNavigator::Prior, DatasetNavigator::Next,
+         DatasetNavigator::Last, DatasetNavigator::Post, DatasetNavigator::Cancel});
+    DBGrid_PerehSAE = pair.grid;
+    DBNavigator3 = pair.navigator;
+    DBGrid_PerehSAE->setModelColumn("3D_pereh");
+
+    connect(SpeedButton_vvod_PerehSAE, &QPushButton::clicked, this,
+            &PowerUnitWindow::SpeedButton_vvod_PerehSAEClick);
+    connect(SpeedButton_Delet_PerehSAE, &QToolButton::clicked, this,
+            &PowerUnitWindow::SpeedButton_Delet_PerehSAEClick);
+    return page;
+}
+
+QString PowerUnitWindow::askModelFile() {
+    const QString folder = !lastModelFolder_.isEmpty() && QDir(lastModelFolder_).exists()
+                               ? lastModelFolder_
+                               : QDir::homePath();
+    const QString file = dialogs::askFile(
+        this, {dialogs::FileMode::Open, QStringLiteral("Выбор 3D файла формата STL"), folder,
+               QStringLiteral("STL_File (*.stl);;VRML_File (*.wrl)"), QString()});
+    if (!file.isEmpty())
+        lastModelFolder_ = QFileInfo(file).absolutePath();
+    return file;
+}
+
+namespace {
+
+// The model file read whole before a row is opened: a file that cannot be read adds nothing.
+catalogue::Status readChosenModel(const QString& file, catalogue::Bytes& bytes) {
+    return catalogue::readModelFile(std::filesystem::path(file.toStdString()), bytes);
+}
+
+} // namespace
+
+void PowerUnitWindow::SpeedButton_vvod_KPPClick() {
+    catalogue::PowerUnitInput input;
+    input.designation = Edit_Obozn_KPP->text().toStdString();
+    input.lengthMm = NE_L->value();
+    input.flange = Edit_Flanec->text().toStdString();
+    input.housing = Edit_SAE->text().toStdString();
+    input.description = Edit_opisanie_KPP->text().toStdString();
+    if (ComboBox_Rashirenie->currentIndex() >= 0)
+        input.modelFormat = ComboBox_Rashirenie->currentText().toStdString();
+    const catalogue::EntryCheck check = catalogue::checkPowerUnitInput(input);
+    for (std::string_view notice : check.notices)
+        Message_KPP.showInformation(qText(notice));
+    if (check.stop) {
+        Message_KPP.showInformation(qText(*check.stop));
+        return;
+    }
+    const QString file = askModelFile();
+    if (file.isEmpty())
+        return;
+    catalogue::Bytes model;
+    catalogue::Status status = readChosenModel(file, model);
+    if (status.ok()) {
+        DBGrid_KPP->commitEditing();
+        ActivityIndicator_KPP->start();
+        status = catalogue::enterRow(workspace_.catalogue[DatasetId::Query_KPP],
+                                     {{"Obozn", input.designation},
+                                      {"3D", std::move(model)},
+                                      {"L", input.lengthMm},
+                                      {"Flanec", input.flange},
+                                      {"SAE", input.housing},
+                                      {"Opisanie", input.description},
+                                      {"Rashirenie", *input.modelFormat}});
+        ActivityIndicator_KPP->stop();
+    }
+    Message_KPP.showInformation(status.ok() ? qText(catalogue::kMsgEntered)
+                                            : entryFailedText(workspace_.programDir,
+                                                              status.message()));
+}
+
+void PowerUnitWindow::enterLengthComponent(const LengthEntry& entry) {
+    const std::string designation = entry.designation->text().toStdString();
+    const double length = entry.length->value();
+    if (const auto stop = catalogue::checkLengthInput(designation, length).stop) {
+        Message_KPP.showInformation(qText(*stop));
+        return;
+    }
+    const QString file = askModelFile();
+    if (file.isEmpty())
+        return;
+    catalogue::Bytes model;
+    catalogue::Status status = readChosenModel(file, model);
+    if (status.ok()) {
+        entry.grid->commitEditing();
+        entry.indicator->start();
+        status = catalogue::enterRow(entry.grid->dataset(),
+                                     {{entry.designationField, designation},
+                                      {entry.modelField, std::move(model)},
+                                      {entry.lengthField, length}});
+        entry.indicator->stop();
+    }
+    Message_KPP.showInformation(status.ok() ? qText(catalogue::kMsgEntered)
+                                            : entryFailedText(workspace_.programDir,
+                                                              status.message()));
+}
+
+void PowerUnitWindow::SpeedButton_vvod_InducClick() {
+    enterLengthComponent({Edit_Induktor, NE_L_induk, ActivityIndicator_Induk, DBGrid_Induk,
+                          "Obozn_induk", "L_induk", "3D_induk"});
+}
+
+void PowerUnitWindow::SpeedButton_vvod_PerehSAEClick() {
+    enterLengthComponent({Edit_PerehodnikSAE, NE_L_perehSAE, ActivityIndicator_SAE,
+                          DBGrid_PerehSAE, "Obozn_pereh", "L_pereh", "3D_pereh"});
+}
+
+void PowerUnitWindow::deleteCurrent(catalogue::DatasetGrid* grid) {
+    // The delete buttons ask nothing: the row the grid shows as current goes.
+    const catalogue::Status removed = grid->dataset().remove();
+    if (!removed.ok()) {
+        dialogs::showError(this, QString::fromStdString(removed.message()));
+        return;
+    }
+    Message_KPP.showInformation(qText(catalogue::kMsgDeleted));
+}
+
+void PowerUnitWindow::SpeedButton1Click() {
+    deleteCurrent(DBGrid_KPP);
+}
+
+void PowerUnitWindow::SpeedButton2Click() {
+    deleteCurrent(DBGrid_Induk);
+}
+
+void PowerUnitWindow::SpeedButton_Delet_PerehSAEClick() {
+    deleteCurrent(DBGrid_PerehSAE);
+}
+
+} // namespace cardan

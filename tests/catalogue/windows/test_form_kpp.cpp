@@ -1,0 +1,580 @@
+// The power-unit window as the engineer drives it: the choices with their preview, memo and
+// working values (an exact designation before a longer one, a text that names nothing, a
+// model that cannot be read, an unsafe designation), the coordinates inserted, the apply
+// with and without the shaft run, and the entry and deletion on the three entry tabs.
+#include "catalogue/widgets/dataset_grid.h"
+#include "catalogue/windows/form_kpp.h"
+#include "dialog_recorder.h"
+#include "view3d/box_models.h"
+#include "view3d/preview_view.h"
+#include "view3d/scene_view.h"
+#include "widgets/numeric_field.h"
+#include "workspace_fixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace cardan;
+using catalogue::DatasetId;
+using fixtures::bytesOf;
+using fixtures::DialogRecorder;
+using fixtures::WorkspaceBench;
+using view3d::PreviewObject;
+
+namespace {
+
+const QString kPowerUnitLoadFailed =
+    QStringLiteral("Загрузить не удалось.\nВозможно запорчен файл stl или wrl");
+const QString kStlLoadFailed = QStringLiteral("Загрузить не удалось.\nВозможно запорчен файл stl");
+
+// A model of `boxes` boxes: twelve faces each, so the preview tells which model it shows.
+catalogue::Bytes boxModel(int boxes) {
+    std::vector<boxes::Box> parts;
+    for (int i = 0; i < boxes; ++i)
+        parts.push_back({{-400.0 - 10 * i, -150, -150}, {-10.0 * i, 150, 150}});
+    return bytesOf(boxes::binaryStl(parts));
+}
+
+template <class T> T* child(QWidget& w, const char* name) {
+    T* found = w.findChild<T*>(QString::fromUtf8(name));
+    if (!found)
+        qFatal("no control %s", name);
+    return found;
+}
+
+} // namespace
+
+class FormKppTest : public QObject {
+    Q_OBJECT
+
+  public:
+    static void initMain() { view3d::SceneView::setDefaultSurfaceFormat(); }
+
+  private:
+    // The catalogue of most cases: power units with models of 1, 2 and 3 boxes (A12 before
+    // A1), a VRML unit, adapters and inductors.
+    static void fillCatalogue(WorkspaceBench& bench) {
+        bench.addRow(DatasetId::Query_KPP, {{"Obozn", std::string("A12")},
+                                            {"L", 700.0},
+                                            {"Flanec", std::string("T-150")},
+                                            {"SAE", std::string("SAE 2")},
+                                            {"Opisanie", std::string("Двенадцатый")},
+                                            {"3D", boxModel(1)},
+                                            {"Rashirenie", std::string("stl")}});
+        bench.addRow(DatasetId::Query_KPP, {{"Obozn", std::string("A1")},
+                                            {"L", 650.0},
+                                            {"Flanec", std::string("T-180")},
+                                            {"SAE", std::string("SAE 1")},
+                                            {"Opisanie", std::string("Первый")},
+                                            {"3D", boxModel(2)},
+                                            {"Rashirenie", std::string("stl")}});
+        bench.addRow(DatasetId::Query_KPP,
+                     {{"Obozn", std::string("АКП-В")},
+                      {"L", 940.0},
+                      {"3D", bytesOf(boxes::vrmlBox({{-900, -200, -200}, {0, 200, 200}}, {}))},
+                      {"Rashirenie", std::string("wrl")}});
+        bench.addRow(DatasetId::Query_KPP, {{"Obozn", std::string("Без модели")}, {"L", 500.0}});
+        bench.addRow(DatasetId::Query_PerehSAE, {{"Obozn_pereh", std::string("ПП-20")},
+                                                 {"L_pereh", 20.0},
+                                                 {"3D_pereh", boxModel(3)}});
+        bench.addRow(DatasetId::Query_PerehSAE, {{"Obozn_pereh", std::string("ПП-45")},
+                                                 {"L_pereh", 45.0},
+                                                 {"3D_pereh", boxModel(1)}});
+        bench.addRow(DatasetId::Query_Induk, {{"Obozn_induk", std::string("ИНД-40")},
+                                              {"L_induk", 40.0},
+                                              {"3D_induk", boxModel(4)}});
+        bench.addRow(DatasetId::Query_Koordin, {{"Obozn_koordin", std::string("Автобус")},
+                                                {"X", 3000.0},
+                                                {"Y", 400.0},
+                                                {"Z", 20.0},
+                                                {"al_v", 10.0},
+                                                {"al_g", 0.0}});
+    }
+
+    // As picking it from the list or typing it all at once; the choice runs once the
+    // selector has taken the text.
+    static void choose(QComboBox* selector, const QString& text) {
+        selector->setEditText(text);
+        QCoreApplication::processEvents();
+    }
+
+  private slots:
+    void choicesFillPreviewMemoAndWorkingValues() {
+        WorkspaceBench bench;
+        fillCatalogue(bench);
+        DialogRecorder dialogs;
+        PowerUnitWindow w(bench.workspace);
+        w.show();
+        auto* kpp = child<QComboBox>(w, "ComboBox_KPP");
+        QVERIFY(!kpp->isEnabled());
+        QTest::mouseClick(child<QPushButton>(w, "SpeedButton5"), Qt::LeftButton);
+        QVERIFY(kpp->isEnabled());
+        QCOMPARE(bench.layout.kpp.NE_X, 3000.0);
+        QCOMPARE(bench.layout.kpp.NE_al_v, 10.0);
+        QCOMPARE(child<NumericField>(w, "NE_Y")->text(), QStringLiteral("400,0"));
+
+        // A power unit before any adapter stands at the group's origin.
+        choose(kpp, QStringLiteral("A1"));
+        QCOMPARE(w.preview().meshFaceCount(PreviewObject::GMP), std::size_t(24)); // A1, not A12
+        QCOMPARE(w.preview().powerUnitX(), 0.0f);
+        QCOMPARE(bench.layout.kpp.NE_LL, 650.0);
+        QCOMPARE(child<NumericField>(w, "NE_LL")->text(), QStringLiteral("650,0"));
+        QCOMPARE(child<QPlainTextEdit>(w, "Memo_KPP")->toPlainText(),
+                 QStringLiteral("Вы выбрали:\n\nПервый с фланцем выходным: T-180 с картером под "
+                                "двигатель: SAE 1 с обозначением: A1"));
+        QVERIFY(!std::filesystem::exists(bench.dir / "Temp/A1.stl"));
+        QVERIFY(dialogs.messages.isEmpty());
+
+        // The adapter moves the power unit behind it; another power unit stays behind it.
+        choose(child<QComboBox>(w, "ComboBox_PerehSAE"), QStringLiteral("ПП-20"));
+        QCOMPARE(w.preview().meshFaceCount(PreviewObject::SAE), std::size_t(36));
+        QCOMPARE(bench.layout.kpp.NE_SAE, 20.0);
+        QCOMPARE(w.preview().powerUnitX(), -20.0f);
+        QVERIFY(!std::filesystem::exists(bench.dir / "Temp/ПП-20.stl"));
+        choose(kpp, QStringLiteral("a12"));
+        QCOMPARE(w.preview().meshFaceCount(PreviewObject::GMP), std::size_t(12));
+        QCOMPARE(w.preview().powerUnitX(), -20.0f);
+        QCOMPARE(bench.layout.kpp.NE_LL, 700.0);
+
+        // The inductor's preview file stays beside the catalogue.
+        choose(child<QComboBox>(w, "ComboBox_Induk"), QStringLiteral("ИНД-40"));
+        QCOMPARE(w.preview().meshFaceCount(PreviewObject::Induk), std::size_t(48));
+        QCOMPARE(bench.layout.kpp.NE_induk, 40.0);
+        QVERIFY(std::filesystem::exists(bench.dir / "Data/ИНД-40.stl"));
+
+        // A VRML unit is written out as ".wrl", read as VRML, and its file removed.
+        choose(kpp, QStringLiteral("акп"));
+        QCOMPARE(w.preview().meshFaceCount(PreviewObject::GMP), std::size_t(12));
+        QCOMPARE(w.preview().modelPath(PreviewObject::GMP).filename().u8string(),
+                 std::string("АКП-В.wrl"));
+        QVERIFY(!std::filesystem::exists(bench.dir / "Temp/АКП-В.wrl"));
+
+        // A unit without a model keeps the model shown and does not move it.
+        choose(kpp, QStringLiteral("Без модели"));
+        QCOMPARE(w.preview().modelPath(PreviewObject::GMP).filename().u8string(),
+                 std::string("АКП-В.wrl"));
+        QCOMPARE(bench.layout.kpp.NE_LL, 500.0);
+        QVERIFY(dialogs.messages.isEmpty());
+        QCOMPARE(bench.shaftRuns, 0);
+        QCOMPARE(bench.showLayoutCalls, 0); // choosing writes nothing to the main window
+    }
+
+    // Each letter typed repeats the choice; a text that names nothing changes nothing.
+    void typingChoosesAtEveryLetterAndUnknownTextChangesNothing() {
+        WorkspaceBench bench;
+        fillCatalogue(bench);
+        DialogRecorder dialogs;
+        PowerUnitWindow w(bench.workspace);
+        w.show();
+        w.SpeedButton5Click();
+        auto* kpp = child<QComboBox>(w, "ComboBox_KPP");
+        QTest::keyClicks(kpp->lineEdit(), QStringLiteral("a1"));
+        QCoreApplication::processEvents();
+        QCOMPARE(kpp->currentText(), QStringLiteral("a1"));
+        QCOMPARE(bench.layout.kpp.NE_LL, 650.0); // A1, although A12 begins with "a1" too
+        QCOMPARE(w.preview().meshFaceCount(PreviewObject::GMP), std::size_t(24));
+        const std::filesystem::path shown = w.preview().modelPath(PreviewObject::GMP);
+        const QString memo = child<QPlainTextEdit>(w, "Memo_KPP")->toPlainText();
+
+        QTest::keyClicks(kpp->lineEdit(), QStringLiteral("x"));
+        QCoreApplication::processEvents();
+        QCOMPARE(kpp->currentText(), QStringLiteral("a1x"));
+        QCOMPARE(bench.layout.kpp.NE_LL, 650.0);
+        QCOMPARE(w.preview().modelPath(PreviewObject::GMP), shown);
+        QVERIFY(child<QPlainTextEdit>(w, "Memo_KPP")->toPlainText().isEmpty());
+        QVERIFY(!memo.isEmpty());
+        QCOMPARE(kpp->count(), 4); // the list is one entry per row, typing added nothing
+        QVERIFY(dialogs.messages.isEmpty());
+
+        // The apply takes "nothing chosen": the main scene's power unit keeps its model.
+        w.SpeedButton3Click();
+        QVERIFY(bench.scene[ObjectId::GMP].modelPath().empty());
+        QCOMPARE(bench.layout.ishod.Edit_KPP, std::string("a1x"));
+        QCOMPARE(bench.showLayoutCalls, 1);
+    }
+
+    void loadFailuresAreReportedAndSkipTheRestOfTheChoice_data() {
+        QTest::addColumn<QString>("designation");
+        QTest::addColumn<QByteArray>("model");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("damaged STL") << QStringLiteral("Битая") << QByteArray("not a model at all")
+                                     << QStringLiteral("stl");
+        QTest::newRow("slash in the designation")
+            << QStringLiteral("КП/6") << QByteArray::fromStdString(boxes::binaryStl(
+                                               std::vector<boxes::Box>{{{0, 0, 0}, {1, 1, 1}}}))
+            << QStringLiteral("stl");
+        QTest::newRow("unknown format")
+            << QStringLiteral("Формат") << QByteArray::fromStdString(boxes::binaryStl(
+                                               std::vector<boxes::Box>{{{0, 0, 0}, {1, 1, 1}}}))
+            << QStringLiteral("STL");
+    }
+    void loadFailuresAreReportedAndSkipTheRestOfTheChoice() {
+        QFETCH(QString, designation);
+        QFETCH(QByteArray, model);
+        QFETCH(QString, format);
+        WorkspaceBench bench;
+        bench.withMainView(); // the main scene reads its models as the program does
+        fillCatalogue(bench);
+        bench.addRow(DatasetId::Query_KPP, {{"Obozn", designation.toStdString()},
+                                            {"L", 999.0},
+                                            {"3D", bytesOf(model.toStdString())},
+                                            {"Rashirenie", format.toStdString()}});
+        DialogRecorder dialogs;
+        PowerUnitWindow w(bench.workspace);
+        w.show();
+        w.SpeedButton5Click();
+        auto* kpp = child<QComboBox>(w, "ComboBox_KPP");
+        choose(kpp, QStringLiteral("A1"));
+        choose(kpp, designation);
+        QCOMPARE(dialogs.texts(), QStringList{kPowerUnitLoadFailed});
+        QCOMPARE(bench.layout.kpp.NE_LL, 650.0); // the value of the last good choice
+        QVERIFY(child<QPlainTextEdit>(w, "Memo_KPP")->toPlainText().isEmpty());
+        QCOMPARE(w.preview().meshFaceCount(PreviewObject::GMP), std::size_t(24));
+        // Nothing was written outside the program directory's own folders.
+        QVERIFY(!std::filesystem::exists(bench.dir / "Temp/КП"));
+
+        // The apply stops at the same model, says so, keeps the window open and runs no
+        // shaft calculation on the old reference point.
+        dialogs.takeTexts();
+        w.SpeedButton4Click();
+        QCOMPARE(dialogs.texts().size(), 1);
+        QVERIFY(dialogs.texts().first().startsWith(kPowerUnitLoadFailed));
+        QVERIFY(w.isVisible());
+        QCOMPARE(bench.shaftRuns, 0);
+        QCOMPARE(bench.layout.ishod.NE_X, 0.0);
+    }
+
+    void adapterAndInductorLoadFailures() {
+        WorkspaceBench bench;
+        fillCatalogue(bench);
+        bench.addRow(DatasetId::Query_PerehSAE, {{"Obozn_pereh", std::string("ПП-битый")},
+                                                 {"L_pereh", 99.0},
+                                                 {"3D_pereh", bytesOf("garbage")}});
+        bench.addRow(DatasetId::Query_Induk, {{"Obozn_induk", std::string("ИНД-битый")},
+                                              {"L_induk", 77.0},
+                                              {"3D_induk", bytesOf("garbage")}});
+        DialogRecorder dialogs;
+        PowerUnitWindow w(bench.workspace);
+        w.show();
+        w.SpeedButton5Click();
+        choose(child<QComboBox>(w, "ComboBox_PerehSAE"), QStringLiteral("ПП-битый"));
+        choose(child<QComboBox>(w, "ComboBox_Induk"), QStringLiteral("ИНД-битый"));
+        QCOMPARE(dialogs.texts(), (QStringList{kStlLoadFailed, kStlLoadFailed}));
+        QCOMPARE(bench.layout.kpp.NE_SAE, 0.0);
+        QCOMPARE(bench.layout.kpp.NE_induk, 0.0);
+        // The adapter's file goes also after a failure; the inductor's stays in Data/.
+        QVERIFY(!std::filesystem::exists(bench.dir / "Temp/ПП-битый.stl"));
+        QVERIFY(std::filesystem::exists(bench.dir / "Data/ИНД-битый.stl"));
+    }
+
+    void applyPlacesTheModelsAndRecalculates() {
+        WorkspaceBench bench;
+        fillCatalogue(bench);
+        DialogRecorder dialogs;
+        PowerUnitWindow w(bench.workspace);
+        w.show();
+
+        // Without coordinates nothing happens at all.
+        w.SpeedButton4Click();
+        QCOMPARE(dialogs.takeTexts(), QStringList{QStringLiteral("Вы не вставили координаты КПП.")});
+        QVERIFY(w.isVisible());
+        QCOMPARE(bench.shaftRuns + bench.showLayoutCalls, 0);
+
+        w.SpeedButton5Click();
+        choose(child<QComboBox>(w, "ComboBox_KPP"), QStringLiteral("A1"));
+        choose(child<QComboBox>(w, "ComboBox_PerehSAE"), QStringLiteral("ПП-45"));
+        choose(child<QComboBox>(w, "ComboBox_Induk"), QStringLiteral("ИНД-40"));
+        w.SpeedButton4Click();
+        QVERIFY(dialogs.messages.isEmpty());
+        QVERIFY(!w.isVisible());
+        QCOMPARE(bench.showLayoutCalls, 1);
+        QCOMPARE(bench.shaftRuns, 1);
+        const Ishod_dannye& ishod = bench.layout.ishod;
+        // v = 10: the unit sits 45 mm back along its tilted axis.
+        QCOMPARE(ishod.NE_X, double(float(3000 - std::cos(10 * M_PI / 180) * 45)));
+        QCOMPARE(ishod.NE_Y, double(float(400 - std::sin(10 * M_PI / 180) * 45)));
+        QCOMPARE(ishod.NE_Z, 20.0);
+        QCOMPARE(ishod.NE_L_KPP, 650.0);
+        QCOMPARE(ishod.NE_L_perehSAE, 45.0);
+        QCOMPARE(ishod.Edit_KPP, std::string("A1"));
+        QCOMPARE(bench.scene[ObjectId::GMP].modelPath(), bench.dir / "Temp/A1.stl");
+        QCOMPARE(bench.scene[ObjectId::PerehSAE].modelPath(), bench.dir / "Temp/ПП-45.stl");
+        QCOMPARE(bench.scene[ObjectId::Induk].modelPath(), bench.dir / "Temp/ИНД-40.stl");
+        QVERIFY(!std::filesystem::exists(bench.dir / "Temp/A1.stl")); // the unit's file goes
+        QCOMPARE(bench.scene[ObjectId::PerehSAE].positionVec().x, 3000.0);
+        QCOMPARE(bench.scene[ObjectId::GMP].rollAngle(), 10.0f);
+    }
+
+    void showingTheWindowKeepsOneEntryPerRowAndTheValues() {
+        WorkspaceBench bench;
+        fillCatalogue(bench);
+        DialogRecorder dialogs;
+        PowerUnitWindow w(bench.workspace);
+        w.show();
+        w.SpeedButton5Click();
+        choose(child<QComboBox>(w, "ComboBox_KPP"), QStringLiteral("A1"));
+        for (int shown = 0; shown < 3; ++shown) {
+            w.hide();
+            w.show();
+        }
+        auto* kpp = child<QComboBox>(w, "ComboBox_KPP");
+        QStringList entries;
+        for (int i = 0; i < kpp->count(); ++i)
+            entries << kpp->itemText(i);
+        QCOMPARE(entries, (QStringList{QStringLiteral("A12"), QStringLiteral("A1"),
+                                       QStringLiteral("АКП-В"), QStringLiteral("Без модели")}));
+        QCOMPARE(child<QComboBox>(w, "ComboBox_PerehSAE")->count(), 2);
+        QCOMPARE(child<QComboBox>(w, "ComboBox_Induk")->count(), 1);
+        QCOMPARE(kpp->currentText(), QStringLiteral("A1"));
+        QCOMPARE(bench.layout.kpp.NE_LL, 650.0);
+        QCOMPARE(bench.layout.kpp.NE_X, 3000.0);
+        QVERIFY(!child<QPlainTextEdit>(w, "Memo_KPP")->toPlainText().isEmpty());
+        QVERIFY(dialogs.messages.isEmpty());
+
+        // A unit entered meanwhile is listed at the next choice in its selector.
+        bench.addRow(DatasetId::Query_KPP, {{"Obozn", std::string("Новый")}, {"L", 1.0}});
+        choose(kpp, QStringLiteral("Нов"));
+        QCOMPARE(kpp->count(), 5);
+        QCOMPARE(bench.layout.kpp.NE_LL, 1.0);
+    }
+
+    void previewTurnsTwoDegreesPerFifteenMilliseconds() {
+        WorkspaceBench bench;
+        fillCatalogue(bench);
+        DialogRecorder dialogs;
+        PowerUnitWindow w(bench.workspace);
+        std::int64_t now = 1000;
+        w.setPreviewClock([&now] { return now; });
+        w.show();
+        w.SpeedButton5Click();
+        auto* timer = w.findChild<QTimer*>(QStringLiteral("Timer_KPP"));
+        QVERIFY(!timer->isActive()); // still until the first choice
+        choose(child<QComboBox>(w, "ComboBox_KPP"), QStringLiteral("A1"));
+        QVERIFY(timer->isActive());
+        const float start = w.preview().turnAngle();
+        now += 45;
+        w.Timer_KPPTimer();
+        QCOMPARE(w.preview().turnAngle(), start + 6.0f);
+        for (int tick = 0; tick < 200; ++tick) {
+            now += 15;
+            w.Timer_KPPTimer();
+            QVERIFY(std::abs(w.preview().turnAngle()) <= 180.0f);
+        }
+        // Hidden, it turns on but draws nothing.
+        w.hide();
+        QCoreApplication::processEvents();
+        const int drawn = w.preview().renderCount();
+        now += 15;
+        w.Timer_KPPTimer();
+        QCoreApplication::processEvents();
+        QCOMPARE(w.preview().renderCount(), drawn);
+        QVERIFY(timer->isActive());
+    }
+
+    void entryChecksOfEachTabInOrder_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QStringList>("texts");  // designation, flange, housing
+        QTest::addColumn<double>("length");
+        QTest::addColumn<int>("format");           // -1: none chosen
+        QTest::addColumn<QStringList>("expected"); // messages, before the file is asked
+        QTest::addColumn<bool>("asksFile");
+        const QString noName = QStringLiteral("Вы не ввели обозначение.");
+        QTest::newRow("unit: no designation")
+            << 1 << QStringList{"", "T", "S"} << 0.0 << 0 << QStringList{noName} << false;
+        QTest::newRow("unit: length 0 asked, then no flange")
+            << 1 << QStringList{"P", "", "S"} << 0.0 << 0
+            << QStringList{"Точно длина =0?", "Вы не ввели фланец."} << false;
+        QTest::newRow("unit: no housing")
+            << 1 << QStringList{"P", "T", ""} << 5.0 << 0
+            << QStringList{"Вы не ввели размерность картера."} << false;
+        QTest::newRow("unit: no format")
+            << 1 << QStringList{"P", "T", "S"} << 5.0 << -1
+            << QStringList{"Вы не выбрали расширение 3D файла."} << false;
+        QTest::newRow("unit: length 0 only asked") << 1 << QStringList{"P", "T", "S"} << 0.0 << 1
+                                                  << QStringList{"Точно длина =0?"} << true;
+        QTest::newRow("inductor: no designation")
+            << 2 << QStringList{"", "", ""} << 0.0 << -1 << QStringList{noName} << false;
+        QTest::newRow("inductor: length 0")
+            << 2 << QStringList{"I", "", ""} << 0.0 << -1
+            << QStringList{"Длина не может быть =0."} << false;
+        QTest::newRow("inductor: negative length passes")
+            << 2 << QStringList{"I", "", ""} << -40.0 << -1 << QStringList{} << true;
+        QTest::newRow("adapter: no designation")
+            << 3 << QStringList{"", "", ""} << 20.0 << -1 << QStringList{noName} << false;
+        QTest::newRow("adapter: length 0")
+            << 3 << QStringList{"A", "", ""} << 0.0 << -1
+            << QStringList{"Длина не может быть =0."} << false;
+    }
+    void entryChecksOfEachTabInOrder() {
+        QFETCH(int, tab);
+        QFETCH(QStringList, texts);
+        QFETCH(double, length);
+        QFETCH(int, format);
+        QFETCH(QStringList, expected);
+        QFETCH(bool, asksFile);
+        WorkspaceBench bench;
+        DialogRecorder dialogs; // the file dialog is cancelled: nothing is entered
+        PowerUnitWindow w(bench.workspace);
+        w.show();
+        child<QTabWidget>(w, "PageControl1")->setCurrentIndex(tab);
+        QPushButton* enter = nullptr;
+        DatasetId dataset = DatasetId::Query_KPP;
+        if (tab == 1) {
+            child<QLineEdit>(w, "Edit_Obozn_KPP")->setText(texts[0]);
+            child<QLineEdit>(w, "Edit_Flanec")->setText(texts[1]);
+            child<QLineEdit>(w, "Edit_SAE")->setText(texts[2]);
+            child<NumericField>(w, "NE_L")->setValue(length);
+            child<QComboBox>(w, "ComboBox_Rashirenie")->setCurrentIndex(format);
+            enter = child<QPushButton>(w, "SpeedButton_vvod_KPP");
+        } else if (tab == 2) {
+            child<QLineEdit>(w, "Edit_Induktor")->setText(texts[0]);
+            child<NumericField>(w, "NE_L_induk")->setValue(length);
+            enter = child<QPushButton>(w, "SpeedButton_vvod_Induk");
+            dataset = DatasetId::Query_Induk;
+        } else {
+            child<QLineEdit>(w, "Edit_PerehodnikSAE")->setText(texts[0]);
+            child<NumericField>(w, "NE_L_perehSAE")->setValue(length);
+            enter = child<QPushButton>(w, "SpeedButton_vvod_PerehSAE");
+            dataset = DatasetId::Query_PerehSAE;
+        }
+        QTest::mouseClick(enter, Qt::LeftButton);
+        QCOMPARE(dialogs.texts(), expected);
+        QCOMPARE(dialogs.fileRequests.size(), asksFile ? 1 : 0);
+        if (asksFile) {
+            const dialogs::FileRequest& request = dialogs.fileRequests.first();
+            QCOMPARE(request.title, QStringLiteral("Выбор 3D файла формата STL"));
+            QCOMPARE(request.filter, QStringLiteral("STL_File (*.stl);;VRML_File (*.wrl)"));
+            QCOMPARE(request.initialFolder, QDir::homePath());
+        }
+        QCOMPARE(bench[dataset].recordCount(), 0);
+        QCOMPARE(bench[dataset].state(), catalogue::DatasetState::Browse);
+    }
+
+    void entryAndDeletionOfEachKind() {
+        WorkspaceBench bench;
+        fillCatalogue(bench);
+        DialogRecorder dialogs;
+        const std::filesystem::path file = bench.dir / "models/unit.stl";
+        boxes::writeFile(file, boxes::binaryStl(std::vector<boxes::Box>{{{0, 0, 0}, {1, 2, 3}}}));
+        dialogs.fileAnswer = QString::fromStdString(file.string());
+        PowerUnitWindow w(bench.workspace);
+        w.show();
+
+        struct Kind {
+            int tab;
+            DatasetId dataset;
+            const char *name, *length, *enter, *remove, *designationField, *modelField, *grid;
+        };
+        const Kind kinds[] = {
+            {1, DatasetId::Query_KPP, "Edit_Obozn_KPP", "NE_L", "SpeedButton_vvod_KPP",
+             "SpeedButton1", "Obozn", "3D", "DBGrid_KPP"},
+            {2, DatasetId::Query_Induk, "Edit_Induktor", "NE_L_induk", "SpeedButton_vvod_Induk",
+             "SpeedButton2", "Obozn_induk", "3D_induk", "DBGrid_Induk"},
+            {3, DatasetId::Query_PerehSAE, "Edit_PerehodnikSAE", "NE_L_perehSAE",
+             "SpeedButton_vvod_PerehSAE", "SpeedButton_Delet_PerehSAE", "Obozn_pereh", "3D_pereh",
+             "DBGrid_PerehSAE"},
+        };
+        child<QLineEdit>(w, "Edit_Flanec")->setText(QStringLiteral("T-150"));
+        child<QLineEdit>(w, "Edit_SAE")->setText(QStringLiteral("SAE 3"));
+        child<QLineEdit>(w, "Edit_opisanie_KPP")->setText(QStringLiteral("Описание"));
+        child<QComboBox>(w, "ComboBox_Rashirenie")->setCurrentIndex(1); // "wrl" whatever the file
+        for (const Kind& kind : kinds) {
+            catalogue::Dataset& dataset = bench[kind.dataset];
+            const int before = dataset.recordCount();
+            child<QTabWidget>(w, "PageControl1")->setCurrentIndex(kind.tab);
+            child<QLineEdit>(w, kind.name)->setText(QStringLiteral("Новый  "));
+            // Typed and not left: the button takes no focus, the typed value counts.
+            auto* length = child<NumericField>(w, kind.length);
+            length->setFocus();
+            length->selectAll();
+            QTest::keyClicks(length, QStringLiteral("123,45"));
+            QTest::mouseClick(child<QPushButton>(w, kind.enter), Qt::LeftButton);
+            QCOMPARE(dialogs.takeTexts(), QStringList{QStringLiteral("Введено.")});
+            QCOMPARE(dataset.recordCount(), before + 1);
+            QCOMPARE(dataset.readText(kind.designationField), std::string("Новый  "));
+            QCOMPARE(dataset.readModel(kind.modelField).size(), std::size_t(84 + 12 * 50));
+            QCOMPARE(dataset.readNumber(kind.tab == 1 ? "L" : kind.tab == 2 ? "L_induk" : "L_pereh"),
+                     123.45);
+            if (kind.tab == 1)
+                QCOMPARE(dataset.readText("Rashirenie"), std::string("wrl"));
+            auto* grid = child<catalogue::DatasetGrid>(w, kind.grid);
+            QCOMPARE(grid->currentIndex().row(), dataset.currentRow());
+
+            QTest::mouseClick(child<QToolButton>(w, kind.remove), Qt::LeftButton);
+            QCOMPARE(dialogs.takeTexts(), QStringList{QStringLiteral("Удалено.")});
+            QCOMPARE(dataset.recordCount(), before);
+        }
+        QCOMPARE(dialogs.fileRequests.last().initialFolder,
+                 QString::fromStdString((bench.dir / "models").string()));
+
+        // Deleting from an empty table: the data layer's refusal, no "Удалено.".
+        catalogue::Dataset& inductors = bench[DatasetId::Query_Induk];
+        while (!inductors.isEmpty())
+            QVERIFY(inductors.remove().ok());
+        child<QTabWidget>(w, "PageControl1")->setCurrentIndex(2);
+        QTest::mouseClick(child<QToolButton>(w, "SpeedButton2"), Qt::LeftButton);
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(int(dialogs.messages.first().kind), int(dialogs::MessageKind::Error));
+        QVERIFY(dialogs.messages.first().text != QStringLiteral("Удалено."));
+    }
+
+    void aModelFileThatCannotBeReadEntersNothing() {
+        WorkspaceBench bench;
+        fillCatalogue(bench);
+        DialogRecorder dialogs;
+        dialogs.fileAnswer = QString::fromStdString((bench.dir / "нет такого.stl").string());
+        PowerUnitWindow w(bench.workspace);
+        w.show();
+        child<QTabWidget>(w, "PageControl1")->setCurrentIndex(2);
+        child<QLineEdit>(w, "Edit_Induktor")->setText(QStringLiteral("ИНД"));
+        child<NumericField>(w, "NE_L_induk")->setValue(40);
+        w.SpeedButton_vvod_InducClick();
+        const QStringList texts = dialogs.takeTexts();
+        QCOMPARE(texts.size(), 1);
+        QVERIFY(texts.first().startsWith(
+            QStringLiteral("Ввести не удалось.\nПроверте наличие файла базы: ")));
+        QVERIFY(texts.first().contains(QStringLiteral("нет такого.stl")));
+        QCOMPARE(bench[DatasetId::Query_Induk].recordCount(), 1);
+        QCOMPARE(bench[DatasetId::Query_Induk].state(), catalogue::DatasetState::Browse);
+
+        // A designation too long for its column: refused before any row is opened.
+        const std::filesystem::path file = bench.dir / "unit.stl";
+        boxes::writeFile(file, boxes::binaryStl(std::vector<boxes::Box>{{{0, 0, 0}, {1, 1, 1}}}));
+        dialogs.fileAnswer = QString::fromStdString(file.string());
+        child<QLineEdit>(w, "Edit_Induktor")->setText(QString(300, QLatin1Char('x')));
+        w.SpeedButton_vvod_InducClick();
+        const QStringList tooLong = dialogs.takeTexts();
+        QCOMPARE(tooLong.size(), 1);
+        QVERIFY(tooLong.first().contains(QStringLiteral("слишком длинный")));
+        QCOMPARE(bench[DatasetId::Query_Induk].recordCount(), 1);
+        QCOMPARE(bench[DatasetId::Query_Induk].state(), catalogue::DatasetState::Browse);
+    }
+
+    // The delete buttons delete the dataset's current row, which the first tab's choice moves.
+    void deleteButtonDeletesTheUnitChosenOnTheFirstTab() {
+        WorkspaceBench bench;
+        fillCatalogue(bench);
+        DialogRecorder dialogs;
+        PowerUnitWindow w(bench.workspace);
+        w.show();
+        w.SpeedButton5Click();
+        choose(child<QComboBox>(w, "ComboBox_KPP"), QStringLiteral("A1"));
+        w.SpeedButton1Click();
+        QCOMPARE(dialogs.takeTexts(), QStringList{QStringLiteral("Удалено.")});
+        catalogue::Dataset& units = bench[DatasetId::Query_KPP];
+        QStringList left;
+        for (int row = 0; row < units.recordCount(); ++row)
+            left << QString::fromStdString(units.text(row, units.fieldIndex("Obozn")));
+        QCOMPARE(left, (QStringList{QStringLiteral("A12"), QStringLiteral("АКП-В"),
+                                    QStringLiteral("Без модели")}));
+    }
+};
+
+QTEST_MAIN(FormKppTest)
+#include "test_form_kpp.moc"
