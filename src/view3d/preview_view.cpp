@@ -1,7 +1,8 @@
 // The power-unit window's turning preview: the adapter ring, the inductor and the power
 // unit drawn by VTK inside a Qt widget, all three in one group that turns about the
-// vertical, with the group's axes. The view is only looked at, never navigated, so VTK's
-// interaction is switched off and the camera stays where it was put.
+// vertical, with the group's axes. The view is only looked at, not turned by the pointer:
+// VTK's interaction is switched off, and only the wheel brings the camera nearer or
+// farther along its line of sight.
 #include "preview_view.h"
 
 #include "layout/scene.h"
@@ -11,7 +12,9 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QVTKOpenGLNativeWidget.h>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -52,6 +55,9 @@ constexpr double kBackdrop[3] = {185 / 255.0, 209 / 255.0, 234 / 255.0};
 
 // GLCamera_KPP: on +Z aimed at the group's origin, +Y up.
 constexpr double kCameraDistance = 5000;
+// How near and how far the wheel may take it.
+constexpr double kNearestCamera = 300;
+constexpr double kFarthestCamera = 50000;
 constexpr double kViewAngleDeg = 74.65;
 // The near plane far enough from the eye for a fine depth resolution over the models
 // (a few metres around the origin); the depth of view reaches 10 km beyond it.
@@ -115,6 +121,7 @@ struct PreviewState {
     std::array<std::filesystem::path, kObjectCount> paths;
     float powerUnitX = 0;
     float turnDeg = 0;
+    double cameraDistance = kCameraDistance;
 };
 
 // One renderer with the group's actors. Before every render the actors take the meshes
@@ -163,7 +170,6 @@ class PreviewDrawing {
         renderer_->AddActor(axes_);
 
         vtkCamera* camera = renderer_->GetActiveCamera();
-        camera->SetPosition(0, 0, kCameraDistance);
         camera->SetFocalPoint(0, 0, 0);
         camera->SetViewUp(0, 1, 0);
         camera->SetViewAngle(kViewAngleDeg);
@@ -186,6 +192,7 @@ class PreviewDrawing {
         // The group turns about its own up axis, which is the vertical of the view.
         groupTurn_->Identity();
         groupTurn_->RotateY(state_.turnDeg);
+        renderer_->GetActiveCamera()->SetPosition(0, 0, state_.cameraDistance);
         for (int i = 0; i < kObjectCount; ++i) {
             Part& part = parts_[i];
             vtkPolyData* mesh = state_.meshes[i];
@@ -248,8 +255,8 @@ PreviewView::PreviewView(QWidget* parent) : QWidget(parent), d(std::make_unique<
     d->window->AddRenderer(d->drawing.renderer());
     if (vtkRenderWindowInteractor* interactor = d->window->GetInteractor())
         interactor->SetInteractorStyle(nullptr);
-    // The pointer and the wheel pass the preview by; it is not navigated.
-    d->widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The wheel over the preview brings the models nearer; it zooms nothing else.
+    d->widget->installEventFilter(this);
 
     // Counted when the renderer has drawn: a render asked of a window that is not ready
     // to draw yet leaves the renderer untouched and counts nothing.
@@ -356,6 +363,28 @@ QImage PreviewView::renderToImage() {
     QImage picture = toQImage(grab->GetOutput());
     window->Finalize();
     return picture;
+}
+
+void PreviewView::wheel(int delta) {
+    // One notch away from the engineer takes the camera 15 % farther, one toward him
+    // brings it as much nearer, within sensible bounds of the models' size.
+    const double factor = std::pow(1.0 / 0.87, delta / 120.0);
+    d->state.cameraDistance =
+        std::clamp(d->state.cameraDistance * factor, kNearestCamera, kFarthestCamera);
+    refresh();
+}
+
+double PreviewView::cameraDistance() const {
+    return d->state.cameraDistance;
+}
+
+bool PreviewView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == d->widget && event->type() == QEvent::Wheel) {
+        wheel(static_cast<QWheelEvent*>(event)->angleDelta().y());
+        event->accept(); // the window behind the preview has no use for it
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void PreviewView::showEvent(QShowEvent* event) {

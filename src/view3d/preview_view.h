@@ -43,6 +43,11 @@ class PreviewView : public QWidget {
     void turnBy(double degrees);
     float turnAngle() const;
 
+    // The wheel over the preview: one notch (120) away from the engineer takes the camera
+    // farther from the group, toward him nearer; the camera starts 5000 mm away.
+    void wheel(int delta);
+    double cameraDistance() const;
+
     // Redraws soon (several requests in one pass of the event loop make one picture);
     // nothing is drawn while the view is hidden.
     void refresh();
@@ -54,6 +59,7 @@ class PreviewView : public QWidget {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     struct Private;

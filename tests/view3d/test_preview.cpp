@@ -8,6 +8,7 @@
 #include "view3d/scene_view.h"
 
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QtTest>
 #include <cmath>
 #include <limits>
@@ -304,6 +305,36 @@ class PreviewTest : public QObject {
         QVERIFY2(isAdapterYellow(at(onFace)), qPrintable(describe(at(onFace))));
         if (!shown)
             QCOMPARE(view.renderCount(), 0);
+    }
+
+    // The wheel brings the camera nearer or farther, within bounds, and only over the view.
+    void wheelZoomsTheCamera() {
+        PreviewView view;
+        view.resize(521, 305);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QCOMPARE(view.cameraDistance(), 5000.0);
+        view.wheel(-120); // toward the engineer: nearer
+        QVERIFY(std::abs(view.cameraDistance() - 5000 * 0.87) < 1e-9);
+        view.wheel(120);
+        QVERIFY(std::abs(view.cameraDistance() - 5000) < 1e-9);
+        for (int notch = 0; notch < 100; ++notch)
+            view.wheel(-120);
+        QCOMPARE(view.cameraDistance(), 300.0);
+        for (int notch = 0; notch < 100; ++notch)
+            view.wheel(240);
+        QCOMPARE(view.cameraDistance(), 50000.0);
+
+        // A turn of the wheel over the picture, as the window system delivers it.
+        QWidget* picture = view.findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(picture);
+        const QPointF centre(picture->width() / 2.0, picture->height() / 2.0);
+        QWheelEvent turn(centre, picture->mapToGlobal(centre.toPoint()), QPoint(),
+                         QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                         false);
+        QApplication::sendEvent(picture, &turn);
+        QVERIFY(std::abs(view.cameraDistance() - 50000 * 0.87) < 1e-6);
+        QVERIFY(turn.isAccepted());
     }
 
     // A power unit moved beyond what a single holds is left out of the picture; the rest

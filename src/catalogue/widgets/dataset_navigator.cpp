@@ -3,6 +3,8 @@
 
 #include <QHBoxLayout>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
 #include <QToolButton>
 
 namespace cardan::catalogue {
@@ -16,10 +18,10 @@ struct ButtonLook {
 
 // The glyphs stand for the usual navigator pictures.
 constexpr std::array<ButtonLook, DatasetNavigator::kButtonCount> kLooks{{
-    {"⏮", "Первая"},
+    {"", "Первая"}, // drawn: the usual fonts have no glyph for it
     {"◀", "Предыдущая"},
     {"▶", "Следующая"},
-    {"⏭", "Последняя"},
+    {"", "Последняя"},
     {"+", "Вставить"},
     {"−", "Удалить"},
     {"▲", "Редактировать"},
@@ -27,6 +29,23 @@ constexpr std::array<ButtonLook, DatasetNavigator::kButtonCount> kLooks{{
     {"✖", "Ой"},
     {"↻", "Освежить"},
 }};
+
+// "To the first" and "to the last": a triangle against a bar, white as the other glyphs on
+// the theme's blue buttons.
+QIcon edgeArrow(bool toFirst) {
+    const QColor colour(Qt::white);
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    const qreal bar = toFirst ? 3 : 11, tip = toFirst ? 5 : 11, base = toFirst ? 12 : 4;
+    painter.drawRect(QRectF(bar, 3, 2, 10));
+    const QPointF triangle[] = {{tip, 8}, {base, 3}, {base, 13}};
+    painter.drawPolygon(triangle, 3);
+    return QIcon(picture);
+}
 
 } // namespace
 
@@ -44,7 +63,10 @@ DatasetNavigator::DatasetNavigator(Dataset& dataset, std::initializer_list<Butto
     layout->setSpacing(0);
     for (int b = 0; b < kButtonCount; ++b) {
         auto* button = new QToolButton(this);
-        button->setText(QString::fromUtf8(kLooks[b].glyph));
+        if (b == First || b == Last)
+            button->setIcon(edgeArrow(b == First));
+        else
+            button->setText(QString::fromUtf8(kLooks[b].glyph));
         button->setObjectName(QStringLiteral("navigatorButton%1").arg(b));
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         button->setVisible(false);

@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -95,6 +96,10 @@ PowerUnitWindow::PowerUnitWindow(Workspace& workspace, QWidget* parent)
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    // The four long captions side by side across the window, as the engineer knows them.
+    PageControl1->setStyleSheet(
+        QStringLiteral("QTabBar::tab { font-size: 11px; padding: 4px 5px; }"));
+    PageControl1->tabBar()->setExpanding(false);
     PageControl1->addTab(createChoicePage(),
                          QStringLiteral("Выбор КПП, АКПП, электродвигателя, индуктора, "
                                         "переходникаSAE"));
@@ -185,9 +190,11 @@ QWidget* PowerUnitWindow::createChoicePage() {
     auto* lengthsBox = new QWidget(page);
     lengthsBox->setObjectName(QStringLiteral("Panel_dliny"));
     auto* lengthsForm = new QFormLayout(lengthsBox);
-    addNumber(lengthsForm, QStringLiteral("Длина КПП            L="), "NE_LL");
-    addNumber(lengthsForm, QStringLiteral("Длина переходникаSAE=:"), "NE_SAE");
-    addNumber(lengthsForm, QStringLiteral("Длина индуктора=:"), "NE_induk");
+    for (NumericField* field :
+         {addNumber(lengthsForm, QStringLiteral("Длина КПП            L="), "NE_LL"),
+          addNumber(lengthsForm, QStringLiteral("Длина переходникаSAE=:"), "NE_SAE"),
+          addNumber(lengthsForm, QStringLiteral("Длина индуктора=:"), "NE_induk")})
+        field->setFixedWidth(120);
     right->addWidget(lengthsBox);
     right->addStretch(1);
     SpeedButton3 = makeButton(QStringLiteral(" Применить"), "SpeedButton3", kApplyHint, page);
