@@ -97,8 +97,8 @@ PowerUnitWindow::PowerUnitWindow(Workspace& workspace, QWidget* parent)
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     // The four long captions side by side across the window, as the engineer knows them.
-    PageControl1->setStyleSheet(
-        QStringLiteral("QTabBar::tab { font-size: 11px; padding: 4px 5px; }"));
+    PageControl1->setStyleSheet(QStringLiteral(
+        "QTabBar { font-size: 11px; } QTabBar::tab { padding: 4px 4px; }"));
     PageControl1->tabBar()->setExpanding(false);
     PageControl1->addTab(createChoicePage(),
                          QStringLiteral("Выбор КПП, АКПП, электродвигателя, индуктора, "
