@@ -1,0 +1,80 @@
+// The whole start-up and the end of the program: every window built so far is created in
+// its order and attached to its menu command, and at the end the windows go before the
+// main window whose layout, scene and catalogue they work on, the preview's timer stopped
+// first, so that nothing runs on what is already gone.
+#include "app/application.h"
+#include "app/form_glavn.h"
+#include "app/form_zastavka.h"
+#include "catalogue/windows/form_kpp.h"
+#include "catalogue/windows/form_vvod_coordinat.h"
+#include "program_dir_fixture.h"
+#include "view3d/box_models.h"
+#include "view3d/scene_view.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+using namespace cardan;
+using fixtures::DialogRecorder;
+using fixtures::ProgramDir;
+
+class StartUpTest : public QObject {
+    Q_OBJECT
+
+  public:
+    static void initMain() { view3d::SceneView::setDefaultSurfaceFormat(); }
+
+  private slots:
+    void windowsComeInOrderAndGoBeforeTheMainWindow() {
+        ProgramDir program;
+        QVERIFY(program.createCatalogue({{"Автобус", 3000, 400, 20, 0, 0}}));
+        {
+            catalogue::Catalogue store(program.path());
+            QVERIFY(store.connect().ok());
+            catalogue::Dataset& units = store[catalogue::DatasetId::Query_KPP];
+            const std::string model =
+                boxes::binaryStl(std::vector<boxes::Box>{{{-600, -200, -200}, {0, 200, 200}}});
+            QVERIFY(units.append().ok());
+            QVERIFY(units.writeText("Obozn", "КП-1").ok());
+            QVERIFY(units.storeModel("3D", catalogue::Bytes(model.begin(), model.end())).ok());
+            QVERIFY(units.writeText("Rashirenie", "stl").ok());
+            QVERIFY(units.post().ok());
+        }
+        DialogRecorder dialogs;
+        startUp();
+        QVERIFY(Form_Glavn && Form_vvod_coordinat && Form_KPP);
+        QCOMPARE(Form_vvod_coordinat->objectName(), QStringLiteral("Form_vvod_coordinat"));
+        QCOMPARE(Form_KPP->objectName(), QStringLiteral("Form_KPP"));
+        QVERIFY(!Form_vvod_coordinat->isVisible() && !Form_KPP->isVisible());
+
+        Form_Glavn->SpeedButtonПодключитьсяClick();
+        QVERIFY(Form_Glavn->isConnected());
+        Form_Glavn->findChild<QAction*>(QStringLiteral("N_koordinaty"))->trigger();
+        QVERIFY(Form_vvod_coordinat->isVisible());
+        Form_Glavn->findChild<QAction*>(QStringLiteral("N_KPP"))->trigger();
+        QVERIFY(Form_KPP->isVisible());
+
+        // The preview turning on its timer, as the program ends.
+        Form_KPP->SpeedButton5Click();
+        auto* selector = Form_KPP->findChild<QComboBox*>(QStringLiteral("ComboBox_KPP"));
+        selector->setEditText(QStringLiteral("КП-1"));
+        QCoreApplication::processEvents();
+        auto* previewTimer = Form_KPP->findChild<QTimer*>(QStringLiteral("Timer_KPP"));
+        QVERIFY(previewTimer && previewTimer->isActive());
+        QVERIFY(dialogs.messages.isEmpty());
+
+        QPointer<QWidget> coordinates = Form_vvod_coordinat, powerUnit = Form_KPP,
+                          main = Form_Glavn;
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+        QCoreApplication::exec(); // runs the end of the program
+        QVERIFY(coordinates.isNull() && powerUnit.isNull() && main.isNull());
+        QVERIFY(!Form_vvod_coordinat && !Form_KPP && !Form_Glavn && !Form_Zastavka);
+        QTest::qWait(100); // no tick of a window's timer may come after its window
+    }
+};
+
+QTEST_MAIN(StartUpTest)
+#include "test_start_up.moc"
