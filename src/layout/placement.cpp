@@ -74,6 +74,7 @@ std::optional<std::string> placeAxleModels(const AxleValues& most, Scene& scene,
     SceneObject& group = scene[ObjectId::Bango_Flanec];
     group.setPosition(2, most.NE_Lz_reduk);
     group.setPosition(1, most.NE_Ly_reduk);
+    group.resetRotations(); // from rest, as the power unit: a repeated apply as a first one
     group.setRollAngle(most.NE_al_v_reduk);
     group.setTurnAngle(most.NE_al_g_reduk);
     return std::nullopt;

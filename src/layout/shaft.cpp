@@ -189,6 +189,7 @@ Outcome runShaftCalculation(Layout& layout, Scene& scene, const std::filesystem:
         const Vec3 at = placeAndReadBack(fork, {ishod.NE_X - std::cos(v) * ll * std::cos(g),
                                                 ishod.NE_Y - std::sin(v) * ll,
                                                 ishod.NE_Z + std::sin(g) * ll});
+        fork.resetRotations(); // from rest: a repeated run orients as a first one
         fork.setRollAngle(kpp.NE_al_v);
         fork.setTurnAngle(kpp.NE_al_g);
         vilki.NE_koordin_VF_KPP_x = at.x;
@@ -212,6 +213,7 @@ Outcome runShaftCalculation(Layout& layout, Scene& scene, const std::filesystem:
         const Vec3 at = placeAndReadBack(
             fork, {std::cos(av) * lx * std::cos(ag), std::sin(av) * lx * std::cos(ag) + most.NE_Ly_reduk,
                    most.NE_Lz_reduk - std::cos(av) * lx * std::sin(ag)});
+        fork.resetRotations();
         fork.setRollAngle(most.NE_al_v_reduk);
         fork.setTurnAngle(most.NE_al_g_reduk);
         vilki.NE_koordin_VF_most_x = at.x;
@@ -252,6 +254,10 @@ Outcome runShaftCalculation(Layout& layout, Scene& scene, const std::filesystem:
     const double phiH = atanDeg((kz - mz) / dx);
     SceneObject& halfKpp = scene[ObjectId::KardKPP];
     SceneObject& halfMost = scene[ObjectId::KardMost];
+    // Set from rest: set over an earlier run's angles, the turn would go about an axis the
+    // old roll had tilted and the half would leave its joint.
+    halfKpp.resetRotations();
+    halfMost.resetRotations();
     halfKpp.setRollAngle(phiV);
     halfKpp.setTurnAngle(-phiH);
     halfMost.setTurnAngle(-phiH);

@@ -2,6 +2,7 @@
 // validation stop, fork-flange model choice, model failures, bump and rebound, the verdict
 // and the installation scheme.
 #include "layout/model_files.h"
+#include "layout/placement.h"
 #include "layout/shaft.h"
 #include "layout_examples.h"
 #include "record_compare.h"
@@ -336,6 +337,66 @@ TEST(ShaftRuns, ASecondRunWithTheSameInputsChangesNothing) {
     EXPECT_EQ(firstDifference(layout, first), "");
     EXPECT_EQ(scene[ObjectId::KardMost].up(), up);
     EXPECT_EQ(scene[ObjectId::KardMost].direction(), direction);
+}
+
+// A run after another with other angles draws the fork-flanges, the shaft halves and the
+// axle's flange group exactly as the same run in a fresh scene: no half left tens of
+// millimetres off its joint by angles set over the earlier ones.
+TEST(ShaftRuns, ARunAfterOthersOrientsAsInAFreshScene) {
+    struct Angles {
+        double v, g, av, ag;
+    };
+    const std::pair<Angles, Angles> cases[] = {
+        {{3, 2, 3, 1}, {-4, 7, 2, -5}},
+        {{0, 0, 0, 0}, {10, 10, 8, 6}},
+        {{10, 10, 8, 6}, {0, 0, 0, 0}},
+        {{5, -3, 1, 2}, {5, -3, 1, 2}},
+    };
+    const auto withAngles = [](const Angles& a) {
+        Layout layout = fixtures::offsetLayout();
+        layout.kpp.NE_al_v = a.v;
+        layout.kpp.NE_al_g = a.g;
+        layout.most.NE_al_v_reduk = a.av;
+        layout.most.NE_al_g_reduk = a.ag;
+        layout.most.ComboBox_most_selected = true;
+        return layout;
+    };
+    for (const auto& [first, second] : cases) {
+        SCOPED_TRACE(std::to_string(first.g) + " then " + std::to_string(second.g));
+        Layout layout = withAngles(first);
+        Scene scene;
+        placePowerUnit(layout, scene);
+        applyAxle(layout, scene, {});
+        ASSERT_TRUE(runShaftCalculation(layout, scene, {}).isDone());
+        Layout again = withAngles(second);
+        placePowerUnit(again, scene);
+        applyAxle(again, scene, {});
+        ASSERT_TRUE(runShaftCalculation(again, scene, {}).isDone());
+
+        Layout freshLayout = withAngles(second);
+        Scene fresh;
+        placePowerUnit(freshLayout, fresh);
+        applyAxle(freshLayout, fresh, {});
+        ASSERT_TRUE(runShaftCalculation(freshLayout, fresh, {}).isDone());
+        EXPECT_EQ(firstDifference(again, freshLayout), "");
+        for (ObjectId id : {ObjectId::Vil_flan_KPP, ObjectId::Vil_flan_most, ObjectId::KardKPP,
+                            ObjectId::KardMost, ObjectId::Bango_Flanec}) {
+            SCOPED_TRACE(std::string(scene[id].name()));
+            EXPECT_EQ(scene[id].up(), fresh[id].up());
+            EXPECT_EQ(scene[id].direction(), fresh[id].direction());
+            EXPECT_EQ(scene[id].rollAngle(), fresh[id].rollAngle());
+            EXPECT_EQ(scene[id].turnAngle(), fresh[id].turnAngle());
+        }
+        // The axle half still reaches the power-unit joint (as near as the stretch to Lш,
+        // measured over X alone, lets it).
+        const Rezult_rash& r = again.rezult;
+        const Vec3 k{r.NE_koordin_harnir_KPP_x, r.NE_koordin_harnir_KPP_y,
+                     r.NE_koordin_harnir_KPP_z};
+        const Vec3 m{r.NE_koordin_harnir_most_x, r.NE_koordin_harnir_most_y,
+                     r.NE_koordin_harnir_most_z};
+        const Vec3 mostEnd = scene.worldFrame(ObjectId::KardMost).applyToPoint({0, 550, 0});
+        EXPECT_LT((mostEnd - k).length(), 0.005 * (k - m).length());
+    }
 }
 
 TEST(ShaftPlacement, ModelsPointAlongTheShaftTheyStandFor) {
