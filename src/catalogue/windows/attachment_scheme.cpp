@@ -4,28 +4,16 @@
 // the value of, whatever the size of the tab.
 #include "attachment_scheme.h"
 
-#include <QPaintEvent>
 #include <QPainter>
 #include <QPolygonF>
-#include <QResizeEvent>
 #include <QtMath>
 #include <algorithm>
-#include <cmath>
 
 namespace cardan {
 
 namespace {
 
-// The drawing in blues, the dimensions in black: the dimension lines read as notes on the
-// drawing, not as parts of it.
-const QColor kBackground(255, 255, 255);
-const QColor kOutline(20, 45, 110);
-const QColor kBodyFill(214, 226, 244);
-const QColor kTyreFill(150, 162, 186);
-const QColor kCentreLine(40, 90, 170);
-const QColor kDimension(25, 25, 25);
-const QColor kAttachmentMark(200, 30, 30);
-const QColor kDivider(200, 208, 220);
+using namespace scheme;
 
 // The angles as drawn: large enough to see, whatever values the fields hold.
 constexpr double kTiltDeg = 10; // the power unit's axis to the horizontal, side view
@@ -35,9 +23,6 @@ constexpr double kTurnDeg = 12; // the power unit's axis to the vehicle's axis, 
 constexpr double kWidestAspect = 1.9;
 constexpr double kTallestAspect = 1.1;
 
-// The size a field is assumed to have while none stands at a dimension.
-const QSize kUsualField(84, 24);
-constexpr int kFieldGap = 4; // between a field and the line it stands by
 // Where along Y and Z the fields stand, from the attachment point's end.
 constexpr double kFieldBelowMiddle = 0.55;
 
@@ -68,24 +53,10 @@ struct SchemeGeometry {
     double sideHeight, topHeight;
 };
 
-// A one-pixel line along a pixel row or column stays crisp when it runs through the
-// pixels' centres.
-double onPixel(double coordinate) {
-    return std::floor(coordinate) + 0.5;
-}
-
-QPointF direction(double degreesAboveHorizontal) {
-    const double a = qDegreesToRadians(degreesAboveHorizontal);
-    return {std::cos(a), -std::sin(a)}; // screen Y runs down
-}
-
 SchemeGeometry schemeGeometry(const QSize& size) {
     SchemeGeometry g;
-    const double width = std::max(size.width(), 1);
-    const double height = std::max(size.height(), 1);
-    const double w = std::min(width, kWidestAspect * height);
-    const double h = std::min(height, w / kTallestAspect);
-    g.content = QRectF((width - w) / 2, (height - h) / 2, w, h);
+    g.content = keptProportions(size, kWidestAspect, kTallestAspect);
+    const double w = g.content.width(), h = g.content.height();
     const double left = g.content.left(), top = g.content.top();
     const double half = h / 2;
     g.sideHeight = g.topHeight = half;
@@ -115,10 +86,6 @@ SchemeGeometry schemeGeometry(const QSize& size) {
     return g;
 }
 
-QPointF perpendicular(const QPointF& v) {
-    return {v.y(), -v.x()}; // a quarter turn, upward for an axis pointing right
-}
-
 // A housing drawn along the axis from `start` for `length`, with half-heights at its two
 // ends (a bell tapers, a block does not).
 QPolygonF housing(const QPointF& start, const QPointF& axis, double length, double halfStart,
@@ -129,62 +96,19 @@ QPolygonF housing(const QPointF& start, const QPointF& axis, double length, doub
         {start + n * halfStart, end + n * halfEnd, end - n * halfEnd, start - n * halfStart});
 }
 
-void drawArrowHead(QPainter& p, const QPointF& tip, const QPointF& towardTip, double length) {
-    const double norm = std::hypot(towardTip.x(), towardTip.y());
-    if (norm <= 0)
-        return;
-    const QPointF d = towardTip / norm;
-    const QPointF n = perpendicular(d);
-    const QPointF base = tip - d * length;
-    p.setBrush(kDimension);
-    p.setPen(Qt::NoPen);
-    p.drawPolygon(QPolygonF({tip, base + n * (length * 0.3), base - n * (length * 0.3)}));
-}
-
-void setLinePen(QPainter& p, const QColor& colour, double width, Qt::PenStyle style) {
-    QPen pen(colour, width, style, Qt::FlatCap, Qt::MiterJoin);
-    if (style == Qt::DashDotLine)
-        pen.setDashPattern({12, 3, 2, 3});
-    else if (style == Qt::DashLine)
-        pen.setDashPattern({5, 3});
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-}
-
-// A linear dimension between two points with its arrows pointing out to the extension lines.
-void drawLinearDimension(QPainter& p, const QPointF& from, const QPointF& to, double arrow) {
-    setLinePen(p, kDimension, 1, Qt::SolidLine);
-    p.drawLine(from, to);
-    drawArrowHead(p, from, from - to, arrow);
-    drawArrowHead(p, to, to - from, arrow);
-}
-
 // The angle between a reference ray (pointing left, to the gearbox side) and the power
-// unit's axis ray, centred on the attachment point. A small angle has its arrows outside,
-// pointing in at the two rays, as draughtsmen draw it.
-void drawAngleDimension(QPainter& p, const QPointF& vertex, double radius, double angleDeg,
-                        double arrow) {
-    const QRectF circle(vertex.x() - radius, vertex.y() - radius, 2 * radius, 2 * radius);
-    // Qt's angles run counter-clockwise from 3 o'clock; the reference ray points at 180,
-    // the axis ray below it at 180 + angle.
-    const double reference = 180, axis = 180 + angleDeg;
-    const double overrun = qRadiansToDegrees(1.6 * arrow / radius);
-    setLinePen(p, kDimension, 1, Qt::SolidLine);
-    p.drawArc(circle, int(std::lround((reference - overrun) * 16)),
-              int(std::lround((angleDeg + 2 * overrun) * 16)));
-    const auto onArc = [&](double deg) {
-        const double a = qDegreesToRadians(deg);
-        return vertex + QPointF(std::cos(a), -std::sin(a)) * radius;
-    };
-    // Each tip on its ray, the head coming along the arc from outside the angle.
-    drawArrowHead(p, onArc(reference), onArc(reference) - onArc(reference - overrun), arrow);
-    drawArrowHead(p, onArc(axis), onArc(axis) - onArc(axis + overrun), arrow);
+// unit's axis ray, centred on the attachment point. Qt's angles run counter-clockwise from
+// 3 o'clock: the reference ray points at 180, the axis ray below it at 180 + angle.
+void drawUnitAngle(QPainter& p, const QPointF& vertex, double radius, double angleDeg,
+                   double arrow) {
+    drawAngleDimension(p, circleArc(vertex, radius), 180, 180 + angleDeg,
+                       qRadiansToDegrees(1.6 * arrow / radius), arrow);
 }
 
 // The attachment point: the flywheel-housing face where the power unit is held.
 void drawAttachmentMark(QPainter& p, const QPointF& at) {
     const double r = 4.5;
-    p.setPen(QPen(kAttachmentMark, 1.4));
+    p.setPen(QPen(kMark, 1.4));
     p.setBrush(kBackground);
     p.drawEllipse(at, r, r);
     p.drawLine(at - QPointF(r + 3, 0), at + QPointF(r + 3, 0));
@@ -230,7 +154,7 @@ void drawSideView(QPainter& p, const SchemeGeometry& g) {
     // The driving axle end-on: the tyre, the rim, the axle housing with the final drive's
     // nose toward the power unit.
     p.setPen(QPen(kOutline, 1.6));
-    p.setBrush(kTyreFill);
+    p.setBrush(kDarkFill);
     p.drawEllipse(wheel, r, r);
     p.setBrush(kBodyFill);
     p.drawEllipse(wheel, 0.62 * r, 0.62 * r);
@@ -257,7 +181,7 @@ void drawSideView(QPainter& p, const SchemeGeometry& g) {
 
     drawLinearDimension(p, QPointF(wheel.x(), g.xLineY), QPointF(attach.x(), g.xLineY), g.arrow);
     drawLinearDimension(p, QPointF(g.yLineX, wheel.y()), QPointF(g.yLineX, attach.y()), g.arrow);
-    drawAngleDimension(p, attach, g.arcRadius, kTiltDeg, g.arrow);
+    drawUnitAngle(p, attach, g.arcRadius, kTiltDeg, g.arrow);
     drawAttachmentMark(p, attach);
 }
 
@@ -277,7 +201,7 @@ void drawTopView(QPainter& p, const SchemeGeometry& g) {
     p.drawPolygon(housing(QPointF(axleX, axisY), QPointF(1, 0), 0.10 * half + 0.5 * g.wheelRadius,
                           0.07 * half, 0.04 * half));
     p.drawEllipse(QPointF(axleX, axisY), 0.09 * half, 0.09 * half);
-    p.setBrush(kTyreFill);
+    p.setBrush(kDarkFill);
     for (double side : {-1.0, 1.0})
         p.drawRoundedRect(QRectF(axleX - tyreLength / 2, axisY + side * g.trackHalf - tyreWidth / 2,
                                  tyreLength, tyreWidth),
@@ -298,38 +222,13 @@ void drawTopView(QPainter& p, const SchemeGeometry& g) {
     p.drawLine(attach, QPointF(g.zLineX - 5, attach.y()));
 
     drawLinearDimension(p, QPointF(g.zLineX, axisY), QPointF(g.zLineX, attach.y()), g.arrow);
-    drawAngleDimension(p, attach, g.arcRadius, kTurnDeg, g.arrow);
+    drawUnitAngle(p, attach, g.arcRadius, kTurnDeg, g.arrow);
     drawAttachmentMark(p, attach);
-}
-
-QRect clampedInto(const QRectF& place, const QSize& widget) {
-    const QSize size = place.size().toSize();
-    const int x = std::clamp(qRound(place.x()), 0, std::max(0, widget.width() - size.width()));
-    const int y = std::clamp(qRound(place.y()), 0, std::max(0, widget.height() - size.height()));
-    return {QPoint(x, y), size};
-}
-
-QFont labelFont(const QFont& base, bool italic) {
-    QFont f = base;
-    f.setPixelSize(13);
-    f.setItalic(italic);
-    return f;
-}
-
-// A label with a white ground, so that a line under it breaks for it.
-void drawLabel(QPainter& p, const QRectF& box, const QString& text, Qt::Alignment align) {
-    const QRectF ink = p.boundingRect(box, int(align), text);
-    p.fillRect(ink.adjusted(-1, 0, 1, 0), kBackground);
-    p.setPen(kDimension);
-    p.drawText(box, int(align), text);
 }
 
 } // namespace
 
-AttachmentScheme::AttachmentScheme(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-}
+AttachmentScheme::AttachmentScheme(QWidget* parent) : DimensionScheme(kDimensionCount, parent) {}
 
 QSize AttachmentScheme::sizeHint() const {
     return {600, 420};
@@ -386,43 +285,16 @@ QPointF AttachmentScheme::dimensionMiddle(Dimension dimension) const {
 }
 
 void AttachmentScheme::placeField(Dimension dimension, QWidget* field) {
-    if (!field)
-        return;
-    if (field->parentWidget() != this) {
-        field->setParent(this);
-        field->show();
-    }
-    if (QWidget* previous = fields_[dimension]; previous && previous != field)
-        previous->disconnect(this);
-    fields_[dimension] = field;
-    connect(field, &QObject::destroyed, this, [this, dimension, field] {
-        if (fields_[dimension] == field)
-            fields_[dimension] = nullptr;
-    });
-    // A field never sized by hand takes the size it asks for.
-    if (!field->testAttribute(Qt::WA_Resized))
-        field->resize(field->sizeHint());
-    field->raise();
-    placeFields();
-    update(); // the angle captions stand over their fields
+    keepField(dimension, field);
 }
 
-void AttachmentScheme::placeFields() {
-    for (int i = 0; i < kDimensionCount; ++i)
-        if (QWidget* field = fields_[i])
-            field->setGeometry(fieldPlace(Dimension(i), field->size()));
-}
-
-void AttachmentScheme::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    placeFields();
+QRect AttachmentScheme::placeOf(int place, const QSize& fieldSize) const {
+    return fieldPlace(Dimension(place), fieldSize);
 }
 
 void AttachmentScheme::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    p.fillRect(rect(), kBackground);
+    startDrawing(p);
     const SchemeGeometry g = schemeGeometry(size());
 
     drawSideView(p, g);
@@ -434,7 +306,7 @@ void AttachmentScheme::paintEvent(QPaintEvent*) {
     // Captions of the views and the names of the dimensions.
     QSize fieldOf[kDimensionCount];
     for (int i = 0; i < kDimensionCount; ++i)
-        fieldOf[i] = fields_[i] ? fields_[i]->size() : kUsualField;
+        fieldOf[i] = fieldSizeAt(i);
     QFont caption = labelFont(font(), false);
     caption.setBold(true);
     p.setFont(caption);

@@ -7,12 +7,11 @@
 // Each dimension's field stands on the scheme at its dimension line.
 #pragma once
 
-#include <QWidget>
-#include <array>
+#include "dimension_scheme.h"
 
 namespace cardan {
 
-class AttachmentScheme : public QWidget {
+class AttachmentScheme : public DimensionScheme {
     Q_OBJECT
   public:
     enum Dimension { X, Y, Z, AlV, AlG };
@@ -31,11 +30,7 @@ class AttachmentScheme : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-  private:
-    void placeFields();
-    std::array<QWidget*, kDimensionCount> fields_{};
+    QRect placeOf(int place, const QSize& fieldSize) const override;
 };
 
 } // namespace cardan
