@@ -1,7 +1,10 @@
 // Start-up of the program and the last-resort error box of the message loop.
 #include "application.h"
 
+#include "catalogue/windows/form_inf_podveska.h"
 #include "catalogue/windows/form_kpp.h"
+#include "catalogue/windows/form_most.h"
+#include "catalogue/windows/form_vilki_flancy.h"
 #include "catalogue/windows/form_vvod_coordinat.h"
 #include "form_glavn.h"
 #include "form_o_prilojenii.h"
@@ -90,7 +93,17 @@ void startUp() {
     Form_Glavn->attachWindow(MainWindow::WindowCommand::Coordinates, Form_vvod_coordinat);
     Form_KPP = new PowerUnitWindow(Form_Glavn->workspace());
     Form_Glavn->attachWindow(MainWindow::WindowCommand::PowerUnit, Form_KPP);
+    Form_Most = new AxleWindow(Form_Glavn->workspace());
+    Form_Glavn->attachWindow(MainWindow::WindowCommand::Axle, Form_Most);
+    Form_vilki_flancy = new ForkFlangeWindow(Form_Glavn->workspace());
+    Form_Glavn->attachWindow(MainWindow::WindowCommand::ForkFlanges, Form_vilki_flancy);
+    // The one shaft run, whichever window starts it.
+    Form_Glavn->workspace().runShaftCalculation = [] {
+        return Form_vilki_flancy && Form_vilki_flancy->runShaft();
+    };
     Form_o_prilojenii = new AboutWindow;
+    Form_Inf_Podveska = new SuspensionWindow(Form_Glavn->catalogue());
+    Form_Most->setSuspensionWindow(Form_Inf_Podveska);
 
     // Every window lives until the program ends and is released then: first the windows
     // that work on the main window's layout, scene and catalogue (their timers stopped
@@ -101,6 +114,12 @@ void startUp() {
             Form_KPP->stopTimers();
         delete Form_o_prilojenii;
         Form_o_prilojenii = nullptr;
+        delete Form_Inf_Podveska;
+        Form_Inf_Podveska = nullptr;
+        delete Form_vilki_flancy;
+        Form_vilki_flancy = nullptr;
+        delete Form_Most;
+        Form_Most = nullptr;
         delete Form_KPP;
         Form_KPP = nullptr;
         delete Form_vvod_coordinat;

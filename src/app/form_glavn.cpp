@@ -8,13 +8,11 @@
 #include "form_o_prilojenii.h"
 #include "form_zastavka.h"
 #include "layout/animation.h"
-#include "layout/shaft.h"
 #include "layout/search_bounds.h"
 #include "screen_picture.h"
 #include "view3d/scene_view.h"
 #include "widgets/dialogs.h"
 #include "widgets/numeric_field.h"
-#include "widgets/outcome_report.h"
 #include "widgets/rollup_panel.h"
 
 #include <QApplication>
@@ -105,7 +103,7 @@ MainWindow::MainWindow(QWidget* parent)
                      refreshPanels();
                      redrawView();
                  },
-                 [this] { runShaft(); },
+                 {},
                  [this] { Query_KoordinAfterScroll(); }} {
     initAppResources();
     setObjectName(QStringLiteral("Form_Glavn"));
@@ -418,13 +416,6 @@ void MainWindow::SpeedButtonПодключитьсяClick() {
     updateWindowCommands();
     SpeedButtonПодключиться->hide();
     GroupBox_Ishod_dannye->show();
-}
-
-void MainWindow::runShaft() {
-    const Outcome outcome = runShaftCalculation(layout_, scene_, programDir_);
-    reportOutcome(this, Message_Glav, outcome);
-    refreshPanels();
-    redrawView();
 }
 
 void MainWindow::Query_KoordinAfterScroll() {

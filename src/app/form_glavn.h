@@ -67,11 +67,10 @@ class MainWindow : public QMainWindow {
     const MessageComponent& messageGlav() const { return Message_Glav; }
 
     // What the main window lends the windows that work on the layout (coordinates, power
-    // unit, ...): the layout, the main scene, the catalogue and the actions below.
+    // unit, ...): the layout, the main scene, the catalogue, the redraw of the panels and
+    // the view, and the coordinate reaction. The shaft run is the fork-flange window's,
+    // set when that window is created.
     Workspace& workspace() { return workspace_; }
-    // One run of the shaft calculation with the windows' working values: a validation stop
-    // in the message box, a model that failed to load in the error box, the results shown.
-    void runShaft();
 
     // Windows built later register with the menu command that shows them; until then the
     // command stays disabled. The search window also takes the length bounds it opens with.

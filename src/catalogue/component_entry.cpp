@@ -56,6 +56,32 @@ EntryCheck checkCoordinateInput(std::string_view name) {
     return check;
 }
 
+EntryCheck checkAxleInput(std::string_view designation, double lxMm, double lyMm, double lzMm) {
+    EntryCheck check;
+    if (designation.empty()) {
+        check.stop = kMsgNoAxleDesignation;
+        return check;
+    }
+    if (lxMm == 0)
+        check.notices.push_back(kMsgLxZeroSure);
+    if (lyMm == 0)
+        check.notices.push_back(kMsgLyZeroSure);
+    if (lzMm == 0)
+        check.notices.push_back(kMsgLzZeroSure);
+    return check;
+}
+
+EntryCheck checkForkFlangeInput(bool sideChosen, double lengthMm, bool sizeChosen) {
+    EntryCheck check;
+    if (!sideChosen)
+        check.stop = kMsgNoForkSide;
+    else if (lengthMm == 0)
+        check.stop = kMsgForkLengthZero;
+    else if (!sizeChosen)
+        check.stop = kMsgNoForkSize;
+    return check;
+}
+
 Status checkEntryTexts(const Dataset& dataset, const std::vector<EntryValue>& values) {
     for (const EntryValue& entry : values) {
         const auto* text = std::get_if<std::string>(&entry.value);

@@ -22,6 +22,13 @@ inline constexpr std::string_view kMsgNoHousingSize = "Вы не ввели ра
 inline constexpr std::string_view kMsgNoModelFormat = "Вы не выбрали расширение 3D файла.";
 inline constexpr std::string_view kMsgLengthZero = "Длина не может быть =0.";
 inline constexpr std::string_view kMsgNoCoordinateName = "Вы не ввели обозначение координат.";
+inline constexpr std::string_view kMsgNoAxleDesignation = "Вы не ввели обозначение моста.";
+inline constexpr std::string_view kMsgLxZeroSure = "Точно Lx =0?";
+inline constexpr std::string_view kMsgLyZeroSure = "Точно Ly =0?";
+inline constexpr std::string_view kMsgLzZeroSure = "Точно Lz =0?";
+inline constexpr std::string_view kMsgNoForkSide = "Вы не выбрали идентификатор.";
+inline constexpr std::string_view kMsgForkLengthZero = "Длина вилки-фланца не может быть =0?";
+inline constexpr std::string_view kMsgNoForkSize = "Вы не выбрали размерность.";
 
 // Makes current the row a selector's text names: the first row whose field equals the text
 // without regard to letter case, else the first whose field begins with it, so that "A1"
@@ -51,6 +58,11 @@ EntryCheck checkPowerUnitInput(const PowerUnitInput& input);
 EntryCheck checkLengthInput(std::string_view designation, double lengthMm);
 // Coordinate sets: only the name is checked; zeros and negative values are entered as typed.
 EntryCheck checkCoordinateInput(std::string_view name);
+
+// Axles: a designation; lengths Lx, Ly, Lz of exactly 0 are only questioned, in that order.
+EntryCheck checkAxleInput(std::string_view designation, double lxMm, double lyMm, double lzMm);
+// Fork-flanges: the side chosen, a length other than 0, the size chosen.
+EntryCheck checkForkFlangeInput(bool sideChosen, double lengthMm, bool sizeChosen);
 
 // One field of a new row.
 struct EntryValue {

@@ -24,8 +24,9 @@ struct Workspace {
 
     // The main window shows the layout records again and redraws its 3D view.
     std::function<void()> showLayout;
-    // One run of the shaft calculation with the windows' current values, its outcome shown.
-    std::function<void()> runShaftCalculation;
+    // One run of the shaft calculation with the windows' current values, its outcome shown
+    // (the fork-flange window's run); true when it ran to the end.
+    std::function<bool()> runShaftCalculation;
     // Query_Koordin's reaction: the main window's attachment fields from the current set.
     std::function<void()> coordinatesChanged;
 };

@@ -1,11 +1,14 @@
 // The whole start-up and the end of the program: every window built so far is created in
-// its order and attached to its menu command, and at the end the windows go before the
-// main window whose layout, scene and catalogue they work on, the preview's timer stopped
-// first, so that nothing runs on what is already gone.
+// its order and attached to its menu command (the shaft run to the fork-flange window's),
+// and at the end the windows go before the main window whose layout, scene and catalogue
+// they work on, the preview's timer stopped first, so that nothing runs on what is gone.
 #include "app/application.h"
 #include "app/form_glavn.h"
 #include "app/form_zastavka.h"
+#include "catalogue/windows/form_inf_podveska.h"
 #include "catalogue/windows/form_kpp.h"
+#include "catalogue/windows/form_most.h"
+#include "catalogue/windows/form_vilki_flancy.h"
 #include "catalogue/windows/form_vvod_coordinat.h"
 #include "program_dir_fixture.h"
 #include "view3d/box_models.h"
@@ -45,10 +48,16 @@ class StartUpTest : public QObject {
         }
         DialogRecorder dialogs;
         startUp();
-        QVERIFY(Form_Glavn && Form_vvod_coordinat && Form_KPP);
-        QCOMPARE(Form_vvod_coordinat->objectName(), QStringLiteral("Form_vvod_coordinat"));
-        QCOMPARE(Form_KPP->objectName(), QStringLiteral("Form_KPP"));
-        QVERIFY(!Form_vvod_coordinat->isVisible() && !Form_KPP->isVisible());
+        const QList<QWidget*> windows{Form_vvod_coordinat, Form_KPP, Form_Most,
+                                      Form_vilki_flancy, Form_Inf_Podveska};
+        const QStringList names{"Form_vvod_coordinat", "Form_KPP", "Form_Most",
+                                "Form_vilki_flancy", "Form_Inf_Podveska"};
+        QVERIFY(Form_Glavn);
+        for (int i = 0; i < windows.size(); ++i) {
+            QVERIFY2(windows[i], qPrintable(names[i]));
+            QCOMPARE(windows[i]->objectName(), names[i]);
+            QVERIFY(!windows[i]->isVisible());
+        }
 
         Form_Glavn->SpeedButtonПодключитьсяClick();
         QVERIFY(Form_Glavn->isConnected());
@@ -56,6 +65,17 @@ class StartUpTest : public QObject {
         QVERIFY(Form_vvod_coordinat->isVisible());
         Form_Glavn->findChild<QAction*>(QStringLiteral("N_KPP"))->trigger();
         QVERIFY(Form_KPP->isVisible());
+        Form_Glavn->findChild<QAction*>(QStringLiteral("N_Most"))->trigger();
+        QVERIFY(Form_Most->isVisible());
+        Form_Most->Button_Inf_PodveskaClick();
+        QVERIFY(Form_Inf_Podveska->isVisible());
+        Form_Glavn->findChild<QAction*>(QStringLiteral("N_vil_flan"))->trigger();
+        QVERIFY(Form_vilki_flancy->isVisible());
+        // The power-unit window's recalculation runs the fork-flange window's shaft run.
+        QVERIFY(Form_Glavn->workspace().runShaftCalculation);
+        QVERIFY(!Form_Glavn->workspace().runShaftCalculation()); // no fork-flanges chosen yet
+        QCOMPARE(dialogs.takeTexts(),
+                 QStringList{QStringLiteral("Длина L вилки фланца КПП не может быть =0.")});
 
         // The preview turning on its timer, as the program ends.
         Form_KPP->SpeedButton5Click();
@@ -66,12 +86,17 @@ class StartUpTest : public QObject {
         QVERIFY(previewTimer && previewTimer->isActive());
         QVERIFY(dialogs.messages.isEmpty());
 
-        QPointer<QWidget> coordinates = Form_vvod_coordinat, powerUnit = Form_KPP,
-                          main = Form_Glavn;
+        QList<QPointer<QWidget>> alive;
+        for (QWidget* window : windows)
+            alive << window;
+        QPointer<QWidget> main = Form_Glavn;
         QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
         QCoreApplication::exec(); // runs the end of the program
-        QVERIFY(coordinates.isNull() && powerUnit.isNull() && main.isNull());
-        QVERIFY(!Form_vvod_coordinat && !Form_KPP && !Form_Glavn && !Form_Zastavka);
+        for (const QPointer<QWidget>& window : alive)
+            QVERIFY(window.isNull());
+        QVERIFY(main.isNull());
+        QVERIFY(!Form_vvod_coordinat && !Form_KPP && !Form_Most && !Form_vilki_flancy &&
+                !Form_Inf_Podveska && !Form_Glavn && !Form_Zastavka);
         QTest::qWait(100); // no tick of a window's timer may come after its window
     }
 };

@@ -128,6 +128,37 @@ TEST(EntryChecks, InductorAdapterAndCoordinateChecks) {
     EXPECT_EQ(std::string(kMsgLengthZero), "Длина не может быть =0.");
 }
 
+TEST(EntryChecks, AxleChecksQuestionEachZeroLengthInOrder) {
+    struct Case {
+        const char* designation;
+        double lx, ly, lz;
+        std::vector<std::string_view> notices;
+        std::optional<std::string_view> stop;
+    };
+    const Case cases[] = {
+        {"", 0, 0, 0, {}, kMsgNoAxleDesignation},
+        {"М-1", 200, 100, 5, {}, std::nullopt},
+        {"М-1", 0, 100, 5, {kMsgLxZeroSure}, std::nullopt},
+        {"М-1", 0, 0, 0, {kMsgLxZeroSure, kMsgLyZeroSure, kMsgLzZeroSure}, std::nullopt},
+        {"М-1", 200, -100, 0, {kMsgLzZeroSure}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.lx) + " " + std::to_string(c.ly) + " " + std::to_string(c.lz));
+        const EntryCheck check = checkAxleInput(c.designation, c.lx, c.ly, c.lz);
+        EXPECT_EQ(check.notices, c.notices);
+        EXPECT_EQ(check.stop, c.stop);
+    }
+}
+
+TEST(EntryChecks, ForkFlangeChecksInOrder) {
+    EXPECT_EQ(checkForkFlangeInput(false, 0, false).stop, kMsgNoForkSide);
+    EXPECT_EQ(checkForkFlangeInput(true, 0, false).stop, kMsgForkLengthZero);
+    EXPECT_EQ(checkForkFlangeInput(true, 100, false).stop, kMsgNoForkSize);
+    EXPECT_FALSE(checkForkFlangeInput(true, -100, true).stop);
+    EXPECT_TRUE(checkForkFlangeInput(true, 100, true).notices.empty());
+    EXPECT_EQ(std::string(kMsgForkLengthZero), "Длина вилки-фланца не может быть =0?");
+}
+
 TEST_F(ComponentEntryTest, EntersAWholeRowThatBecomesCurrent) {
     cardan::fixtures::addRows(kpp(), "Obozn", {"P1", "P2"});
     ASSERT_TRUE(kpp().first().ok());

@@ -1,12 +1,14 @@
 // The grid and navigator pair, the delete button and the entry failure text.
 #include "catalogue_pages.h"
 
+#include "catalogue/component_entry.h"
 #include "catalogue/paths.h"
 #include "widgets/dialogs.h"
 
 #include <QBoxLayout>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace cardan {
@@ -52,6 +54,25 @@ QToolButton* makeDeleteButton(const QString& objectName, QWidget* parent) {
     button->setToolTip(QStringLiteral("Удалить строку"));
     button->setFocusPolicy(Qt::NoFocus);
     return button;
+}
+
+QPushButton* makeSpeedButton(const QString& caption, const char* objectName, const QString& hint,
+                             QWidget* parent) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromUtf8(objectName));
+    button->setToolTip(hint);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+void deleteCurrentRow(QWidget* window, catalogue::Dataset& dataset,
+                      const MessageComponent& messages) {
+    const catalogue::Status removed = dataset.remove();
+    if (!removed.ok()) {
+        dialogs::showError(window, QString::fromStdString(removed.message()));
+        return;
+    }
+    messages.showInformation(qText(catalogue::kMsgDeleted));
 }
 
 QString entryFailedText(const std::filesystem::path& programDir, const std::string& reason) {

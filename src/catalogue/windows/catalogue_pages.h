@@ -6,6 +6,7 @@
 #include "catalogue/dataset.h"
 #include "catalogue/widgets/dataset_grid.h"
 #include "catalogue/widgets/dataset_navigator.h"
+#include "widgets/message_component.h"
 
 #include <QString>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <string>
 
 class QBoxLayout;
+class QPushButton;
 class QToolButton;
 
 namespace cardan {
@@ -30,6 +32,16 @@ GridWithNavigator addGridWithNavigator(QBoxLayout* layout, catalogue::Dataset& d
 
 // The delete button of an entry tab: a picture and the hint "Удалить строку".
 QToolButton* makeDeleteButton(const QString& objectName, QWidget* parent);
+
+// A window's speed button: it takes no focus, so a value typed into a field and not yet
+// left counts as typed when the button runs.
+QPushButton* makeSpeedButton(const QString& caption, const char* objectName, const QString& hint,
+                             QWidget* parent);
+
+// The delete buttons of the entry tabs: the dataset's current row goes without a question;
+// "Удалено." follows only a deletion that took place, a refusal goes to the error box.
+void deleteCurrentRow(QWidget* window, catalogue::Dataset& dataset,
+                      const MessageComponent& messages);
 
 // "Ввести не удалось." with the database path and, on a third line, why.
 QString entryFailedText(const std::filesystem::path& programDir, const std::string& reason);

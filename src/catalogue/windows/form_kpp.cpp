@@ -72,15 +72,6 @@ QLineEdit* addText(QFormLayout* form, const QString& label, const char* name) {
     return edit;
 }
 
-QPushButton* makeButton(const QString& caption, const char* name, const QString& hint,
-                        QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromUtf8(name));
-    button->setToolTip(hint);
-    // Speed buttons take no focus: a value typed and not yet left counts as typed.
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
 
 const QString kEnterHint = QStringLiteral("Ввести в базу 3D модель и её информацию");
 const QString kApplyHint = QStringLiteral(" Применить выбор КПП и индуктора");
@@ -181,7 +172,7 @@ QWidget* PowerUnitWindow::createChoicePage() {
     addNumber(form, QStringLiteral("Z=:"), "NE_Z");
     addNumber(form, QStringLiteral("Угол в вертик плоск=:"), "NE_al_v");
     addNumber(form, QStringLiteral("Угол в гориз плоск=:"), "NE_al_g");
-    SpeedButton5 = makeButton(QStringLiteral("Вставить координаты"), "SpeedButton5",
+    SpeedButton5 = makeSpeedButton(QStringLiteral("Вставить координаты"), "SpeedButton5",
                               QStringLiteral("Вставить координаты  из базы"), attachment);
     form->addRow(SpeedButton5);
     grid->addWidget(attachment, 1, 0, Qt::AlignTop);
@@ -197,8 +188,8 @@ QWidget* PowerUnitWindow::createChoicePage() {
         field->setFixedWidth(120);
     right->addWidget(lengthsBox);
     right->addStretch(1);
-    SpeedButton3 = makeButton(QStringLiteral(" Применить"), "SpeedButton3", kApplyHint, page);
-    SpeedButton4 = makeButton(QStringLiteral(" Пересчитать при изменении"), "SpeedButton4",
+    SpeedButton3 = makeSpeedButton(QStringLiteral(" Применить"), "SpeedButton3", kApplyHint, page);
+    SpeedButton4 = makeSpeedButton(QStringLiteral(" Пересчитать при изменении"), "SpeedButton4",
                               kApplyHint, page);
     for (QPushButton* button : {SpeedButton3, SpeedButton4}) {
         button->setMinimumHeight(34);
@@ -434,7 +425,7 @@ QWidget* PowerUnitWindow::createPowerUnitPage() {
     top->addLayout(form, 1);
 
     auto* buttons = new QVBoxLayout;
-    SpeedButton_vvod_KPP = makeButton(QStringLiteral(" Ввести"), "SpeedButton_vvod_KPP",
+    SpeedButton_vvod_KPP = makeSpeedButton(QStringLiteral(" Ввести"), "SpeedButton_vvod_KPP",
                                       kEnterHint, page);
     SpeedButton1 = makeDeleteButton(QStringLiteral("SpeedButton1"), page);
     ActivityIndicator_KPP = new ActivityIndicator(QStringLiteral("ActivityIndicator_KPP"), page);
@@ -476,7 +467,7 @@ QWidget* PowerUnitWindow::createInductorPage() {
     Edit_Induktor = addText(form, QStringLiteral("Обозначение индуктора:"), "Edit_Induktor");
     NE_L_induk = addNumber(form, QStringLiteral("Длина индуктора  L:"), "NE_L_induk");
     top->addLayout(form, 1);
-    SpeedButton_vvod_Induk = makeButton(QStringLiteral(" Ввести"), "SpeedButton_vvod_Induk",
+    SpeedButton_vvod_Induk = makeSpeedButton(QStringLiteral(" Ввести"), "SpeedButton_vvod_Induk",
                                         kEnterHint, page);
     SpeedButton2 = makeDeleteButton(QStringLiteral("SpeedButton2"), page);
     ActivityIndicator_Induk =
@@ -510,7 +501,7 @@ QWidget* PowerUnitWindow::createAdapterPage() {
         addText(form, QStringLiteral("Обозначение переходника:"), "Edit_PerehodnikSAE");
     NE_L_perehSAE = addNumber(form, QStringLiteral("Длина переходника  L:"), "NE_L_perehSAE");
     top->addLayout(form, 1);
-    SpeedButton_vvod_PerehSAE = makeButton(QStringLiteral(" Ввести"), "SpeedButton_vvod_PerehSAE",
+    SpeedButton_vvod_PerehSAE = makeSpeedButton(QStringLiteral(" Ввести"), "SpeedButton_vvod_PerehSAE",
                                            kEnterHint, page);
     SpeedButton_Delet_PerehSAE = makeDeleteButton(QStringLiteral("SpeedButton_Delet_PerehSAE"), page);
     ActivityIndicator_SAE = new ActivityIndicator(QStringLiteral("ActivityIndicator_SAE"), page);
@@ -630,26 +621,16 @@ void PowerUnitWindow::SpeedButton_vvod_PerehSAEClick() {
                           DBGrid_PerehSAE, "Obozn_pereh", "L_pereh", "3D_pereh"});
 }
 
-void PowerUnitWindow::deleteCurrent(catalogue::DatasetGrid* grid) {
-    // The delete buttons ask nothing: the row the grid shows as current goes.
-    const catalogue::Status removed = grid->dataset().remove();
-    if (!removed.ok()) {
-        dialogs::showError(this, QString::fromStdString(removed.message()));
-        return;
-    }
-    Message_KPP.showInformation(qText(catalogue::kMsgDeleted));
-}
-
 void PowerUnitWindow::SpeedButton1Click() {
-    deleteCurrent(DBGrid_KPP);
+    deleteCurrentRow(this, DBGrid_KPP->dataset(), Message_KPP);
 }
 
 void PowerUnitWindow::SpeedButton2Click() {
-    deleteCurrent(DBGrid_Induk);
+    deleteCurrentRow(this, DBGrid_Induk->dataset(), Message_KPP);
 }
 
 void PowerUnitWindow::SpeedButton_Delet_PerehSAEClick() {
-    deleteCurrent(DBGrid_PerehSAE);
+    deleteCurrentRow(this, DBGrid_PerehSAE->dataset(), Message_KPP);
 }
 
 } // namespace cardan

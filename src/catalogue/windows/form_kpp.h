@@ -79,7 +79,6 @@ class PowerUnitWindow : public QWidget {
     // Runs the apply; true when the models were placed (the shaft may then be recomputed).
     bool applyChoice();
     QString askModelFile();
-    void deleteCurrent(catalogue::DatasetGrid* grid);
     // The inductor and adapter entries: a designation, a length and a model.
     struct LengthEntry {
         const QLineEdit* designation;

@@ -74,11 +74,8 @@ QWidget* CoordinateWindow::createEntryPage() {
     Edit_Obozn_koordin = new QLineEdit(page);
     Edit_Obozn_koordin->setObjectName(QStringLiteral("Edit_Obozn_koordin"));
     nameLabel->setBuddy(Edit_Obozn_koordin);
-    SpeedButton1 = new QPushButton(QStringLiteral(" Ввести координаты"), page);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setToolTip(QStringLiteral("Ввести в базу исходные координаты"));
-    // A speed button takes no focus: a value typed and not yet left counts as typed.
-    SpeedButton1->setFocusPolicy(Qt::NoFocus);
+    SpeedButton1 = makeSpeedButton(QStringLiteral(" Ввести координаты"), "SpeedButton1",
+                                   QStringLiteral("Ввести в базу исходные координаты"), page);
     connect(SpeedButton1, &QPushButton::clicked, this, &CoordinateWindow::SpeedButton1Click);
     nameRow->addWidget(nameLabel);
     nameRow->addWidget(Edit_Obozn_koordin, 1);

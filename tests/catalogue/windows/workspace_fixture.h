@@ -62,7 +62,10 @@ class WorkspaceBench {
                         store,
                         dir.path(),
                         [this] { ++showLayoutCalls; },
-                        [this] { ++shaftRuns; },
+                        [this] {
+                            ++shaftRuns;
+                            return true;
+                        },
                         [this] { ++coordinateReactions; }};
     Camera camera;
     std::unique_ptr<view3d::SceneView> view;

@@ -1,0 +1,44 @@
+// Suspension information window: a grid over Query_Inf_Podveska with its navigator.
+#include "form_inf_podveska.h"
+
+#include "catalogue/catalogue.h"
+#include "catalogue_pages.h"
+
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace cardan {
+
+SuspensionWindow* Form_Inf_Podveska = nullptr;
+
+using catalogue::DatasetNavigator;
+
+SuspensionWindow::SuspensionWindow(catalogue::Catalogue& catalogue, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("Form_Inf_Podveska"));
+    setWindowTitle(QStringLiteral("Окно ввода информации по подвеске и прочее"));
+    auto* layout = new QVBoxLayout(this);
+    const GridWithNavigator pair = addGridWithNavigator(
+        layout, catalogue[catalogue::DatasetId::Query_Inf_Podveska], QStringLiteral("DBGrid1"),
+        QStringLiteral("DBNavigator1"),
+        {DatasetNavigator::First, DatasetNavigator::Prior, DatasetNavigator::Next,
+         DatasetNavigator::Last, DatasetNavigator::Insert, DatasetNavigator::Post,
+         DatasetNavigator::Cancel});
+    DBGrid1 = pair.grid;
+    DBNavigator1 = pair.navigator;
+    // The notes read at a glance: large bold cells under small titles.
+    DBGrid1->setStyleSheet(QStringLiteral(
+        "QTableView { font-family: Tahoma; font-size: 19px; font-weight: bold; }"
+        "QHeaderView::section { font-family: Tahoma; font-size: 11px; font-weight: normal; }"));
+    DBGrid1->setWordWrap(true);
+    DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+
+    setFixedSize(762, 625);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+} // namespace cardan

@@ -1,0 +1,355 @@
+// The whole road to a computed shaft through the windows, on the installed models and the
+// sample catalogue: coordinates, power unit with adapter and inductor, axle with its travels
+// typed, fork-flanges of two sizes, " Применить". Every result, colour, the verdict and the
+// scheme equal, bit for bit, the core's run on a layout assembled here from the same rows,
+// and the scene's objects stand where the core puts them. Then which copy of a repeated
+// value each run reads, changed through the windows themselves.
+#include "app/form_glavn.h"
+#include "catalogue/widgets/dataset_grid.h"
+#include "catalogue/windows/form_inf_podveska.h"
+#include "catalogue/windows/form_kpp.h"
+#include "catalogue/windows/form_most.h"
+#include "catalogue/windows/form_vilki_flancy.h"
+#include "catalogue/windows/form_vvod_coordinat.h"
+#include "install/program_dir.h"
+#include "layout/placement.h"
+#include "layout/shaft.h"
+#include "program_dir_fixture.h"
+#include "record_compare.h"
+#include "view3d/scene_view.h"
+#include "widgets/numeric_field.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+using namespace cardan;
+using catalogue::DatasetId;
+using fixtures::DialogRecorder;
+using fixtures::ProgramDir;
+
+namespace {
+
+template <class T> T* child(QWidget& w, const QString& name) {
+    T* found = w.findChild<T*>(name);
+    if (!found)
+        qFatal("no control %s in %s", qPrintable(name), qPrintable(w.objectName()));
+    return found;
+}
+
+// The program as start-up assembles it, over a prepared program directory.
+struct Program {
+    ProgramDir dir;
+    std::unique_ptr<MainWindow> main;
+    std::unique_ptr<CoordinateWindow> coordinates;
+    std::unique_ptr<PowerUnitWindow> kpp;
+    std::unique_ptr<AxleWindow> axle;
+    std::unique_ptr<ForkFlangeWindow> forks;
+    std::unique_ptr<SuspensionWindow> suspension;
+
+    bool start() {
+        const install::PrepareReport prepared = install::prepareProgramDir(dir.path());
+        if (!prepared.ok)
+            return false;
+        main = std::make_unique<MainWindow>();
+        Workspace& workspace = main->workspace();
+        coordinates = std::make_unique<CoordinateWindow>(workspace);
+        kpp = std::make_unique<PowerUnitWindow>(workspace);
+        axle = std::make_unique<AxleWindow>(workspace);
+        forks = std::make_unique<ForkFlangeWindow>(workspace);
+        workspace.runShaftCalculation = [this] { return forks->runShaft(); };
+        suspension = std::make_unique<SuspensionWindow>(main->catalogue());
+        axle->setSuspensionWindow(suspension.get());
+        main->attachWindow(MainWindow::WindowCommand::Coordinates, coordinates.get());
+        main->attachWindow(MainWindow::WindowCommand::PowerUnit, kpp.get());
+        main->attachWindow(MainWindow::WindowCommand::Axle, axle.get());
+        main->attachWindow(MainWindow::WindowCommand::ForkFlanges, forks.get());
+        main->show();
+        QTest::mouseClick(child<QPushButton>(*main, QStringLiteral("SpeedButtonПодключиться")),
+                          Qt::LeftButton);
+        return main->isConnected();
+    }
+    ~Program() { // the windows go before the main window they work on
+        kpp.reset();
+        coordinates.reset();
+        axle.reset();
+        forks.reset();
+        suspension.reset();
+        main.reset();
+    }
+
+    void menu(const char* command) { child<QAction>(*main, QString::fromUtf8(command))->trigger(); }
+
+    // A row of a grid clicked as the engineer does.
+    static void clickRow(catalogue::DatasetGrid* grid, std::string_view field,
+                         const std::string& text) {
+        catalogue::Dataset& dataset = grid->dataset();
+        const int column = dataset.fieldIndex(field);
+        for (int row = 0; row < dataset.recordCount(); ++row)
+            if (dataset.text(row, column) == text) {
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                                  grid->visualRect(grid->model()->index(row, 0)).center());
+                return;
+            }
+        qFatal("no row %s", text.c_str());
+    }
+
+    static void type(QWidget& window, const char* selector, const QString& text) {
+        auto* combo = child<QComboBox>(window, QString::fromUtf8(selector));
+        combo->setFocus();
+        combo->lineEdit()->selectAll();
+        for (const QChar letter : text)
+            QTest::sendKeyEvent(QTest::Click, combo->lineEdit(), Qt::Key_unknown, QString(letter),
+                                Qt::NoModifier);
+        QCoreApplication::processEvents();
+    }
+
+    static void typeNumber(QWidget& window, const char* field, const QString& text) {
+        auto* edit = child<NumericField>(window, QString::fromUtf8(field));
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text); // not left: the button that follows takes no focus
+    }
+
+    static void click(QWidget& window, const char* button) {
+        QTest::mouseClick(child<QPushButton>(window, QString::fromUtf8(button)), Qt::LeftButton);
+    }
+
+    // The first leg: every window once, as the engineer goes from the catalogue to a shaft.
+    void driveToAShaft() {
+        menu("N_koordinaty");
+        clickRow(child<catalogue::DatasetGrid>(*coordinates, QStringLiteral("DBGrid1")),
+                 "Obozn_koordin", "Автобус 12 м, АКП");
+        coordinates->close();
+
+        menu("N_KPP");
+        click(*kpp, "SpeedButton5");
+        type(*kpp, "ComboBox_KPP", QStringLiteral("АКП-6Г-200"));
+        type(*kpp, "ComboBox_PerehSAE", QStringLiteral("ПП-SAE1-SAE1-60"));
+        type(*kpp, "ComboBox_Induk", QStringLiteral("ИНД-240-50"));
+        click(*kpp, "SpeedButton3");
+
+        menu("N_Most");
+        type(*axle, "ComboBox_most", QStringLiteral("МВП-10-01"));
+        typeNumber(*axle, "NE_proboy", QStringLiteral("70"));
+        typeNumber(*axle, "NE_otboy", QStringLiteral("90,5"));
+        click(*axle, "SpeedButton_primen_most");
+
+        menu("N_vil_flan");
+        auto* choice = child<catalogue::DatasetGrid>(*forks, QStringLiteral("DBGrid_vybor_vil_flan_KPP"));
+        clickRow(choice, "T_vil_flan", "T-180");
+        click(*forks, "SpeedButton_na_KPP");
+        clickRow(choice, "T_vil_flan", "Т-200");
+        click(*forks, "SpeedButton_na_most");
+        click(*forks, "SpeedButton_Primenit_VF");
+    }
+};
+
+// The same layout, assembled from the sample rows without any window, and the core's steps.
+Layout referenceLayout() {
+    Layout l;
+    l.kpp.NE_X = 3350;
+    l.kpp.NE_Y = 400;
+    l.kpp.NE_Z = 60;
+    l.kpp.NE_al_v = 2.5;
+    l.kpp.NE_al_g = 1;
+    l.kpp.NE_LL = 940;
+    l.kpp.NE_SAE = 60;
+    l.kpp.NE_induk = 50;
+    l.kpp.ComboBox_KPP = "АКП-6Г-200";
+    l.most.NE_Lx_reduk = 200;
+    l.most.NE_Ly_reduk = 120;
+    l.most.NE_Lz_reduk = -80;
+    l.most.NE_al_v_reduk = 6;
+    l.most.NE_al_g_reduk = 1.5;
+    l.most.NE_proboy = 70;
+    l.most.NE_otboy = 90.5;
+    l.most.ComboBox_most = "МВП-10-01";
+    l.most.ComboBox_most_selected = true;
+    l.vilki.NE_vybor_L_vil_flan_KPP = 100;
+    l.vilki.Edit_vybor_T_vil_flan_KPP = "T-180";
+    l.vilki.NE_vybor_L_vil_flan_most = 130;
+    l.vilki.Edit_vybor_T_vil_most = "Т-200";
+    return l;
+}
+
+QString differenceOf(const Layout& a, const Layout& b) {
+    std::string d = fixtures::firstDifference(a, b);
+    if (d.empty() && a.rezult.brezMostColour != b.rezult.brezMostColour)
+        d = "brezMostColour";
+    if (d.empty() && a.rezult.brezKppColour != b.rezult.brezKppColour)
+        d = "brezKppColour";
+    if (d.empty() && a.rezult.beColour != b.rezult.beColour)
+        d = "beColour";
+    return QString::fromStdString(d);
+}
+
+void compareScenes(const Scene& shown, const Scene& reference) {
+    for (ObjectId id : {ObjectId::GMP, ObjectId::PerehSAE, ObjectId::Induk, ObjectId::Bango_Flanec,
+                        ObjectId::Flanec_150_mosta, ObjectId::Vil_flan_KPP, ObjectId::Vil_flan_most,
+                        ObjectId::SharV_F_KPP, ObjectId::SharV_F_Most, ObjectId::KardKPP,
+                        ObjectId::KardMost}) {
+        const Frame a = shown.worldFrame(id), b = reference.worldFrame(id);
+        const QByteArray name(shown[id].name().data(), int(shown[id].name().size()));
+        QVERIFY2(a.origin == b.origin && a.axisX == b.axisX && a.axisY == b.axisY &&
+                     a.axisZ == b.axisZ,
+                 name.constData());
+    }
+}
+
+} // namespace
+
+class ShaftRoadTest : public QObject {
+    Q_OBJECT
+
+  public:
+    static void initMain() { view3d::SceneView::setDefaultSurfaceFormat(); }
+
+  private slots:
+    void theWholeRoadEqualsTheCore() {
+        Program program;
+        QVERIFY(program.start());
+        DialogRecorder dialogs;
+        program.driveToAShaft();
+        QVERIFY2(dialogs.messages.isEmpty(),
+                 qPrintable(dialogs.texts().join(QStringLiteral(" | "))));
+        QVERIFY(!program.forks->isVisible());
+
+        Layout reference = referenceLayout();
+        Scene referenceScene;
+        const std::filesystem::path dir = program.dir.path();
+        placePowerUnit(reference, referenceScene);
+        QVERIFY(!applyAxle(reference, referenceScene, dir));
+        QVERIFY(runShaftCalculation(reference, referenceScene, dir).isDone());
+        Layout& shown = program.main->layout();
+        QCOMPARE(differenceOf(shown, reference), QString());
+        compareScenes(program.main->scene(), referenceScene);
+        // What the panel shows is the record: the verdict, its colours and the scheme.
+        QCOMPARE(child<NumericField>(*program.main, QStringLiteral("NE_Lkard_flan"))->value(),
+                 reference.rezult.NE_Lkard_flan);
+        QVERIFY(reference.rezult.StaticText_v_norme != kVerdictBeforeFirstRun);
+        QVERIFY(program.main->sceneView().meshFaceCount(ObjectId::KardKPP) > 0);
+        QVERIFY(program.main->sceneView().meshFaceCount(ObjectId::Vil_flan_KPP) > 0);
+        // "Т-200" (Cyrillic Te) has no model: the axle side's fork-flange stays empty.
+        QCOMPARE(program.main->sceneView().meshFaceCount(ObjectId::Vil_flan_most), std::size_t(0));
+
+        // Second leg: a new bump travel with the axle window's recalculation. The bump
+        // length takes it at once; the bump angles still the main window's old travel.
+        program.menu("N_Most");
+        Program::typeNumber(*program.axle, "NE_proboy", QStringLiteral("40"));
+        Program::click(*program.axle, "SpeedButton_pereshitat_most");
+        reference.most.NE_proboy = 40;
+        QVERIFY(runShaftCalculation(reference, referenceScene, dir).isDone());
+        QVERIFY(!applyAxle(reference, referenceScene, dir));
+        QCOMPARE(differenceOf(shown, reference), QString());
+        QCOMPARE(shown.ishod.NE__proboy, 40.0);
+        QVERIFY(!program.axle->isVisible());
+
+        // Third leg: the axle's input axis given the power unit's angles makes the two
+        // resultants equal: the scheme switches to Z-Z, and stays on the next run.
+        QCOMPARE(shown.rezult.RadioGroup_shema, int(kSchemeZW));
+        program.menu("N_Most");
+        Program::typeNumber(*program.axle, "NE_al_v_reduk", QStringLiteral("2,5"));
+        Program::typeNumber(*program.axle, "NE_al_g_reduk", QStringLiteral("1"));
+        Program::click(*program.axle, "SpeedButton_pereshitat_most");
+        reference.most.NE_al_v_reduk = 2.5;
+        reference.most.NE_al_g_reduk = 1;
+        QVERIFY(runShaftCalculation(reference, referenceScene, dir).isDone());
+        QVERIFY(!applyAxle(reference, referenceScene, dir));
+        QCOMPARE(differenceOf(shown, reference), QString());
+        QCOMPARE(shown.rezult.NE_brez_most, shown.rezult.NE_brez_KPP);
+        QCOMPARE(shown.rezult.RadioGroup_shema, int(kSchemeZZ));
+        program.menu("N_Most");
+        Program::typeNumber(*program.axle, "NE_al_v_reduk", QStringLiteral("4"));
+        Program::click(*program.axle, "SpeedButton_pereshitat_most");
+        reference.most.NE_al_v_reduk = 4;
+        QVERIFY(runShaftCalculation(reference, referenceScene, dir).isDone());
+        QVERIFY(!applyAxle(reference, referenceScene, dir));
+        QCOMPARE(differenceOf(shown, reference), QString());
+        QVERIFY(shown.rezult.NE_brez_most != shown.rezult.NE_brez_KPP);
+        QCOMPARE(shown.rezult.RadioGroup_shema, int(kSchemeZZ));
+        compareScenes(program.main->scene(), referenceScene);
+        QVERIFY2(dialogs.messages.isEmpty(),
+                 qPrintable(dialogs.texts().join(QStringLiteral(" | "))));
+    }
+
+    // Which copy a run reads: a change on the main window's display copy leaves the next
+    // result as it was, a change of the working copy moves it.
+    void eachRunReadsItsOwnCopy_data() {
+        QTest::addColumn<QString>("window"); // whose field is changed
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("result"); // a result field of the panel
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("main window's unit length") << "Form_Glavn" << "NE_L_KPP" << "500"
+                                                   << "NE_Lkard_flan" << false;
+        QTest::newRow("unit window's length") << "Form_KPP" << "NE_LL" << "500"
+                                              << "NE_Lkard_flan" << true;
+        QTest::newRow("main window's unit angle") << "Form_Glavn" << "NE_al_v" << "7"
+                                                  << "NE_bv_KPP" << false;
+        QTest::newRow("unit window's angle") << "Form_KPP" << "NE_al_v" << "7" << "NE_bv_KPP"
+                                             << true;
+        QTest::newRow("unit window's attachment point")
+            << "Form_KPP" << "NE_X" << "3000" << "NE_Lkard_flan" << false;
+        QTest::newRow("main window's reference point") << "Form_Glavn" << "NE_X" << "3000"
+                                                       << "NE_Lkard_flan" << true;
+        QTest::newRow("main window's axle Lx") << "Form_Glavn" << "NE_X_most" << "400"
+                                               << "NE_Lkard_flan" << false;
+        QTest::newRow("axle window's Lx") << "Form_Most" << "NE_Lx_reduk" << "400"
+                                          << "NE_Lkard_flan" << true;
+        QTest::newRow("main window's fork length") << "Form_Glavn" << "NE_flan_vil_KPP" << "150"
+                                                   << "NE_Lkard_flan" << false;
+        QTest::newRow("fork window's fork length")
+            << "Form_vilki_flancy" << "NE_vybor_L_vil_flan_KPP" << "150" << "NE_Lkard_flan" << true;
+        QTest::newRow("main window's bump: the bump length stays")
+            << "Form_Glavn" << "NE__proboy" << "20" << "NE_Lkard_flan_proboy" << false;
+        QTest::newRow("main window's bump: the bump angle moves")
+            << "Form_Glavn" << "NE__proboy" << "20" << "NEУголПробояРезультМоста" << true;
+        QTest::newRow("axle window's bump: the bump length moves")
+            << "Form_Most" << "NE_proboy" << "20" << "NE_Lkard_flan_proboy" << true;
+        QTest::newRow("axle window's bump: the bump angle stays")
+            << "Form_Most" << "NE_proboy" << "20" << "NEУголПробояРезультМоста" << false;
+    }
+    void eachRunReadsItsOwnCopy() {
+        QFETCH(QString, window);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, result);
+        QFETCH(bool, moves);
+        Program program;
+        QVERIFY(program.start());
+        DialogRecorder dialogs;
+        program.driveToAShaft();
+        const auto resultValue = [&] {
+            return child<NumericField>(*program.main, result)->value();
+        };
+        const double before = resultValue();
+
+        QWidget* owner = program.main.get();
+        if (window == QStringLiteral("Form_KPP"))
+            owner = program.kpp.get();
+        else if (window == QStringLiteral("Form_Most"))
+            owner = program.axle.get();
+        else if (window == QStringLiteral("Form_vilki_flancy"))
+            owner = program.forks.get();
+        owner->show();
+        auto* edit = child<NumericField>(*owner, field);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+        QTest::keyClick(edit, Qt::Key_Tab); // typed and left, as the engineer goes on
+        program.forks->show();
+        Program::click(*program.forks, "SpeedButton_Primenit_VF");
+        QVERIFY(dialogs.messages.isEmpty());
+        if (moves)
+            QVERIFY2(resultValue() != before, qPrintable(QString::number(before)));
+        else
+            QCOMPARE(resultValue(), before);
+    }
+};
+
+QTEST_MAIN(ShaftRoadTest)
+#include "test_shaft_road.moc"
