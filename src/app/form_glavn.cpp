@@ -94,17 +94,17 @@ QString dateStampText(const QDateTime& moment) {
 }
 
 MainWindow::MainWindow(QWidget* parent)
-    : QMainWindow(parent), programDir_(std::filesystem::current_path()), catalogue_(programDir_),
-      workspace_{layout_,
-                 scene_,
-                 catalogue_,
-                 programDir_,
-                 [this] {
-                     refreshPanels();
-                     redrawView();
-                 },
-                 {},
-                 [this] { Query_KoordinAfterScroll(); }} {
+    : QMainWindow(parent), programDir_(std::filesystem::current_path()),
+      catalogue_(programDir_), workspace_{layout_,
+                                          scene_,
+                                          catalogue_,
+                                          programDir_,
+                                          [this] {
+                                              refreshPanels();
+                                              redrawView();
+                                          },
+                                          {},
+                                          [this] { Query_KoordinAfterScroll(); }} {
     initAppResources();
     setObjectName(QStringLiteral("Form_Glavn"));
     setWindowTitle(QStringLiteral("Окно главное"));

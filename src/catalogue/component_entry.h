@@ -44,11 +44,11 @@ struct EntryCheck {
 };
 
 struct PowerUnitInput {
-    std::string designation; // Obozn
-    double lengthMm = 0;     // L
-    std::string flange;      // Flanec
-    std::string housing;     // SAE
-    std::string description; // Opisanie
+    std::string designation;                // Obozn
+    double lengthMm = 0;                    // L
+    std::string flange;                     // Flanec
+    std::string housing;                    // SAE
+    std::string description;                // Opisanie
     std::optional<std::string> modelFormat; // Rashirenie: "stl" or "wrl", none when not chosen
 };
 

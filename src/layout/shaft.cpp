@@ -20,7 +20,8 @@ using model_files::under;
 Vec3 kppJointCentre(const Layout& layout) {
     const double v = toRadians(layout.kpp.NE_al_v);
     const double g = toRadians(layout.kpp.NE_al_g);
-    const double s = (layout.kpp.NE_LL + layout.kpp.NE_induk) + layout.vilki.NE_vybor_L_vil_flan_KPP;
+    const double s =
+        (layout.kpp.NE_LL + layout.kpp.NE_induk) + layout.vilki.NE_vybor_L_vil_flan_KPP;
     const Ishod_dannye& ishod = layout.ishod;
     return {ishod.NE_X - std::cos(v) * s * std::cos(g), ishod.NE_Y - std::sin(v) * s,
             ishod.NE_Z + std::cos(v) * s * std::sin(g)};
@@ -82,8 +83,12 @@ Vec3 placeAndReadBack(SceneObject& object, const Vec3& point) {
     return object.positionVec();
 }
 
-double tanDeg(double degrees) { return std::tan(toRadians(degrees)); }
-double atanDeg(double value) { return toDegrees(std::atan(value)); }
+double tanDeg(double degrees) {
+    return std::tan(toRadians(degrees));
+}
+double atanDeg(double value) {
+    return toDegrees(std::atan(value));
+}
 
 // Steps 10 to 17: the angles, read from the joint centre fields.
 void computeJointAngles(Layout& layout) {
@@ -129,8 +134,8 @@ void computeJointAngles(Layout& layout) {
 
     if (std::fabs(r.NE_brez_KPP) == std::fabs(r.NE_brez_most))
         r.RadioGroup_shema = kSchemeZZ;
-    r.NE_fi_summar = r.RadioGroup_shema == kSchemeZW ? r.NE_fi_most + r.NE_fi_KPP
-                                                     : r.NE_fi_most - r.NE_fi_KPP;
+    r.NE_fi_summar =
+        r.RadioGroup_shema == kSchemeZW ? r.NE_fi_most + r.NE_fi_KPP : r.NE_fi_most - r.NE_fi_KPP;
 }
 
 } // namespace
@@ -140,7 +145,9 @@ FontColour resultantAngleColour(double angleDeg) {
     return angleDeg <= kResultantAngleLimitDeg ? FontColour::Green : FontColour::Red;
 }
 
-bool equivalentAngleExceeds(double angleDeg) { return !(angleDeg < kEquivalentAngleLimitDeg); }
+bool equivalentAngleExceeds(double angleDeg) {
+    return !(angleDeg < kEquivalentAngleLimitDeg);
+}
 
 // A joint with no angle at all needs no phase shift: 0 instead of the undefined 0/0.
 double forkPhaseAngleDeg(double horizontalDeg, double verticalDeg) {
@@ -186,9 +193,9 @@ Outcome runShaftCalculation(Layout& layout, Scene& scene, const std::filesystem:
         const double v = toRadians(kpp.NE_al_v), g = toRadians(kpp.NE_al_g);
         const double ll = kpp.NE_LL;
         SceneObject& fork = scene[ObjectId::Vil_flan_KPP];
-        const Vec3 at = placeAndReadBack(fork, {ishod.NE_X - std::cos(v) * ll * std::cos(g),
-                                                ishod.NE_Y - std::sin(v) * ll,
-                                                ishod.NE_Z + std::sin(g) * ll});
+        const Vec3 at =
+            placeAndReadBack(fork, {ishod.NE_X - std::cos(v) * ll * std::cos(g),
+                                    ishod.NE_Y - std::sin(v) * ll, ishod.NE_Z + std::sin(g) * ll});
         fork.resetRotations(); // from rest: a repeated run orients as a first one
         fork.setRollAngle(kpp.NE_al_v);
         fork.setTurnAngle(kpp.NE_al_g);
@@ -210,9 +217,10 @@ Outcome runShaftCalculation(Layout& layout, Scene& scene, const std::filesystem:
         const double av = toRadians(most.NE_al_v_reduk), ag = toRadians(most.NE_al_g_reduk);
         const double lx = most.NE_Lx_reduk;
         SceneObject& fork = scene[ObjectId::Vil_flan_most];
-        const Vec3 at = placeAndReadBack(
-            fork, {std::cos(av) * lx * std::cos(ag), std::sin(av) * lx * std::cos(ag) + most.NE_Ly_reduk,
-                   most.NE_Lz_reduk - std::cos(av) * lx * std::sin(ag)});
+        const Vec3 at =
+            placeAndReadBack(fork, {std::cos(av) * lx * std::cos(ag),
+                                    std::sin(av) * lx * std::cos(ag) + most.NE_Ly_reduk,
+                                    most.NE_Lz_reduk - std::cos(av) * lx * std::sin(ag)});
         fork.resetRotations();
         fork.setRollAngle(most.NE_al_v_reduk);
         fork.setTurnAngle(most.NE_al_g_reduk);
@@ -246,9 +254,11 @@ Outcome runShaftCalculation(Layout& layout, Scene& scene, const std::filesystem:
 
     // 9. Shaft halves: KardKPP runs along its -X from the power-unit joint, KardMost along
     // its +Y from the axle joint; both are stretched to Lш.
-    if (auto error = scene.loadMesh(ObjectId::KardKPP, under(programDir, model_files::kShaftHalfKpp)))
+    if (auto error =
+            scene.loadMesh(ObjectId::KardKPP, under(programDir, model_files::kShaftHalfKpp)))
         return Outcome::failed(*error);
-    if (auto error = scene.loadMesh(ObjectId::KardMost, under(programDir, model_files::kShaftHalfMost)))
+    if (auto error =
+            scene.loadMesh(ObjectId::KardMost, under(programDir, model_files::kShaftHalfMost)))
         return Outcome::failed(*error);
     const double phiV = atanDeg((ky - my) / dx);
     const double phiH = atanDeg((kz - mz) / dx);

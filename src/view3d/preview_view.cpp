@@ -8,12 +8,13 @@
 #include "layout/scene.h"
 #include "layout/units.h"
 #include "mesh_reader.h"
+#include "offscreen_picture.h"
 
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 #include <QVTKOpenGLNativeWidget.h>
+#include <QWheelEvent>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -74,23 +75,6 @@ constexpr double kAdapterYellow[3] = {255 / 255.0, 221 / 255.0, 0 / 255.0};
 constexpr double kInductorGreen[3] = {0.10, 0.62, 0.22};
 // The power unit in the default material: light grey, lit, without a highlight.
 constexpr double kDefaultGrey[3] = {0.8, 0.8, 0.8};
-
-// VTK's image rows run bottom-up.
-QImage toQImage(vtkImageData* image) {
-    int dims[3];
-    image->GetDimensions(dims);
-    const int width = dims[0], height = dims[1];
-    QImage picture(width, height, QImage::Format_RGB888);
-    const auto* pixels = static_cast<const unsigned char*>(image->GetScalarPointer());
-    const int components = image->GetNumberOfScalarComponents();
-    for (int y = 0; y < height; ++y) {
-        const unsigned char* row = pixels + std::size_t(height - 1 - y) * width * components;
-        uchar* out = picture.scanLine(y);
-        for (int x = 0; x < width; ++x)
-            std::memcpy(out + 3 * x, row + components * x, 3);
-    }
-    return picture.convertToFormat(QImage::Format_RGB32);
-}
 
 // Three lines from the origin along +X (red), +Y (green) and +Z (blue).
 vtkSmartPointer<vtkPolyData> axesGeometry() {
@@ -347,22 +331,8 @@ QImage PreviewView::renderToImage() {
         return d->widget->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
     }
     // Not on screen: the picture it would show, drawn in a window that never shows.
-    const QSize pixels = size();
     PreviewDrawing drawing(d->state);
-    vtkNew<vtkRenderWindow> window;
-    window->SetOffScreenRendering(1);
-    window->SetMultiSamples(0); // as on screen
-    window->SetSize(std::max(pixels.width(), 1), std::max(pixels.height(), 1));
-    window->AddRenderer(drawing.renderer());
-    window->Render();
-    vtkNew<vtkWindowToImageFilter> grab;
-    grab->SetInput(window);
-    grab->SetInputBufferTypeToRGB();
-    grab->ReadFrontBufferOff();
-    grab->Update();
-    QImage picture = toQImage(grab->GetOutput());
-    window->Finalize();
-    return picture;
+    return renderOffScreen(drawing.renderer(), size());
 }
 
 void PreviewView::wheel(int delta) {

@@ -5,6 +5,7 @@
 #include "scene_view.h"
 
 #include "mesh_reader.h"
+#include "offscreen_picture.h"
 #include "scene_drawing.h"
 
 #include <QMouseEvent>
@@ -45,23 +46,6 @@ QPoint pointerPosition(const QMouseEvent* event) {
 #else
     return event->pos();
 #endif
-}
-
-// VTK's image rows run bottom-up.
-QImage toQImage(vtkImageData* image) {
-    int dims[3];
-    image->GetDimensions(dims);
-    const int width = dims[0], height = dims[1];
-    QImage picture(width, height, QImage::Format_RGB888);
-    const auto* pixels = static_cast<const unsigned char*>(image->GetScalarPointer());
-    const int components = image->GetNumberOfScalarComponents();
-    for (int y = 0; y < height; ++y) {
-        const unsigned char* row = pixels + std::size_t(height - 1 - y) * width * components;
-        uchar* out = picture.scanLine(y);
-        for (int x = 0; x < width; ++x)
-            std::memcpy(out + 3 * x, row + components * x, 3);
-    }
-    return picture.convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace
@@ -162,20 +146,7 @@ QImage SceneView::renderToImage() {
 QImage SceneView::renderToImage(const QSize& size) {
     // A drawing of its own over the same models, in a window that never shows.
     SceneDrawing drawing(d->scene, d->camera, d->meshes);
-    vtkNew<vtkRenderWindow> window;
-    window->SetOffScreenRendering(1);
-    window->SetMultiSamples(0); // as on screen
-    window->SetSize(size.width(), size.height());
-    window->AddRenderer(drawing.renderer());
-    window->Render();
-    vtkNew<vtkWindowToImageFilter> grab;
-    grab->SetInput(window);
-    grab->SetInputBufferTypeToRGB();
-    grab->ReadFrontBufferOff();
-    grab->Update();
-    QImage picture = toQImage(grab->GetOutput());
-    window->Finalize();
-    return picture;
+    return renderOffScreen(drawing.renderer(), size);
 }
 
 bool SceneView::eventFilter(QObject* watched, QEvent* event) {

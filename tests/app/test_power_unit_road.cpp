@@ -8,6 +8,7 @@
 #include "catalogue/widgets/dataset_grid.h"
 #include "catalogue/windows/form_kpp.h"
 #include "catalogue/windows/form_vvod_coordinat.h"
+#include "find_control.h"
 #include "program_dir_fixture.h"
 #include "sample_catalogue/sample_catalogue.h"
 #include "view3d/preview_view.h"
@@ -24,17 +25,11 @@
 
 using namespace cardan;
 using catalogue::DatasetId;
+using fixtures::child;
 using fixtures::DialogRecorder;
 using fixtures::ProgramDir;
 
 namespace {
-
-template <class T> T* child(QWidget& w, const QString& name) {
-    T* found = w.findChild<T*>(name);
-    if (!found)
-        qFatal("no control %s", qPrintable(name));
-    return found;
-}
 
 struct Coordinates {
     double x, y, z, v, g;
@@ -90,11 +85,11 @@ class PowerUnitRoadTest : public QObject {
             << "Проверка 4" << true << 3000.0 << 400.0 << 20.0 << 10.0 << 10.0 << "КП-9С-220"
             << "ПП-SAE1-SAE1-60" << 0.0 << "" << 880.0 << "КП-9С-220";
         QTest::newRow("VRML unit on a catalogue set")
-            << "Автобус 12 м, АКП" << false << 3350.0 << 400.0 << 60.0 << 2.5 << 1.0
-            << "АКП-6Г-200" << "ПП-SAE1-SAE1-60" << 0.0 << "" << 940.0 << "АКП-6Г-200";
-        QTest::newRow("motor with its inductor")
-            << "Троллейбус 12 м, ТЭД" << false << 2400.0 << 350.0 << 120.0 << 0.0 << 1.5
-            << "ТЭД-240" << "" << 0.0 << "ИНД-240-50" << 800.0 << "ТЭД-240";
+            << "Автобус 12 м, АКП" << false << 3350.0 << 400.0 << 60.0 << 2.5 << 1.0 << "АКП-6Г-200"
+            << "ПП-SAE1-SAE1-60" << 0.0 << "" << 940.0 << "АКП-6Г-200";
+        QTest::newRow("motor with its inductor") << "Троллейбус 12 м, ТЭД" << false << 2400.0
+                                                 << 350.0 << 120.0 << 0.0 << 1.5 << "ТЭД-240"
+                                                 << "" << 0.0 << "ИНД-240-50" << 800.0 << "ТЭД-240";
     }
 
     void theRoadPlacesThePowerUnit() {
@@ -160,8 +155,7 @@ class PowerUnitRoadTest : public QObject {
         // The power unit: coordinates inserted, the three chosen with their preview.
         child<QAction>(main, QStringLiteral("N_KPP"))->trigger();
         QVERIFY(kpp.isVisible());
-        QTest::mouseClick(child<QPushButton>(kpp, QStringLiteral("SpeedButton5")),
-                          Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(kpp, QStringLiteral("SpeedButton5")), Qt::LeftButton);
         QCOMPARE(main.layout().kpp.NE_X, x);
         const auto choose = [&kpp](const char* selector, const QString& text) {
             auto* combo = child<QComboBox>(kpp, QString::fromUtf8(selector));
@@ -190,8 +184,7 @@ class PowerUnitRoadTest : public QObject {
         const double sae = main.layout().kpp.NE_SAE;
         if (adapter.isEmpty())
             QCOMPARE(sae, typedSae);
-        QTest::mouseClick(child<QPushButton>(kpp, QStringLiteral("SpeedButton3")),
-                          Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(kpp, QStringLiteral("SpeedButton3")), Qt::LeftButton);
         QVERIFY(dialogs.messages.isEmpty());
         QVERIFY(!kpp.isVisible());
 

@@ -11,6 +11,7 @@
 #include "catalogue/windows/form_most.h"
 #include "catalogue/windows/form_vilki_flancy.h"
 #include "catalogue/windows/form_vvod_coordinat.h"
+#include "find_control.h"
 #include "install/program_dir.h"
 #include "layout/placement.h"
 #include "layout/shaft.h"
@@ -28,17 +29,11 @@
 
 using namespace cardan;
 using catalogue::DatasetId;
+using fixtures::child;
 using fixtures::DialogRecorder;
 using fixtures::ProgramDir;
 
 namespace {
-
-template <class T> T* child(QWidget& w, const QString& name) {
-    T* found = w.findChild<T*>(name);
-    if (!found)
-        qFatal("no control %s in %s", qPrintable(name), qPrintable(w.objectName()));
-    return found;
-}
 
 // The program as start-up assembles it, over a prepared program directory.
 struct Program {
@@ -139,7 +134,8 @@ struct Program {
         click(*axle, "SpeedButton_primen_most");
 
         menu("N_vil_flan");
-        auto* choice = child<catalogue::DatasetGrid>(*forks, QStringLiteral("DBGrid_vybor_vil_flan_KPP"));
+        auto* choice =
+            child<catalogue::DatasetGrid>(*forks, QStringLiteral("DBGrid_vybor_vil_flan_KPP"));
         clickRow(choice, "T_vil_flan", "T-180");
         click(*forks, "SpeedButton_na_KPP");
         clickRow(choice, "T_vil_flan", "Т-200");
@@ -188,10 +184,10 @@ QString differenceOf(const Layout& a, const Layout& b) {
 }
 
 void compareScenes(const Scene& shown, const Scene& reference) {
-    for (ObjectId id : {ObjectId::GMP, ObjectId::PerehSAE, ObjectId::Induk, ObjectId::Bango_Flanec,
-                        ObjectId::Flanec_150_mosta, ObjectId::Vil_flan_KPP, ObjectId::Vil_flan_most,
-                        ObjectId::SharV_F_KPP, ObjectId::SharV_F_Most, ObjectId::KardKPP,
-                        ObjectId::KardMost}) {
+    for (ObjectId id :
+         {ObjectId::GMP, ObjectId::PerehSAE, ObjectId::Induk, ObjectId::Bango_Flanec,
+          ObjectId::Flanec_150_mosta, ObjectId::Vil_flan_KPP, ObjectId::Vil_flan_most,
+          ObjectId::SharV_F_KPP, ObjectId::SharV_F_Most, ObjectId::KardKPP, ObjectId::KardMost}) {
         const Frame a = shown.worldFrame(id), b = reference.worldFrame(id);
         const QByteArray name(shown[id].name().data(), int(shown[id].name().size()));
         QVERIFY2(a.origin == b.origin && a.axisX == b.axisX && a.axisY == b.axisY &&
@@ -284,34 +280,66 @@ class ShaftRoadTest : public QObject {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("result"); // a result field of the panel
         QTest::addColumn<bool>("moves");
-        QTest::newRow("main window's unit length") << "Form_Glavn" << "NE_L_KPP" << "500"
+        QTest::newRow("main window's unit length") << "Form_Glavn"
+                                                   << "NE_L_KPP"
+                                                   << "500"
                                                    << "NE_Lkard_flan" << false;
-        QTest::newRow("unit window's length") << "Form_KPP" << "NE_LL" << "500"
+        QTest::newRow("unit window's length") << "Form_KPP"
+                                              << "NE_LL"
+                                              << "500"
                                               << "NE_Lkard_flan" << true;
-        QTest::newRow("main window's unit angle") << "Form_Glavn" << "NE_al_v" << "7"
+        QTest::newRow("main window's unit angle") << "Form_Glavn"
+                                                  << "NE_al_v"
+                                                  << "7"
                                                   << "NE_bv_KPP" << false;
-        QTest::newRow("unit window's angle") << "Form_KPP" << "NE_al_v" << "7" << "NE_bv_KPP"
-                                             << true;
-        QTest::newRow("unit window's attachment point")
-            << "Form_KPP" << "NE_X" << "3000" << "NE_Lkard_flan" << false;
-        QTest::newRow("main window's reference point") << "Form_Glavn" << "NE_X" << "3000"
+        QTest::newRow("unit window's angle") << "Form_KPP"
+                                             << "NE_al_v"
+                                             << "7"
+                                             << "NE_bv_KPP" << true;
+        QTest::newRow("unit window's attachment point") << "Form_KPP"
+                                                        << "NE_X"
+                                                        << "3000"
+                                                        << "NE_Lkard_flan" << false;
+        QTest::newRow("main window's reference point") << "Form_Glavn"
+                                                       << "NE_X"
+                                                       << "3000"
                                                        << "NE_Lkard_flan" << true;
-        QTest::newRow("main window's axle Lx") << "Form_Glavn" << "NE_X_most" << "400"
+        QTest::newRow("main window's axle Lx") << "Form_Glavn"
+                                               << "NE_X_most"
+                                               << "400"
                                                << "NE_Lkard_flan" << false;
-        QTest::newRow("axle window's Lx") << "Form_Most" << "NE_Lx_reduk" << "400"
+        QTest::newRow("axle window's Lx") << "Form_Most"
+                                          << "NE_Lx_reduk"
+                                          << "400"
                                           << "NE_Lkard_flan" << true;
-        QTest::newRow("main window's fork length") << "Form_Glavn" << "NE_flan_vil_KPP" << "150"
+        QTest::newRow("main window's fork length") << "Form_Glavn"
+                                                   << "NE_flan_vil_KPP"
+                                                   << "150"
                                                    << "NE_Lkard_flan" << false;
-        QTest::newRow("fork window's fork length")
-            << "Form_vilki_flancy" << "NE_vybor_L_vil_flan_KPP" << "150" << "NE_Lkard_flan" << true;
+        QTest::newRow("fork window's fork length") << "Form_vilki_flancy"
+                                                   << "NE_vybor_L_vil_flan_KPP"
+                                                   << "150"
+                                                   << "NE_Lkard_flan" << true;
         QTest::newRow("main window's bump: the bump length stays")
-            << "Form_Glavn" << "NE__proboy" << "20" << "NE_Lkard_flan_proboy" << false;
+            << "Form_Glavn"
+            << "NE__proboy"
+            << "20"
+            << "NE_Lkard_flan_proboy" << false;
         QTest::newRow("main window's bump: the bump angle moves")
-            << "Form_Glavn" << "NE__proboy" << "20" << "NEУголПробояРезультМоста" << true;
+            << "Form_Glavn"
+            << "NE__proboy"
+            << "20"
+            << "NEУголПробояРезультМоста" << true;
         QTest::newRow("axle window's bump: the bump length moves")
-            << "Form_Most" << "NE_proboy" << "20" << "NE_Lkard_flan_proboy" << true;
+            << "Form_Most"
+            << "NE_proboy"
+            << "20"
+            << "NE_Lkard_flan_proboy" << true;
         QTest::newRow("axle window's bump: the bump angle stays")
-            << "Form_Most" << "NE_proboy" << "20" << "NEУголПробояРезультМоста" << false;
+            << "Form_Most"
+            << "NE_proboy"
+            << "20"
+            << "NEУголПробояРезультМоста" << false;
     }
     void eachRunReadsItsOwnCopy() {
         QFETCH(QString, window);

@@ -48,10 +48,10 @@ class StartUpTest : public QObject {
         }
         DialogRecorder dialogs;
         startUp();
-        const QList<QWidget*> windows{Form_vvod_coordinat, Form_KPP, Form_Most,
-                                      Form_vilki_flancy, Form_Inf_Podveska};
-        const QStringList names{"Form_vvod_coordinat", "Form_KPP", "Form_Most",
-                                "Form_vilki_flancy", "Form_Inf_Podveska"};
+        const QList<QWidget*> windows{Form_vvod_coordinat, Form_KPP, Form_Most, Form_vilki_flancy,
+                                      Form_Inf_Podveska};
+        const QStringList names{"Form_vvod_coordinat", "Form_KPP", "Form_Most", "Form_vilki_flancy",
+                                "Form_Inf_Podveska"};
         QVERIFY(Form_Glavn);
         for (int i = 0; i < windows.size(); ++i) {
             QVERIFY2(windows[i], qPrintable(names[i]));

@@ -33,13 +33,12 @@ TEST_F(ComponentEntryTest, LocatesTheExactDesignationBeforeALongerOne) {
         const char* current; // the designation current afterwards
     };
     const Case cases[] = {
-        {"A1", true, "A1"},        // A12 comes first but A1 is the one named
-        {"a1", true, "A1"},        // letter case ignored
-        {"A", true, "A12"},        // a beginning only: the first row that begins with it
-        {"мк-15", true, "МК-15"},  // Cyrillic case ignored as well
-        {"мк-15б", true, "МК-15Б"},
-        {"мк", true, "МК-15Б"},
-        {"A1 ", false, "B7"},      // nothing matches: the row stays where it was
+        {"A1", true, "A1"},       // A12 comes first but A1 is the one named
+        {"a1", true, "A1"},       // letter case ignored
+        {"A", true, "A12"},       // a beginning only: the first row that begins with it
+        {"мк-15", true, "МК-15"}, // Cyrillic case ignored as well
+        {"мк-15б", true, "МК-15Б"}, {"мк", true, "МК-15Б"},
+        {"A1 ", false, "B7"}, // nothing matches: the row stays where it was
         {"Т", false, "B7"},
     };
     for (const Case& c : cases) {
@@ -84,29 +83,36 @@ TEST(EntryChecks, PowerUnitChecksInTheirOrder) {
          }),
          {},
          kMsgNoDesignation},
-        {"length 0 is only questioned", with([](PowerUnitInput& i) { i.lengthMm = 0; }),
-         {kMsgLengthZeroSure}, std::nullopt},
+        {"length 0 is only questioned",
+         with([](PowerUnitInput& i) { i.lengthMm = 0; }),
+         {kMsgLengthZeroSure},
+         std::nullopt},
         {"length 0 and no flange",
          with([](PowerUnitInput& i) {
              i.lengthMm = 0;
              i.flange.clear();
          }),
-         {kMsgLengthZeroSure}, kMsgNoFlange},
+         {kMsgLengthZeroSure},
+         kMsgNoFlange},
         {"no flange before no housing",
          with([](PowerUnitInput& i) {
              i.flange.clear();
              i.housing.clear();
          }),
-         {}, kMsgNoFlange},
+         {},
+         kMsgNoFlange},
         {"no housing", with([](PowerUnitInput& i) { i.housing.clear(); }), {}, kMsgNoHousingSize},
-        {"no format", with([](PowerUnitInput& i) { i.modelFormat.reset(); }), {},
+        {"no format",
+         with([](PowerUnitInput& i) { i.modelFormat.reset(); }),
+         {},
          kMsgNoModelFormat},
         {"negative length and blank designation pass",
          with([](PowerUnitInput& i) {
              i.lengthMm = -5;
              i.designation = "  ";
          }),
-         {}, std::nullopt},
+         {},
+         std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -143,7 +149,8 @@ TEST(EntryChecks, AxleChecksQuestionEachZeroLengthInOrder) {
         {"М-1", 200, -100, 0, {kMsgLzZeroSure}, std::nullopt},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.lx) + " " + std::to_string(c.ly) + " " + std::to_string(c.lz));
+        SCOPED_TRACE(std::to_string(c.lx) + " " + std::to_string(c.ly) + " " +
+                     std::to_string(c.lz));
         const EntryCheck check = checkAxleInput(c.designation, c.lx, c.ly, c.lz);
         EXPECT_EQ(check.notices, c.notices);
         EXPECT_EQ(check.stop, c.stop);

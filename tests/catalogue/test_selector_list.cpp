@@ -110,12 +110,10 @@ class TestSelectorList : public QObject {
                                         << "" << -1;
         QTest::newRow("nothing chosen, text typed") << -1 << "ZF"
                                                     << "" << -1;
-        QTest::newRow("a repeated designation, list unchanged: the entry chosen")
-            << 3 << "МК-15"
-            << "" << 3;
-        QTest::newRow("a repeated designation, list changed: its first entry")
-            << 3 << "МК-15"
-            << "ZF-6S" << 0;
+        QTest::newRow("a repeated designation, list unchanged: the entry chosen") << 3 << "МК-15"
+                                                                                  << "" << 3;
+        QTest::newRow("a repeated designation, list changed: its first entry") << 3 << "МК-15"
+                                                                               << "ZF-6S" << 0;
     }
     void textAndSelectionStay() {
         QFETCH(int, selectedBefore);

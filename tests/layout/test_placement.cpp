@@ -88,7 +88,7 @@ TEST(PowerUnitPlacement, ARepeatedApplyOrientsAsAFirstApply) {
         double v, g;
     };
     const std::pair<Angles, Angles> cases[] = {
-        {{5, 0}, {3, 0}},   {{0, 10}, {0, -4}}, {{10, 10}, {10, 10}},
+        {{5, 0}, {3, 0}},    {{0, 10}, {0, -4}},  {{10, 10}, {10, 10}},
         {{10, 20}, {3, -7}}, {{-6, 15}, {8, 15}}, {{30, 40}, {0, 0}},
     };
     for (const auto& [first, second] : cases) {

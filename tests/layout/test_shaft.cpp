@@ -7,9 +7,8 @@
 #include "layout_examples.h"
 #include "record_compare.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
 using namespace cardan;
@@ -129,10 +128,12 @@ TEST(ShaftWorkedLayouts, WithOffsets) {
 
     // Fork-flange positions and the main window's fork-flange copies.
     EXPECT_EQ(layout.vilki.NE_koordin_VF_KPP_x, scene[ObjectId::Vil_flan_KPP].position(0));
-    EXPECT_NEAR(layout.vilki.NE_koordin_VF_KPP_x, 2000 - std::cos(3 * M_PI / 180) * 500 * std::cos(2 * M_PI / 180), 1e-3);
+    EXPECT_NEAR(layout.vilki.NE_koordin_VF_KPP_x,
+                2000 - std::cos(3 * M_PI / 180) * 500 * std::cos(2 * M_PI / 180), 1e-3);
     // The fork-flange's Z shift carries no cos v.
     EXPECT_EQ(layout.vilki.NE_koordin_VF_KPP_z, double(float(50 + std::sin(2 * M_PI / 180) * 500)));
-    EXPECT_NEAR(layout.vilki.NE_koordin_VF_most_y, std::sin(3 * M_PI / 180) * 200 * std::cos(M_PI / 180) + 100, 1e-4);
+    EXPECT_NEAR(layout.vilki.NE_koordin_VF_most_y,
+                std::sin(3 * M_PI / 180) * 200 * std::cos(M_PI / 180) + 100, 1e-4);
     EXPECT_EQ(layout.ishod.NE_flan_vil_KPP, 100);
     EXPECT_EQ(layout.ishod.Edit_flan_vil_most, "T-180");
 }
@@ -147,7 +148,8 @@ TEST(ShaftLengths, ShaftLengthStretchesTheHorizontalDistanceByTheSlopeOverXAlone
     layout.most.NE_Ly_reduk = 0;
     layout = run(layout);
     EXPECT_NEAR(layout.rezult.NE_Lkard_harnir, 1010.0000, 5e-5);
-    EXPECT_GT(std::fabs(layout.rezult.NE_Lkard_harnir - 1009.9505), 0.04) << "not the straight distance";
+    EXPECT_GT(std::fabs(layout.rezult.NE_Lkard_harnir - 1009.9505), 0.04)
+        << "not the straight distance";
 }
 
 TEST(ShaftLengths, JointCentreIsHeldAsASingleAndTheLengthsUseIt) {
@@ -176,9 +178,11 @@ TEST(ShaftLengths, BumpLengthAgainstNominalFollowsTheJointHeights) {
         layout.most.NE_proboy = c.bump;
         layout = run(layout);
         if (c.bumpShorter)
-            EXPECT_LT(layout.rezult.NE_Lkard_flan_proboy, layout.rezult.NE_Lkard_flan) << c.axleHeight;
+            EXPECT_LT(layout.rezult.NE_Lkard_flan_proboy, layout.rezult.NE_Lkard_flan)
+                << c.axleHeight;
         else
-            EXPECT_GE(layout.rezult.NE_Lkard_flan_proboy, layout.rezult.NE_Lkard_flan) << c.axleHeight;
+            EXPECT_GE(layout.rezult.NE_Lkard_flan_proboy, layout.rezult.NE_Lkard_flan)
+                << c.axleHeight;
     }
 }
 
@@ -189,14 +193,16 @@ TEST(ShaftTravels, BumpLengthReadsTheAxleWindowAndBumpAnglesTheMainWindow) {
     mainWindowTravel.ishod.NE__proboy = 100;
     mainWindowTravel = run(mainWindowTravel);
     EXPECT_EQ(mainWindowTravel.rezult.NE_Lkard_flan_proboy, base.rezult.NE_Lkard_flan_proboy);
-    EXPECT_NE(mainWindowTravel.rezult.NEУголПробояРезультМоста, base.rezult.NEУголПробояРезультМоста);
+    EXPECT_NE(mainWindowTravel.rezult.NEУголПробояРезультМоста,
+              base.rezult.NEУголПробояРезультМоста);
     EXPECT_EQ(mainWindowTravel.rezult.NEУголОтбояРезультМоста, base.rezult.NEУголОтбояРезультМоста);
 
     Layout axleWindowTravel = fixtures::parallelLayout();
     axleWindowTravel.most.NE_proboy = 100;
     axleWindowTravel = run(axleWindowTravel);
     EXPECT_NE(axleWindowTravel.rezult.NE_Lkard_flan_proboy, base.rezult.NE_Lkard_flan_proboy);
-    EXPECT_EQ(axleWindowTravel.rezult.NEУголПробояРезультМоста, base.rezult.NEУголПробояРезультМоста);
+    EXPECT_EQ(axleWindowTravel.rezult.NEУголПробояРезультМоста,
+              base.rezult.NEУголПробояРезультМоста);
 }
 
 TEST(ShaftValidation, StopsAtTheFirstFailureWithNothingChanged) {
@@ -218,8 +224,8 @@ TEST(ShaftValidation, StopsAtTheFirstFailureWithNothingChanged) {
         {"joint centres at the same X", [](Layout& l) { l.most.NE_Lx_reduk = 1300; },
          kMsgJointsSameX},
         // The doubles differ but the singles the scene holds do not.
-        {"joint centres at the same single X",
-         [](Layout& l) { l.most.NE_Lx_reduk = 1300.00001; }, kMsgJointsSameX},
+        {"joint centres at the same single X", [](Layout& l) { l.most.NE_Lx_reduk = 1300.00001; },
+         kMsgJointsSameX},
         {"joint centre beyond a single", [](Layout& l) { l.ishod.NE_X = 1e39; },
          kMsgJointsOutOfRange},
     };
@@ -332,7 +338,8 @@ TEST(ShaftRuns, ASecondRunWithTheSameInputsChangesNothing) {
     Scene scene;
     ASSERT_TRUE(runShaftCalculation(layout, scene, {}).isDone());
     const Layout first = layout;
-    const Vec3 up = scene[ObjectId::KardMost].up(), direction = scene[ObjectId::KardMost].direction();
+    const Vec3 up = scene[ObjectId::KardMost].up(),
+               direction = scene[ObjectId::KardMost].direction();
     ASSERT_TRUE(runShaftCalculation(layout, scene, {}).isDone());
     EXPECT_EQ(firstDifference(layout, first), "");
     EXPECT_EQ(scene[ObjectId::KardMost].up(), up);
@@ -407,7 +414,8 @@ TEST(ShaftPlacement, ModelsPointAlongTheShaftTheyStandFor) {
     ASSERT_TRUE(runShaftCalculation(layout, scene, {}).isDone());
     const Rezult_rash& r = layout.rezult;
     const Vec3 k{r.NE_koordin_harnir_KPP_x, r.NE_koordin_harnir_KPP_y, r.NE_koordin_harnir_KPP_z};
-    const Vec3 m{r.NE_koordin_harnir_most_x, r.NE_koordin_harnir_most_y, r.NE_koordin_harnir_most_z};
+    const Vec3 m{r.NE_koordin_harnir_most_x, r.NE_koordin_harnir_most_y,
+                 r.NE_koordin_harnir_most_z};
     const double shaft = (k - m).length();
 
     const Vec3 kppEnd = scene.worldFrame(ObjectId::KardKPP).applyToPoint({-600, 0, 0});

@@ -329,9 +329,8 @@ class PreviewTest : public QObject {
         QWidget* picture = view.findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
         QVERIFY(picture);
         const QPointF centre(picture->width() / 2.0, picture->height() / 2.0);
-        QWheelEvent turn(centre, picture->mapToGlobal(centre.toPoint()), QPoint(),
-                         QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
-                         false);
+        QWheelEvent turn(centre, picture->mapToGlobal(centre.toPoint()), QPoint(), QPoint(0, -120),
+                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(picture, &turn);
         QVERIFY(std::abs(view.cameraDistance() - 50000 * 0.87) < 1e-6);
         QVERIFY(turn.isAccepted());

@@ -6,17 +6,27 @@
 #include "widgets/dialogs.h"
 
 #include <QBoxLayout>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
 
 namespace cardan {
 
-GridWithNavigator addGridWithNavigator(QBoxLayout* layout, catalogue::Dataset& dataset,
-                                       const QString& gridName, const QString& navigatorName,
-                                       std::initializer_list<catalogue::DatasetNavigator::Button>
-                                           buttons) {
+void setFixedFrame(QWidget* window, const QSize& clientSize) {
+    window->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowCloseButtonHint);
+    window->setFixedSize(clientSize);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window->move(screen->availableGeometry().center() - window->rect().center());
+}
+
+GridWithNavigator
+addGridWithNavigator(QBoxLayout* layout, catalogue::Dataset& dataset, const QString& gridName,
+                     const QString& navigatorName,
+                     std::initializer_list<catalogue::DatasetNavigator::Button> buttons) {
     QWidget* parent = layout->parentWidget();
     GridWithNavigator pair;
     pair.grid = new catalogue::DatasetGrid(dataset, gridName, parent);

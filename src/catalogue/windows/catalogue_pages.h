@@ -24,11 +24,16 @@ struct GridWithNavigator {
     catalogue::DatasetNavigator* navigator = nullptr;
 };
 
+// The frame of a catalogue window: a window of its own with only the close button in its
+// title bar, a fixed client area of this size, centred on the desktop. Closing it hides it,
+// so it keeps its values for the whole run.
+void setFixedFrame(QWidget* window, const QSize& clientSize);
+
 // Adds the grid and, below it, the navigator with the buttons shown to `layout`.
-GridWithNavigator addGridWithNavigator(QBoxLayout* layout, catalogue::Dataset& dataset,
-                                       const QString& gridName, const QString& navigatorName,
-                                       std::initializer_list<catalogue::DatasetNavigator::Button>
-                                           buttons);
+GridWithNavigator
+addGridWithNavigator(QBoxLayout* layout, catalogue::Dataset& dataset, const QString& gridName,
+                     const QString& navigatorName,
+                     std::initializer_list<catalogue::DatasetNavigator::Button> buttons);
 
 // The delete button of an entry tab: a picture and the hint "Удалить строку".
 QToolButton* makeDeleteButton(const QString& objectName, QWidget* parent);

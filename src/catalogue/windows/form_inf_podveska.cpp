@@ -16,8 +16,7 @@ SuspensionWindow* Form_Inf_Podveska = nullptr;
 using catalogue::DatasetNavigator;
 
 SuspensionWindow::SuspensionWindow(catalogue::Catalogue& catalogue, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint) {
+    : QWidget(parent) {
     setObjectName(QStringLiteral("Form_Inf_Podveska"));
     setWindowTitle(QStringLiteral("Окно ввода информации по подвеске и прочее"));
     auto* layout = new QVBoxLayout(this);
@@ -36,9 +35,7 @@ SuspensionWindow::SuspensionWindow(catalogue::Catalogue& catalogue, QWidget* par
     DBGrid1->setWordWrap(true);
     DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
-    setFixedSize(762, 625);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    setFixedFrame(this, QSize(762, 625));
 }
 
 } // namespace cardan

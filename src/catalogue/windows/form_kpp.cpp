@@ -72,24 +72,21 @@ QLineEdit* addText(QFormLayout* form, const QString& label, const char* name) {
     return edit;
 }
 
-
 const QString kEnterHint = QStringLiteral("Ввести в базу 3D модель и её информацию");
 const QString kApplyHint = QStringLiteral(" Применить выбор КПП и индуктора");
 
 } // namespace
 
 PowerUnitWindow::PowerUnitWindow(Workspace& workspace, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint),
-      workspace_(workspace) {
+    : QWidget(parent), workspace_(workspace) {
     setObjectName(QStringLiteral("Form_KPP"));
     setWindowTitle(QStringLiteral("Окно выбора коробки передач или электродвигателя"));
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     // The four long captions side by side across the window, as the engineer knows them.
-    PageControl1->setStyleSheet(QStringLiteral(
-        "QTabBar { font-size: 11px; } QTabBar::tab { padding: 4px 4px; }"));
+    PageControl1->setStyleSheet(
+        QStringLiteral("QTabBar { font-size: 11px; } QTabBar::tab { padding: 4px 4px; }"));
     PageControl1->tabBar()->setExpanding(false);
     PageControl1->addTab(createChoicePage(),
                          QStringLiteral("Выбор КПП, АКПП, электродвигателя, индуктора, "
@@ -114,10 +111,7 @@ PowerUnitWindow::PowerUnitWindow(Workspace& workspace, QWidget* parent)
     since->start();
     previewClock_ = [since] { return std::int64_t(since->elapsed()); };
 
-    // A fixed frame, centred on the desktop.
-    setFixedSize(880, 696);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    setFixedFrame(this, QSize(880, 696));
 }
 
 PowerUnitWindow::~PowerUnitWindow() {
@@ -148,10 +142,9 @@ QWidget* PowerUnitWindow::createChoicePage() {
         selectors->addWidget(selector);
         return selector;
     };
-    ComboBox_KPP = addSelector(QStringLiteral("Выберите КПП, АКПП, электродвигатель:"),
-                               "ComboBox_KPP");
-    ComboBox_PerehSAE = addSelector(QStringLiteral("Выберите переходникSAE:"),
-                                    "ComboBox_PerehSAE");
+    ComboBox_KPP =
+        addSelector(QStringLiteral("Выберите КПП, АКПП, электродвигатель:"), "ComboBox_KPP");
+    ComboBox_PerehSAE = addSelector(QStringLiteral("Выберите переходникSAE:"), "ComboBox_PerehSAE");
     ComboBox_Induk = addSelector(QStringLiteral("Выберите индуктор:"), "ComboBox_Induk");
     Memo_KPP = new QPlainTextEdit(page);
     Memo_KPP->setObjectName(QStringLiteral("Memo_KPP"));
@@ -173,7 +166,7 @@ QWidget* PowerUnitWindow::createChoicePage() {
     addNumber(form, QStringLiteral("Угол в вертик плоск=:"), "NE_al_v");
     addNumber(form, QStringLiteral("Угол в гориз плоск=:"), "NE_al_g");
     SpeedButton5 = makeSpeedButton(QStringLiteral("Вставить координаты"), "SpeedButton5",
-                              QStringLiteral("Вставить координаты  из базы"), attachment);
+                                   QStringLiteral("Вставить координаты  из базы"), attachment);
     form->addRow(SpeedButton5);
     grid->addWidget(attachment, 1, 0, Qt::AlignTop);
 
@@ -190,7 +183,7 @@ QWidget* PowerUnitWindow::createChoicePage() {
     right->addStretch(1);
     SpeedButton3 = makeSpeedButton(QStringLiteral(" Применить"), "SpeedButton3", kApplyHint, page);
     SpeedButton4 = makeSpeedButton(QStringLiteral(" Пересчитать при изменении"), "SpeedButton4",
-                              kApplyHint, page);
+                                   kApplyHint, page);
     for (QPushButton* button : {SpeedButton3, SpeedButton4}) {
         button->setMinimumHeight(34);
         right->addWidget(button);
@@ -275,8 +268,9 @@ void PowerUnitWindow::ComboBox_KPPChange() {
     Memo_KPP->setPlainText(
         QStringLiteral("Вы выбрали:\n\n") + QString::fromStdString(kpp.readText("Opisanie")) +
         QStringLiteral(" с фланцем выходным: ") + QString::fromStdString(kpp.readText("Flanec")) +
-        QStringLiteral(" с картером под двигатель: ") + QString::fromStdString(kpp.readText("SAE")) +
-        QStringLiteral(" с обозначением: ") + QString::fromStdString(kpp.readText("Obozn")));
+        QStringLiteral(" с картером под двигатель: ") +
+        QString::fromStdString(kpp.readText("SAE")) + QStringLiteral(" с обозначением: ") +
+        QString::fromStdString(kpp.readText("Obozn")));
     switchPreviewOn();
     if (!samePowerUnit) {
         if (const auto extension = catalogue::extensionForFormat(kpp.readText("Rashirenie")))
@@ -376,9 +370,8 @@ bool PowerUnitWindow::applyChoice() {
     const PowerUnitChoice choice{ComboBox_KPP->currentText().toStdString(),
                                  ComboBox_PerehSAE->currentText().toStdString(),
                                  ComboBox_Induk->currentText().toStdString()};
-    const PowerUnitApply applied = applyPowerUnit(workspace_.layout, workspace_.scene,
-                                                  workspace_.catalogue, workspace_.programDir,
-                                                  choice);
+    const PowerUnitApply applied = applyPowerUnit(
+        workspace_.layout, workspace_.scene, workspace_.catalogue, workspace_.programDir, choice);
     if (applied.result != PowerUnitApply::Result::Placed) {
         Message_KPP.showInformation(QString::fromStdString(applied.message));
         // A model that failed may have replaced nothing, but what loaded before it shows.
@@ -411,8 +404,8 @@ QWidget* PowerUnitWindow::createPowerUnitPage() {
     auto* layout = new QVBoxLayout(page);
     auto* top = new QHBoxLayout;
     auto* form = new QFormLayout;
-    Edit_Obozn_KPP = addText(form, QStringLiteral("Обозначение КПП, АКПП, электродвигателя:"),
-                             "Edit_Obozn_KPP");
+    Edit_Obozn_KPP =
+        addText(form, QStringLiteral("Обозначение КПП, АКПП, электродвигателя:"), "Edit_Obozn_KPP");
     NE_L = addNumber(form, QStringLiteral("Длина от картера к двигателю до выходного фланца L:"),
                      "NE_L");
     Edit_Flanec = addText(form, QStringLiteral("Размерность выходного фланца:"), "Edit_Flanec");
@@ -425,8 +418,8 @@ QWidget* PowerUnitWindow::createPowerUnitPage() {
     top->addLayout(form, 1);
 
     auto* buttons = new QVBoxLayout;
-    SpeedButton_vvod_KPP = makeSpeedButton(QStringLiteral(" Ввести"), "SpeedButton_vvod_KPP",
-                                      kEnterHint, page);
+    SpeedButton_vvod_KPP =
+        makeSpeedButton(QStringLiteral(" Ввести"), "SpeedButton_vvod_KPP", kEnterHint, page);
     SpeedButton1 = makeDeleteButton(QStringLiteral("SpeedButton1"), page);
     ActivityIndicator_KPP = new ActivityIndicator(QStringLiteral("ActivityIndicator_KPP"), page);
     buttons->addWidget(SpeedButton_vvod_KPP);
@@ -435,8 +428,8 @@ QWidget* PowerUnitWindow::createPowerUnitPage() {
     top->addLayout(buttons);
     layout->addLayout(top);
 
-    auto* description = new QLabel(
-        QStringLiteral("Короткое (250сим) описание КПП, АКПП, эектродвигателя:"), page);
+    auto* description =
+        new QLabel(QStringLiteral("Короткое (250сим) описание КПП, АКПП, эектродвигателя:"), page);
     Edit_opisanie_KPP = new QLineEdit(page);
     Edit_opisanie_KPP->setObjectName(QStringLiteral("Edit_opisanie_KPP"));
     description->setBuddy(Edit_opisanie_KPP);
@@ -458,33 +451,42 @@ QWidget* PowerUnitWindow::createPowerUnitPage() {
     return page;
 }
 
-QWidget* PowerUnitWindow::createInductorPage() {
+// The inductor and adapter tabs are alike: a designation, a length, the entry and delete
+// buttons with the activity indicator, and the grid with its navigator.
+QWidget* PowerUnitWindow::createLengthPage(const LengthPage& tab) {
     auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("TabSheet_vvod_Induk"));
+    page->setObjectName(QString::fromUtf8(tab.page));
     auto* layout = new QVBoxLayout(page);
     auto* top = new QHBoxLayout;
     auto* form = new QFormLayout;
-    Edit_Induktor = addText(form, QStringLiteral("Обозначение индуктора:"), "Edit_Induktor");
-    NE_L_induk = addNumber(form, QStringLiteral("Длина индуктора  L:"), "NE_L_induk");
+    *tab.designation = addText(form, tab.designationLabel, tab.designationName);
+    *tab.length = addNumber(form, tab.lengthLabel, tab.lengthName);
     top->addLayout(form, 1);
-    SpeedButton_vvod_Induk = makeSpeedButton(QStringLiteral(" Ввести"), "SpeedButton_vvod_Induk",
-                                        kEnterHint, page);
-    SpeedButton2 = makeDeleteButton(QStringLiteral("SpeedButton2"), page);
-    ActivityIndicator_Induk =
-        new ActivityIndicator(QStringLiteral("ActivityIndicator_Induk"), page);
-    top->addWidget(SpeedButton_vvod_Induk, 0, Qt::AlignTop);
-    top->addWidget(SpeedButton2, 0, Qt::AlignTop);
+    *tab.enter = makeSpeedButton(QStringLiteral(" Ввести"), tab.enterName, kEnterHint, page);
+    *tab.remove = makeDeleteButton(QString::fromUtf8(tab.removeName), page);
+    *tab.indicator = new ActivityIndicator(QString::fromUtf8(tab.indicatorName), page);
+    top->addWidget(*tab.enter, 0, Qt::AlignTop);
+    top->addWidget(*tab.remove, 0, Qt::AlignTop);
     layout->addLayout(top);
 
     const GridWithNavigator pair = addGridWithNavigator(
-        layout, workspace_.catalogue[DatasetId::Query_Induk], QStringLiteral("DBGrid_Induk"),
-        QStringLiteral("DBNavigator2"),
+        layout, workspace_.catalogue[tab.dataset], QString::fromUtf8(tab.gridName),
+        QString::fromUtf8(tab.navigatorName),
         {DatasetNavigator::First, DatasetNavigator::Prior, DatasetNavigator::Next,
          DatasetNavigator::Last, DatasetNavigator::Post, DatasetNavigator::Cancel});
-    DBGrid_Induk = pair.grid;
-    DBNavigator2 = pair.navigator;
-    DBGrid_Induk->setModelColumn("3D_induk");
+    *tab.grid = pair.grid;
+    *tab.navigator = pair.navigator;
+    pair.grid->setModelColumn(tab.modelColumn);
+    return page;
+}
 
+QWidget* PowerUnitWindow::createInductorPage() {
+    QWidget* page = createLengthPage(
+        {"TabSheet_vvod_Induk", QStringLiteral("Обозначение индуктора:"), "Edit_Induktor",
+         QStringLiteral("Длина индуктора  L:"), "NE_L_induk", "SpeedButton_vvod_Induk",
+         "SpeedButton2", "ActivityIndicator_Induk", DatasetId::Query_Induk, "DBGrid_Induk",
+         "DBNavigator2", "3D_induk", &Edit_Induktor, &NE_L_induk, &SpeedButton_vvod_Induk,
+         &SpeedButton2, &ActivityIndicator_Induk, &DBGrid_Induk, &DBNavigator2});
     connect(SpeedButton_vvod_Induk, &QPushButton::clicked, this,
             &PowerUnitWindow::SpeedButton_vvod_InducClick);
     connect(SpeedButton2, &QToolButton::clicked, this, &PowerUnitWindow::SpeedButton2Click);
@@ -492,32 +494,13 @@ QWidget* PowerUnitWindow::createInductorPage() {
 }
 
 QWidget* PowerUnitWindow::createAdapterPage() {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("TabSheet_vvod_PerehSAE"));
-    auto* layout = new QVBoxLayout(page);
-    auto* top = new QHBoxLayout;
-    auto* form = new QFormLayout;
-    Edit_PerehodnikSAE =
-        addText(form, QStringLiteral("Обозначение переходника:"), "Edit_PerehodnikSAE");
-    NE_L_perehSAE = addNumber(form, QStringLiteral("Длина переходника  L:"), "NE_L_perehSAE");
-    top->addLayout(form, 1);
-    SpeedButton_vvod_PerehSAE = makeSpeedButton(QStringLiteral(" Ввести"), "SpeedButton_vvod_PerehSAE",
-                                           kEnterHint, page);
-    SpeedButton_Delet_PerehSAE = makeDeleteButton(QStringLiteral("SpeedButton_Delet_PerehSAE"), page);
-    ActivityIndicator_SAE = new ActivityIndicator(QStringLiteral("ActivityIndicator_SAE"), page);
-    top->addWidget(SpeedButton_vvod_PerehSAE, 0, Qt::AlignTop);
-    top->addWidget(SpeedButton_Delet_PerehSAE, 0, Qt::AlignTop);
-    layout->addLayout(top);
-
-    const GridWithNavigator pair = addGridWithNavigator(
-        layout, workspace_.catalogue[DatasetId::Query_PerehSAE], QStringLiteral("DBGrid_PerehSAE"),
-        QStringLiteral("DBNavigator3"),
-        {DatasetNavigator::First, DatasetNavigator::Prior, DatasetNavigator::Next,
-         DatasetNavigator::Last, DatasetNavigator::Post, DatasetNavigator::Cancel});
-    DBGrid_PerehSAE = pair.grid;
-    DBNavigator3 = pair.navigator;
-    DBGrid_PerehSAE->setModelColumn("3D_pereh");
-
+    QWidget* page = createLengthPage(
+        {"TabSheet_vvod_PerehSAE", QStringLiteral("Обозначение переходника:"), "Edit_PerehodnikSAE",
+         QStringLiteral("Длина переходника  L:"), "NE_L_perehSAE", "SpeedButton_vvod_PerehSAE",
+         "SpeedButton_Delet_PerehSAE", "ActivityIndicator_SAE", DatasetId::Query_PerehSAE,
+         "DBGrid_PerehSAE", "DBNavigator3", "3D_pereh", &Edit_PerehodnikSAE, &NE_L_perehSAE,
+         &SpeedButton_vvod_PerehSAE, &SpeedButton_Delet_PerehSAE, &ActivityIndicator_SAE,
+         &DBGrid_PerehSAE, &DBNavigator3});
     connect(SpeedButton_vvod_PerehSAE, &QPushButton::clicked, this,
             &PowerUnitWindow::SpeedButton_vvod_PerehSAEClick);
     connect(SpeedButton_Delet_PerehSAE, &QToolButton::clicked, this,
@@ -580,9 +563,9 @@ void PowerUnitWindow::SpeedButton_vvod_KPPClick() {
                                       {"Rashirenie", *input.modelFormat}});
         ActivityIndicator_KPP->stop();
     }
-    Message_KPP.showInformation(status.ok() ? qText(catalogue::kMsgEntered)
-                                            : entryFailedText(workspace_.programDir,
-                                                              status.message()));
+    Message_KPP.showInformation(status.ok()
+                                    ? qText(catalogue::kMsgEntered)
+                                    : entryFailedText(workspace_.programDir, status.message()));
 }
 
 void PowerUnitWindow::enterLengthComponent(const LengthEntry& entry) {
@@ -600,15 +583,14 @@ void PowerUnitWindow::enterLengthComponent(const LengthEntry& entry) {
     if (status.ok()) {
         entry.grid->commitEditing();
         entry.indicator->start();
-        status = catalogue::enterRow(entry.grid->dataset(),
-                                     {{entry.designationField, designation},
-                                      {entry.modelField, std::move(model)},
-                                      {entry.lengthField, length}});
+        status = catalogue::enterRow(entry.grid->dataset(), {{entry.designationField, designation},
+                                                             {entry.modelField, std::move(model)},
+                                                             {entry.lengthField, length}});
         entry.indicator->stop();
     }
-    Message_KPP.showInformation(status.ok() ? qText(catalogue::kMsgEntered)
-                                            : entryFailedText(workspace_.programDir,
-                                                              status.message()));
+    Message_KPP.showInformation(status.ok()
+                                    ? qText(catalogue::kMsgEntered)
+                                    : entryFailedText(workspace_.programDir, status.message()));
 }
 
 void PowerUnitWindow::SpeedButton_vvod_InducClick() {
@@ -617,8 +599,8 @@ void PowerUnitWindow::SpeedButton_vvod_InducClick() {
 }
 
 void PowerUnitWindow::SpeedButton_vvod_PerehSAEClick() {
-    enterLengthComponent({Edit_PerehodnikSAE, NE_L_perehSAE, ActivityIndicator_SAE,
-                          DBGrid_PerehSAE, "Obozn_pereh", "L_pereh", "3D_pereh"});
+    enterLengthComponent({Edit_PerehodnikSAE, NE_L_perehSAE, ActivityIndicator_SAE, DBGrid_PerehSAE,
+                          "Obozn_pereh", "L_pereh", "3D_pereh"});
 }
 
 void PowerUnitWindow::SpeedButton1Click() {

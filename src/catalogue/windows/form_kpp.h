@@ -5,6 +5,7 @@
 // inductors and adapters, each with its model file.
 #pragma once
 
+#include "catalogue/schema.h"
 #include "layout/animation_pace.h"
 #include "widgets/message_component.h"
 #include "widgets/record_binding.h"
@@ -58,8 +59,8 @@ class PowerUnitWindow : public QWidget {
     void SpeedButton_vvod_KPPClick();
     void SpeedButton_vvod_InducClick();
     void SpeedButton_vvod_PerehSAEClick();
-    void SpeedButton1Click();                // deletes the current power unit
-    void SpeedButton2Click();                // deletes the current inductor
+    void SpeedButton1Click();               // deletes the current power unit
+    void SpeedButton2Click();               // deletes the current inductor
     void SpeedButton_Delet_PerehSAEClick(); // deletes the current adapter
 
     // The clock, in milliseconds, that paces the preview's turn (test seam).
@@ -75,6 +76,25 @@ class PowerUnitWindow : public QWidget {
     QWidget* createPowerUnitPage();
     QWidget* createInductorPage();
     QWidget* createAdapterPage();
+    // The controls of an inductor or adapter tab, by name, and where the window keeps them.
+    struct LengthPage {
+        const char* page;
+        QString designationLabel;
+        const char* designationName;
+        QString lengthLabel;
+        const char* lengthName;
+        const char *enterName, *removeName, *indicatorName;
+        catalogue::DatasetId dataset;
+        const char *gridName, *navigatorName, *modelColumn;
+        QLineEdit** designation;
+        NumericField** length;
+        QPushButton** enter;
+        QToolButton** remove;
+        ActivityIndicator** indicator;
+        catalogue::DatasetGrid** grid;
+        catalogue::DatasetNavigator** navigator;
+    };
+    QWidget* createLengthPage(const LengthPage& tab);
     void switchPreviewOn();
     // Runs the apply; true when the models were placed (the shaft may then be recomputed).
     bool applyChoice();

@@ -57,13 +57,10 @@ void placeFields(AxleScheme* scheme, std::initializer_list<SchemeField> fields,
     }
 }
 
-
 } // namespace
 
 AxleWindow::AxleWindow(Workspace& workspace, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint),
-      workspace_(workspace) {
+    : QWidget(parent), workspace_(workspace) {
     setObjectName(QStringLiteral("Form_Most"));
     setWindowTitle(QStringLiteral("окно выбора мостов ведущих"));
 
@@ -79,10 +76,7 @@ AxleWindow::AxleWindow(Workspace& workspace, QWidget* parent)
                                                            workspace_.layout.most);
     binding_->refresh(); // the travels show 65 and 85 from the start
 
-    // A fixed frame, centred on the desktop.
-    setFixedSize(585, 740);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    setFixedFrame(this, QSize(585, 740));
 }
 
 AxleWindow::~AxleWindow() = default;
@@ -99,8 +93,7 @@ QWidget* AxleWindow::createChoicePage() {
     RadioGroup_Flanec->setMinimumWidth(RadioGroup_Flanec->sizeHint().width() + 24);
     top->addWidget(RadioGroup_Flanec);
 
-    auto* travels =
-        new QGroupBox(QStringLiteral("Хода (пробой/отбой) моста в подвеске:"), page);
+    auto* travels = new QGroupBox(QStringLiteral("Хода (пробой/отбой) моста в подвеске:"), page);
     travels->setObjectName(QStringLiteral("GroupBox_hoda"));
     auto* travelsRow = new QHBoxLayout(travels);
     travelsRow->addWidget(new QLabel(QStringLiteral("Lп=:"), travels));
@@ -127,8 +120,8 @@ QWidget* AxleWindow::createChoicePage() {
     choice->addRow(QStringLiteral("Обозначение моста:"), ComboBox_most);
     layout->addLayout(choice);
 
-    auto* caption = new QLabel(QStringLiteral("Положение входного фланца относительно 0-й точки:"),
-                               page);
+    auto* caption =
+        new QLabel(QStringLiteral("Положение входного фланца относительно 0-й точки:"), page);
     layout->addWidget(caption);
     Image_most = new AxleScheme(page);
     Image_most->setObjectName(QStringLiteral("Image_most"));
@@ -142,11 +135,12 @@ QWidget* AxleWindow::createChoicePage() {
     layout->addWidget(Image_most, 1);
 
     auto* buttons = new QHBoxLayout;
-    SpeedButton_primen_most = makeSpeedButton(QStringLiteral(" Применить"), "SpeedButton_primen_most",
-                                         QStringLiteral("Применить параметры моста"), page);
+    SpeedButton_primen_most =
+        makeSpeedButton(QStringLiteral(" Применить"), "SpeedButton_primen_most",
+                        QStringLiteral("Применить параметры моста"), page);
     SpeedButton_pereshitat_most =
         makeSpeedButton(QStringLiteral(" Пересчитать при изменении"), "SpeedButton_pereshitat_most",
-                   QStringLiteral(" Пересчитать при изменении"), page);
+                        QStringLiteral(" Пересчитать при изменении"), page);
     for (QPushButton* button : {SpeedButton_primen_most, SpeedButton_pereshitat_most}) {
         button->setMinimumHeight(34);
         buttons->addWidget(button);
@@ -176,7 +170,7 @@ QWidget* AxleWindow::createEntryPage() {
     Edit_Obozn_most->setObjectName(QStringLiteral("Edit_Obozn_most"));
     label->setBuddy(Edit_Obozn_most);
     SpeedButton_save_most = makeSpeedButton(QStringLiteral("  Ввести"), "SpeedButton_save_most",
-                                       QStringLiteral("Сохранить данные о мосте"), page);
+                                            QStringLiteral("Сохранить данные о мосте"), page);
     top->addWidget(label);
     top->addWidget(Edit_Obozn_most, 1);
     top->addWidget(SpeedButton_save_most);
@@ -226,8 +220,8 @@ void AxleWindow::ComboBox_mostChange() {
         axles, "Obozn_most", ComboBox_most->currentText().toStdString());
     most.ComboBox_most_selected = located.found;
     if (!located.status.ok()) {
-        Message_most.showInformation(entryFailedText(workspace_.programDir,
-                                                     located.status.message()));
+        Message_most.showInformation(
+            entryFailedText(workspace_.programDir, located.status.message()));
         return;
     }
     if (!located.found)
@@ -263,9 +257,8 @@ void AxleWindow::SpeedButton_pereshitat_mostClick() {
 
 void AxleWindow::SpeedButton_save_mostClick() {
     const std::string designation = Edit_Obozn_most->text().toStdString();
-    const catalogue::EntryCheck check =
-        catalogue::checkAxleInput(designation, NE_Lx_most_vvod->value(),
-                                  NE_Ly_most_vvod->value(), NE_Lz_most_vvod->value());
+    const catalogue::EntryCheck check = catalogue::checkAxleInput(
+        designation, NE_Lx_most_vvod->value(), NE_Ly_most_vvod->value(), NE_Lz_most_vvod->value());
     if (check.stop) {
         Message_most.showInformation(qText(*check.stop));
         return;
@@ -274,16 +267,15 @@ void AxleWindow::SpeedButton_save_mostClick() {
         Message_most.showInformation(qText(notice));
     DBGrid_most->commitEditing();
     const catalogue::Status entered = catalogue::enterRow(
-        workspace_.catalogue[DatasetId::Query_Most],
-        {{"Obozn_most", designation},
-         {"Lx_reduk", NE_Lx_most_vvod->value()},
-         {"Ly_reduk", NE_Ly_most_vvod->value()},
-         {"Lz_reduk", NE_Lz_most_vvod->value()},
-         {"al_v_reduk", NE_al_v_most_vvod->value()},
-         {"al_g_reduk", NE_al_g_most_vvod->value()}});
-    Message_most.showInformation(entered.ok() ? qText(catalogue::kMsgEntered)
-                                              : entryFailedText(workspace_.programDir,
-                                                                entered.message()));
+        workspace_.catalogue[DatasetId::Query_Most], {{"Obozn_most", designation},
+                                                      {"Lx_reduk", NE_Lx_most_vvod->value()},
+                                                      {"Ly_reduk", NE_Ly_most_vvod->value()},
+                                                      {"Lz_reduk", NE_Lz_most_vvod->value()},
+                                                      {"al_v_reduk", NE_al_v_most_vvod->value()},
+                                                      {"al_g_reduk", NE_al_g_most_vvod->value()}});
+    Message_most.showInformation(entered.ok()
+                                     ? qText(catalogue::kMsgEntered)
+                                     : entryFailedText(workspace_.programDir, entered.message()));
 }
 
 void AxleWindow::Button_Inf_PodveskaClick() {

@@ -40,9 +40,9 @@ class AxleWindow : public QWidget {
     // Handlers, named after their control and event.
     void FormShow();
     void ComboBox_mostChange();
-    void SpeedButton_primen_mostClick();      // " Применить"
-    void SpeedButton_pereshitat_mostClick();  // " Пересчитать при изменении"
-    void SpeedButton_save_mostClick();        // "  Ввести"
+    void SpeedButton_primen_mostClick();     // " Применить"
+    void SpeedButton_pereshitat_mostClick(); // " Пересчитать при изменении"
+    void SpeedButton_save_mostClick();       // "  Ввести"
     void Button_Inf_PodveskaClick();
 
   protected:

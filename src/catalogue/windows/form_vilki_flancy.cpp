@@ -14,8 +14,8 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,16 +37,13 @@ namespace {
 
 // The sizes as the catalogue keeps them: "T-120", "T-150" and "T-180" begin with a Latin T,
 // "Т-200" with a Cyrillic Te; the shaft run knows the models of the Latin ones.
-const QStringList kSizes{QStringLiteral("T-120"), QStringLiteral("T-150"),
-                         QStringLiteral("T-180"), QStringLiteral("Т-200"),
-                         QStringLiteral("Гладкий")};
+const QStringList kSizes{QStringLiteral("T-120"), QStringLiteral("T-150"), QStringLiteral("T-180"),
+                         QStringLiteral("Т-200"), QStringLiteral("Гладкий")};
 
 } // namespace
 
 ForkFlangeWindow::ForkFlangeWindow(Workspace& workspace, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint),
-      workspace_(workspace) {
+    : QWidget(parent), workspace_(workspace) {
     setObjectName(QStringLiteral("Form_vilki_flancy"));
     setWindowTitle(QStringLiteral("Окно ввода вилок-фланцев карданного вала"));
 
@@ -62,9 +59,7 @@ ForkFlangeWindow::ForkFlangeWindow(Workspace& workspace, QWidget* parent)
                                                                  workspace_.layout.vilki);
     binding_->refresh();
 
-    setFixedSize(1041, 487);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    setFixedFrame(this, QSize(1041, 487));
 }
 
 ForkFlangeWindow::~ForkFlangeWindow() = default;
@@ -77,9 +72,9 @@ QWidget* ForkFlangeWindow::createChoicePage() {
     auto* left = new QVBoxLayout;
     left->addWidget(
         new QLabel(QStringLiteral("Выберитесначала  вилку фланец для КПП а потом моста:"), page));
-    DBGrid_vybor_vil_flan_KPP = new catalogue::DatasetGrid(
-        workspace_.catalogue[DatasetId::Query_Vil_Flan],
-        QStringLiteral("DBGrid_vybor_vil_flan_KPP"), page);
+    DBGrid_vybor_vil_flan_KPP =
+        new catalogue::DatasetGrid(workspace_.catalogue[DatasetId::Query_Vil_Flan],
+                                   QStringLiteral("DBGrid_vybor_vil_flan_KPP"), page);
     DBGrid_vybor_vil_flan_KPP->setReadOnly(true);
     DBGrid_vybor_vil_flan_KPP->setErrorHandler(
         [this](const QString& message) { dialogs::showError(this, message); });
@@ -95,9 +90,9 @@ QWidget* ForkFlangeWindow::createChoicePage() {
     auto* right = new QVBoxLayout;
     auto* sides = new QGridLayout;
     SpeedButton_na_KPP = makeSpeedButton(QStringLiteral(" КПП"), "SpeedButton_na_KPP",
-                                    QStringLiteral("Переместить на КПП"), page);
+                                         QStringLiteral("Переместить на КПП"), page);
     SpeedButton_na_most = makeSpeedButton(QStringLiteral(" Мост"), "SpeedButton_na_most",
-                                     QStringLiteral("Переместить на мост"), page);
+                                          QStringLiteral("Переместить на мост"), page);
     const auto addSide = [&](int row, QPushButton* transfer, const QString& label,
                              const char* lengthName, const char* sizeName) {
         sides->addWidget(transfer, row, 0);
@@ -139,8 +134,9 @@ QWidget* ForkFlangeWindow::createChoicePage() {
     addPositions(2, QStringLiteral("Мост:"), "NE_koordin_VF_most");
     right->addWidget(positions);
     right->addStretch(1);
-    SpeedButton_Primenit_VF = makeSpeedButton(QStringLiteral(" Применить"), "SpeedButton_Primenit_VF",
-                                         QStringLiteral(" Применить выбор вилок-фланцев"), page);
+    SpeedButton_Primenit_VF =
+        makeSpeedButton(QStringLiteral(" Применить"), "SpeedButton_Primenit_VF",
+                        QStringLiteral(" Применить выбор вилок-фланцев"), page);
     SpeedButton_Primenit_VF->setMinimumHeight(34);
     right->addWidget(SpeedButton_Primenit_VF);
     columns->addLayout(right, 1);
@@ -186,7 +182,7 @@ QWidget* ForkFlangeWindow::createEntryPage() {
 
     auto* buttons = new QHBoxLayout;
     SpeedButton_vvod_KPP = makeSpeedButton(QStringLiteral(" Ввести"), "SpeedButton_vvod_KPP",
-                                      QStringLiteral("Ввести в базу фланец-вилку"), page);
+                                           QStringLiteral("Ввести в базу фланец-вилку"), page);
     SpeedButton1 = makeDeleteButton(QStringLiteral("SpeedButton1"), page);
     buttons->addWidget(SpeedButton_vvod_KPP, 1);
     buttons->addWidget(SpeedButton1);
@@ -262,9 +258,9 @@ void ForkFlangeWindow::SpeedButton_vvod_KPPClick() {
         {{"Identifikator", ComboBox_Index_vil_flan->currentText().toStdString()},
          {"L_vil_flan", length},
          {"T_vil_flan", ComboBox_T_vil_flan->currentText().toStdString()}});
-    Message_vil_flan.showInformation(entered.ok() ? qText(catalogue::kMsgEntered)
-                                                  : entryFailedText(workspace_.programDir,
-                                                                    entered.message()));
+    Message_vil_flan.showInformation(
+        entered.ok() ? qText(catalogue::kMsgEntered)
+                     : entryFailedText(workspace_.programDir, entered.message()));
 }
 
 void ForkFlangeWindow::SpeedButton1Click() {

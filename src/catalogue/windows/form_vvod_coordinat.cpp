@@ -24,9 +24,7 @@ using catalogue::DatasetId;
 using catalogue::DatasetNavigator;
 
 CoordinateWindow::CoordinateWindow(Workspace& workspace, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint),
-      workspace_(workspace) {
+    : QWidget(parent), workspace_(workspace) {
     setObjectName(QStringLiteral("Form_vvod_coordinat"));
     setWindowTitle(QStringLiteral("Окно ввода координат точки привязки силового агрегата"));
 
@@ -42,10 +40,7 @@ CoordinateWindow::CoordinateWindow(Workspace& workspace, QWidget* parent)
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(PageControl1);
 
-    // A fixed frame, centred on the desktop.
-    setFixedSize(626, 537);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    setFixedFrame(this, QSize(626, 537));
 }
 
 QWidget* CoordinateWindow::createChoicePage() {
@@ -86,12 +81,14 @@ QWidget* CoordinateWindow::createEntryPage() {
     Image_shema->setObjectName(QStringLiteral("Image_shema"));
     layout->addWidget(Image_shema, 1);
 
-    const std::pair<NumericField**, const char*> fields[] = {
-        {&NE_X, "NE_X"}, {&NE_Y, "NE_Y"}, {&NE_Z, "NE_Z"}, {&NE_al_v, "NE_al_v"},
-        {&NE_al_g, "NE_al_g"}};
-    const AttachmentScheme::Dimension dimensions[] = {
-        AttachmentScheme::X, AttachmentScheme::Y, AttachmentScheme::Z, AttachmentScheme::AlV,
-        AttachmentScheme::AlG};
+    const std::pair<NumericField**, const char*> fields[] = {{&NE_X, "NE_X"},
+                                                             {&NE_Y, "NE_Y"},
+                                                             {&NE_Z, "NE_Z"},
+                                                             {&NE_al_v, "NE_al_v"},
+                                                             {&NE_al_g, "NE_al_g"}};
+    const AttachmentScheme::Dimension dimensions[] = {AttachmentScheme::X, AttachmentScheme::Y,
+                                                      AttachmentScheme::Z, AttachmentScheme::AlV,
+                                                      AttachmentScheme::AlG};
     for (int i = 0; i < 5; ++i) {
         auto* field = new NumericField(QString::fromUtf8(fields[i].second), Image_shema);
         field->setFixedWidth(84);
@@ -133,13 +130,12 @@ void CoordinateWindow::SpeedButton1Click() {
         return;
     }
     const catalogue::Status entered = catalogue::enterRow(
-        workspace_.catalogue[DatasetId::Query_Koordin],
-        {{"Obozn_koordin", name},
-         {"X", NE_X->value()},
-         {"Y", NE_Y->value()},
-         {"Z", NE_Z->value()},
-         {"al_v", NE_al_v->value()},
-         {"al_g", NE_al_g->value()}});
+        workspace_.catalogue[DatasetId::Query_Koordin], {{"Obozn_koordin", name},
+                                                         {"X", NE_X->value()},
+                                                         {"Y", NE_Y->value()},
+                                                         {"Z", NE_Z->value()},
+                                                         {"al_v", NE_al_v->value()},
+                                                         {"al_g", NE_al_g->value()}});
     if (!entered.ok()) {
         Message_koordin.showInformation(entryFailedText(workspace_.programDir, entered.message()));
         return;

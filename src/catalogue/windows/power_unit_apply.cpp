@@ -39,10 +39,10 @@ bool loadChosen(const Component& component, const std::string& text, Scene& scen
     const catalogue::MeshLoad load = [&scene, &component](const std::filesystem::path& file) {
         return scene.loadMesh(component.object, file);
     };
-    const WriteOut written = component.dataset == DatasetId::Query_KPP
-                                 ? catalogue::writeOutPowerUnitModel(dataset, programDir, load)
-                                 : catalogue::writeOutModel(dataset, component.source,
-                                                            programDir, load);
+    const WriteOut written =
+        component.dataset == DatasetId::Query_KPP
+            ? catalogue::writeOutPowerUnitModel(dataset, programDir, load)
+            : catalogue::writeOutModel(dataset, component.source, programDir, load);
     if (written.result == WriteOut::Result::Failed) {
         message = std::string(component.failure);
         return false;

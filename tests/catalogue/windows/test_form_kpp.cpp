@@ -5,6 +5,7 @@
 #include "catalogue/widgets/dataset_grid.h"
 #include "catalogue/windows/form_kpp.h"
 #include "dialog_recorder.h"
+#include "find_control.h"
 #include "view3d/box_models.h"
 #include "view3d/preview_view.h"
 #include "view3d/scene_view.h"
@@ -23,6 +24,7 @@
 using namespace cardan;
 using catalogue::DatasetId;
 using fixtures::bytesOf;
+using fixtures::child;
 using fixtures::DialogRecorder;
 using fixtures::WorkspaceBench;
 using view3d::PreviewObject;
@@ -39,13 +41,6 @@ catalogue::Bytes boxModel(int boxes) {
     for (int i = 0; i < boxes; ++i)
         parts.push_back({{-400.0 - 10 * i, -150, -150}, {-10.0 * i, 150, 150}});
     return bytesOf(boxes::binaryStl(parts));
-}
-
-template <class T> T* child(QWidget& w, const char* name) {
-    T* found = w.findChild<T*>(QString::fromUtf8(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
 }
 
 } // namespace
@@ -80,15 +75,15 @@ class FormKppTest : public QObject {
                       {"3D", bytesOf(boxes::vrmlBox({{-900, -200, -200}, {0, 200, 200}}, {}))},
                       {"Rashirenie", std::string("wrl")}});
         bench.addRow(DatasetId::Query_KPP, {{"Obozn", std::string("Без модели")}, {"L", 500.0}});
-        bench.addRow(DatasetId::Query_PerehSAE, {{"Obozn_pereh", std::string("ПП-20")},
-                                                 {"L_pereh", 20.0},
-                                                 {"3D_pereh", boxModel(3)}});
-        bench.addRow(DatasetId::Query_PerehSAE, {{"Obozn_pereh", std::string("ПП-45")},
-                                                 {"L_pereh", 45.0},
-                                                 {"3D_pereh", boxModel(1)}});
-        bench.addRow(DatasetId::Query_Induk, {{"Obozn_induk", std::string("ИНД-40")},
-                                              {"L_induk", 40.0},
-                                              {"3D_induk", boxModel(4)}});
+        bench.addRow(
+            DatasetId::Query_PerehSAE,
+            {{"Obozn_pereh", std::string("ПП-20")}, {"L_pereh", 20.0}, {"3D_pereh", boxModel(3)}});
+        bench.addRow(
+            DatasetId::Query_PerehSAE,
+            {{"Obozn_pereh", std::string("ПП-45")}, {"L_pereh", 45.0}, {"3D_pereh", boxModel(1)}});
+        bench.addRow(
+            DatasetId::Query_Induk,
+            {{"Obozn_induk", std::string("ИНД-40")}, {"L_induk", 40.0}, {"3D_induk", boxModel(4)}});
         bench.addRow(DatasetId::Query_Koordin, {{"Obozn_koordin", std::string("Автобус")},
                                                 {"X", 3000.0},
                                                 {"Y", 400.0},
@@ -203,16 +198,17 @@ class FormKppTest : public QObject {
         QTest::addColumn<QString>("designation");
         QTest::addColumn<QByteArray>("model");
         QTest::addColumn<QString>("format");
-        QTest::newRow("damaged STL") << QStringLiteral("Битая") << QByteArray("not a model at all")
-                                     << QStringLiteral("stl");
+        QTest::newRow("damaged STL")
+            << QStringLiteral("Битая") << QByteArray("not a model at all") << QStringLiteral("stl");
         QTest::newRow("slash in the designation")
-            << QStringLiteral("КП/6") << QByteArray::fromStdString(boxes::binaryStl(
-                                               std::vector<boxes::Box>{{{0, 0, 0}, {1, 1, 1}}}))
+            << QStringLiteral("КП/6")
+            << QByteArray::fromStdString(
+                   boxes::binaryStl(std::vector<boxes::Box>{{{0, 0, 0}, {1, 1, 1}}}))
             << QStringLiteral("stl");
-        QTest::newRow("unknown format")
-            << QStringLiteral("Формат") << QByteArray::fromStdString(boxes::binaryStl(
+        QTest::newRow("unknown format") << QStringLiteral("Формат")
+                                        << QByteArray::fromStdString(boxes::binaryStl(
                                                std::vector<boxes::Box>{{{0, 0, 0}, {1, 1, 1}}}))
-            << QStringLiteral("STL");
+                                        << QStringLiteral("STL");
     }
     void loadFailuresAreReportedAndSkipTheRestOfTheChoice() {
         QFETCH(QString, designation);
@@ -282,7 +278,8 @@ class FormKppTest : public QObject {
 
         // Without coordinates nothing happens at all.
         w.SpeedButton4Click();
-        QCOMPARE(dialogs.takeTexts(), QStringList{QStringLiteral("Вы не вставили координаты КПП.")});
+        QCOMPARE(dialogs.takeTexts(),
+                 QStringList{QStringLiteral("Вы не вставили координаты КПП.")});
         QVERIFY(w.isVisible());
         QCOMPARE(bench.shaftRuns + bench.showLayoutCalls, 0);
 
@@ -379,7 +376,7 @@ class FormKppTest : public QObject {
 
     void entryChecksOfEachTabInOrder_data() {
         QTest::addColumn<int>("tab");
-        QTest::addColumn<QStringList>("texts");  // designation, flange, housing
+        QTest::addColumn<QStringList>("texts"); // designation, flange, housing
         QTest::addColumn<double>("length");
         QTest::addColumn<int>("format");           // -1: none chosen
         QTest::addColumn<QStringList>("expected"); // messages, before the file is asked
@@ -397,19 +394,17 @@ class FormKppTest : public QObject {
             << 1 << QStringList{"P", "T", "S"} << 5.0 << -1
             << QStringList{"Вы не выбрали расширение 3D файла."} << false;
         QTest::newRow("unit: length 0 only asked") << 1 << QStringList{"P", "T", "S"} << 0.0 << 1
-                                                  << QStringList{"Точно длина =0?"} << true;
+                                                   << QStringList{"Точно длина =0?"} << true;
         QTest::newRow("inductor: no designation")
             << 2 << QStringList{"", "", ""} << 0.0 << -1 << QStringList{noName} << false;
-        QTest::newRow("inductor: length 0")
-            << 2 << QStringList{"I", "", ""} << 0.0 << -1
-            << QStringList{"Длина не может быть =0."} << false;
+        QTest::newRow("inductor: length 0") << 2 << QStringList{"I", "", ""} << 0.0 << -1
+                                            << QStringList{"Длина не может быть =0."} << false;
         QTest::newRow("inductor: negative length passes")
             << 2 << QStringList{"I", "", ""} << -40.0 << -1 << QStringList{} << true;
         QTest::newRow("adapter: no designation")
             << 3 << QStringList{"", "", ""} << 20.0 << -1 << QStringList{noName} << false;
-        QTest::newRow("adapter: length 0")
-            << 3 << QStringList{"A", "", ""} << 0.0 << -1
-            << QStringList{"Длина не может быть =0."} << false;
+        QTest::newRow("adapter: length 0") << 3 << QStringList{"A", "", ""} << 0.0 << -1
+                                           << QStringList{"Длина не может быть =0."} << false;
     }
     void entryChecksOfEachTabInOrder() {
         QFETCH(int, tab);
@@ -499,7 +494,9 @@ class FormKppTest : public QObject {
             QCOMPARE(dataset.recordCount(), before + 1);
             QCOMPARE(dataset.readText(kind.designationField), std::string("Новый  "));
             QCOMPARE(dataset.readModel(kind.modelField).size(), std::size_t(84 + 12 * 50));
-            QCOMPARE(dataset.readNumber(kind.tab == 1 ? "L" : kind.tab == 2 ? "L_induk" : "L_pereh"),
+            QCOMPARE(dataset.readNumber(kind.tab == 1   ? "L"
+                                        : kind.tab == 2 ? "L_induk"
+                                                        : "L_pereh"),
                      123.45);
             if (kind.tab == 1)
                 QCOMPARE(dataset.readText("Rashirenie"), std::string("wrl"));

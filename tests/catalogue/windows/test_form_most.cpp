@@ -4,6 +4,7 @@
 // with its checks in order, and the suspension information it opens.
 #include "catalogue/windows/form_most.h"
 #include "dialog_recorder.h"
+#include "find_control.h"
 #include "widgets/numeric_field.h"
 #include "widgets/radio_group.h"
 #include "workspace_fixture.h"
@@ -17,17 +18,11 @@
 
 using namespace cardan;
 using catalogue::DatasetId;
+using fixtures::child;
 using fixtures::DialogRecorder;
 using fixtures::WorkspaceBench;
 
 namespace {
-
-template <class T> T* child(QWidget& w, const char* name) {
-    T* found = w.findChild<T*>(QString::fromUtf8(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
-}
 
 void addAxle(WorkspaceBench& bench, const char* name, double lx, double ly, double lz, double v,
              double g) {
@@ -173,8 +168,8 @@ class FormMostTest : public QObject {
         QTest::addColumn<double>("lz");
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<int>("added");
-        QTest::newRow("no designation") << "" << 0.0 << 0.0 << 0.0
-                                        << QStringList{"Вы не ввели обозначение моста."} << 0;
+        QTest::newRow("no designation")
+            << "" << 0.0 << 0.0 << 0.0 << QStringList{"Вы не ввели обозначение моста."} << 0;
         QTest::newRow("all lengths 0: three questions, then entered")
             << "М" << 0.0 << 0.0 << 0.0
             << QStringList{"Точно Lx =0?", "Точно Ly =0?", "Точно Lz =0?", "Введено."} << 1;

@@ -5,6 +5,7 @@
 #include "catalogue/widgets/dataset_grid.h"
 #include "catalogue/windows/form_vilki_flancy.h"
 #include "dialog_recorder.h"
+#include "find_control.h"
 #include "layout/model_files.h"
 #include "layout/shaft.h"
 #include "layout_examples.h"
@@ -20,17 +21,11 @@
 
 using namespace cardan;
 using catalogue::DatasetId;
+using fixtures::child;
 using fixtures::DialogRecorder;
 using fixtures::WorkspaceBench;
 
 namespace {
-
-template <class T> T* child(QWidget& w, const char* name) {
-    T* found = w.findChild<T*>(QString::fromUtf8(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
-}
 
 void addFork(WorkspaceBench& bench, const char* side, double length, const char* size) {
     bench.addRow(DatasetId::Query_Vil_Flan, {{"Identifikator", std::string(side)},
@@ -83,12 +78,16 @@ class FormVilkiFlancyTest : public QObject {
         QTest::addColumn<int>("size");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("no side") << -1 << 0.0 << -1 << "Вы не выбрали идентификатор." << "";
-        QTest::newRow("length 0") << 0 << 0.0 << 1 << "Длина вилки-фланца не может быть =0?" << "";
-        QTest::newRow("no size") << 1 << 100.0 << -1 << "Вы не выбрали размерность." << "";
-        QTest::newRow("Latin T-150") << 0 << 100.0 << 1 << "Введено." << "T-150";
-        QTest::newRow("Cyrillic Т-200, negative length")
-            << 1 << -80.0 << 3 << "Введено." << "Т-200";
+        QTest::newRow("no side") << -1 << 0.0 << -1 << "Вы не выбрали идентификатор."
+                                 << "";
+        QTest::newRow("length 0") << 0 << 0.0 << 1 << "Длина вилки-фланца не может быть =0?"
+                                  << "";
+        QTest::newRow("no size") << 1 << 100.0 << -1 << "Вы не выбрали размерность."
+                                 << "";
+        QTest::newRow("Latin T-150") << 0 << 100.0 << 1 << "Введено."
+                                     << "T-150";
+        QTest::newRow("Cyrillic Т-200, negative length") << 1 << -80.0 << 3 << "Введено."
+                                                         << "Т-200";
     }
     void entryChecksInOrder() {
         QFETCH(int, side);
@@ -123,10 +122,9 @@ class FormVilkiFlancyTest : public QObject {
             QCOMPARE(QString::fromStdString(forks.readText("Identifikator")),
                      side == 0 ? QStringLiteral("КПП") : QStringLiteral("Мост"));
             // Seen at once in the selection grid over the same dataset.
-            QCOMPARE(child<catalogue::DatasetGrid>(w, "DBGrid_vybor_vil_flan_KPP")
-                         ->model()
-                         ->rowCount(),
-                     1);
+            QCOMPARE(
+                child<catalogue::DatasetGrid>(w, "DBGrid_vybor_vil_flan_KPP")->model()->rowCount(),
+                1);
         }
     }
 
@@ -152,16 +150,20 @@ class FormVilkiFlancyTest : public QObject {
         QTest::addColumn<double>("axleLx"); // the axle joint moved onto the unit's X
         QTest::addColumn<QString>("message");
         QTest::newRow("both lengths 0: the first only")
-            << 0.0 << 0.0 << "T-150" << "T-150" << 200.0
-            << "Длина L вилки фланца КПП не может быть =0.";
-        QTest::newRow("axle length 0") << 100.0 << 0.0 << "T-150" << "T-150" << 200.0
-                                       << "Длина L вилки фланца моста не может быть =0.";
-        QTest::newRow("no unit size") << 100.0 << 100.0 << "" << "T-150" << 200.0
-                                      << "Вы не выбрали размерность вилки-фланца КПП.";
-        QTest::newRow("no axle size") << 100.0 << 100.0 << "T-150" << "" << 200.0
-                                      << "Вы не выбрали размерность вилки-фланца моста.";
+            << 0.0 << 0.0 << "T-150"
+            << "T-150" << 200.0 << "Длина L вилки фланца КПП не может быть =0.";
+        QTest::newRow("axle length 0")
+            << 100.0 << 0.0 << "T-150"
+            << "T-150" << 200.0 << "Длина L вилки фланца моста не может быть =0.";
+        QTest::newRow("no unit size")
+            << 100.0 << 100.0 << ""
+            << "T-150" << 200.0 << "Вы не выбрали размерность вилки-фланца КПП.";
+        QTest::newRow("no axle size")
+            << 100.0 << 100.0 << "T-150"
+            << "" << 200.0 << "Вы не выбрали размерность вилки-фланца моста.";
         QTest::newRow("joints at the same X")
-            << 100.0 << 100.0 << "T-150" << "T-150" << 1300.0
+            << 100.0 << 100.0 << "T-150"
+            << "T-150" << 1300.0
             << QString::fromUtf8(kMsgJointsSameX.data(), int(kMsgJointsSameX.size()));
     }
     void validationStopsInThisWindow() {

@@ -6,6 +6,7 @@
 #include "catalogue/windows/attachment_scheme.h"
 #include "catalogue/windows/form_vvod_coordinat.h"
 #include "dialog_recorder.h"
+#include "find_control.h"
 #include "widgets/numeric_field.h"
 #include "workspace_fixture.h"
 
@@ -18,17 +19,11 @@
 using namespace cardan;
 using catalogue::DatasetId;
 using catalogue::DatasetNavigator;
+using fixtures::child;
 using fixtures::DialogRecorder;
 using fixtures::WorkspaceBench;
 
 namespace {
-
-template <class T> T* child(QWidget& w, const char* name) {
-    T* found = w.findChild<T*>(QString::fromUtf8(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
-}
 
 void addSet(WorkspaceBench& bench, const char* name, double x, double y, double z, double v,
             double g) {
@@ -73,7 +68,7 @@ class FormVvodCoordinatTest : public QObject {
         QCOMPARE(tabs->tabText(1), QStringLiteral("Ввод координат"));
         auto* navigator = child<DatasetNavigator>(w, "DBNavigator1");
         const std::pair<DatasetNavigator::Button, const char*> shown[] = {
-            {DatasetNavigator::First, "Первая"},  {DatasetNavigator::Prior, "Предыдущая"},
+            {DatasetNavigator::First, "Первая"},   {DatasetNavigator::Prior, "Предыдущая"},
             {DatasetNavigator::Next, "Следующая"}, {DatasetNavigator::Last, "Последняя"},
             {DatasetNavigator::Delete, "Удалить"}, {DatasetNavigator::Post, "Ввести"},
             {DatasetNavigator::Cancel, "Ой"}};
@@ -81,8 +76,8 @@ class FormVvodCoordinatTest : public QObject {
             QVERIFY(navigator->isShown(button));
             QCOMPARE(navigator->button(button)->toolTip(), QString::fromUtf8(hint));
         }
-        for (auto hidden : {DatasetNavigator::Insert, DatasetNavigator::Edit,
-                            DatasetNavigator::Refresh})
+        for (auto hidden :
+             {DatasetNavigator::Insert, DatasetNavigator::Edit, DatasetNavigator::Refresh})
             QVERIFY(!navigator->isShown(hidden));
         QCOMPARE(child<QPushButton>(w, "SpeedButton1")->text(),
                  QStringLiteral(" Ввести координаты"));

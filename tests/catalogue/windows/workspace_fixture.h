@@ -8,14 +8,13 @@
 #include "catalogue/dataset.h"
 #include "layout/records.h"
 #include "layout/scene.h"
-#include "temp_dir.h"
 #include "layout/view.h"
+#include "temp_dir.h"
 #include "view3d/scene_view.h"
 #include "widgets/workspace.h"
 
-#include <memory>
-
 #include <QTest>
+#include <memory>
 #include <string>
 
 namespace cardan::fixtures {
@@ -37,7 +36,8 @@ class WorkspaceBench {
     }
 
     // A row from field/value pairs, posted.
-    void addRow(catalogue::DatasetId id, std::vector<std::pair<std::string, catalogue::Value>> values) {
+    void addRow(catalogue::DatasetId id,
+                std::vector<std::pair<std::string, catalogue::Value>> values) {
         catalogue::Dataset& dataset = store[id];
         bool ok = dataset.append().ok();
         for (auto& [field, value] : values) {
