@@ -233,18 +233,21 @@ void PowerUnitWindow::Timer_KPPTimer() {
     GLSceneViewer_KPP->refresh(); // draws nothing while the window is hidden
 }
 
+bool PowerUnitWindow::chooseRow(QComboBox& selector, Dataset& dataset, std::string_view field,
+                                std::string_view failure) {
+    catalogue::updateSelectorList(selector, dataset, field);
+    const Dataset::LocateResult located =
+        catalogue::locateDesignation(dataset, field, selector.currentText().toStdString());
+    if (!located.status.ok()) // a row left pending in a grid that cannot be posted
+        Message_KPP.showInformation(qText(failure) + QLatin1Char('\n') +
+                                    QString::fromStdString(located.status.message()));
+    return located.status.ok() && located.found;
+}
+
 void PowerUnitWindow::ComboBox_KPPChange() {
     Memo_KPP->clear();
     Dataset& kpp = workspace_.catalogue[DatasetId::Query_KPP];
-    catalogue::updateSelectorList(*ComboBox_KPP, kpp, "Obozn");
-    const Dataset::LocateResult located =
-        catalogue::locateDesignation(kpp, "Obozn", ComboBox_KPP->currentText().toStdString());
-    if (!located.status.ok()) {
-        Message_KPP.showInformation(qText(catalogue::kPowerUnitLoadFailed) + QLatin1Char('\n') +
-                                    QString::fromStdString(located.status.message()));
-        return;
-    }
-    if (!located.found)
+    if (!chooseRow(*ComboBox_KPP, kpp, "Obozn", catalogue::kPowerUnitLoadFailed))
         return; // nothing chosen: the working values and the preview stay as they were
 
     const bool samePowerUnit = kpp.key() == previewKppKey_;
@@ -281,15 +284,7 @@ void PowerUnitWindow::ComboBox_KPPChange() {
 
 void PowerUnitWindow::ComboBox_PerehSAEChange() {
     Dataset& adapters = workspace_.catalogue[DatasetId::Query_PerehSAE];
-    catalogue::updateSelectorList(*ComboBox_PerehSAE, adapters, "Obozn_pereh");
-    const Dataset::LocateResult located = catalogue::locateDesignation(
-        adapters, "Obozn_pereh", ComboBox_PerehSAE->currentText().toStdString());
-    if (!located.status.ok()) {
-        Message_KPP.showInformation(qText(catalogue::kStlLoadFailed) + QLatin1Char('\n') +
-                                    QString::fromStdString(located.status.message()));
-        return;
-    }
-    if (!located.found)
+    if (!chooseRow(*ComboBox_PerehSAE, adapters, "Obozn_pereh", catalogue::kStlLoadFailed))
         return;
 
     const std::string designation = adapters.readText("Obozn_pereh");
@@ -321,15 +316,7 @@ void PowerUnitWindow::ComboBox_PerehSAEChange() {
 
 void PowerUnitWindow::ComboBox_IndukChange() {
     Dataset& inductors = workspace_.catalogue[DatasetId::Query_Induk];
-    catalogue::updateSelectorList(*ComboBox_Induk, inductors, "Obozn_induk");
-    const Dataset::LocateResult located = catalogue::locateDesignation(
-        inductors, "Obozn_induk", ComboBox_Induk->currentText().toStdString());
-    if (!located.status.ok()) {
-        Message_KPP.showInformation(qText(catalogue::kStlLoadFailed) + QLatin1Char('\n') +
-                                    QString::fromStdString(located.status.message()));
-        return;
-    }
-    if (!located.found)
+    if (!chooseRow(*ComboBox_Induk, inductors, "Obozn_induk", catalogue::kStlLoadFailed))
         return;
 
     if (inductors.key() != previewInductorKey_) {

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class QComboBox;
 class QLineEdit;
@@ -31,6 +32,7 @@ namespace cardan {
 class ActivityIndicator;
 class NumericField;
 namespace catalogue {
+class Dataset;
 class DatasetGrid;
 class DatasetNavigator;
 } // namespace catalogue
@@ -96,6 +98,10 @@ class PowerUnitWindow : public QWidget {
     };
     QWidget* createLengthPage(const LengthPage& tab);
     void switchPreviewOn();
+    // Brings the selector's list up to date and makes current the row its text names; false
+    // when it names none (or the dataset refused to move, which is then shown).
+    bool chooseRow(QComboBox& selector, catalogue::Dataset& dataset, std::string_view field,
+                   std::string_view failure);
     // Runs the apply; true when the models were placed (the shaft may then be recomputed).
     bool applyChoice();
     QString askModelFile();
