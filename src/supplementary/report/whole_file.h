@@ -1,0 +1,15 @@
+// Writing a file whole or not at all: the bytes go to a temporary file beside the target,
+// reach the disk, and only then take the target's name.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace cardan::report {
+
+// Puts `bytes` under `path`. Returns nothing when done, else the reason in Russian
+// ("нет прав на запись в папку «…»"); on failure the target is as it was and no temporary
+// file is left behind.
+std::optional<std::string> writeWholeFile(const std::string& path, const std::string& bytes);
+
+} // namespace cardan::report
