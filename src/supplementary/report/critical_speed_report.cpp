@@ -1,0 +1,378 @@
+// The critical speed report as a .docx package: the title block centred in 14 pt bold
+// underlined, the scheme, the inputs and results left-aligned in 12 pt bold blue, the
+// signature line in magenta, on landscape A4. Each format change of the report applies to
+// the text written after it.
+#include "supplementary/report/critical_speed_report.h"
+
+#include "supplementary/report/whole_file.h"
+#include "supplementary/report/wordml_text.h"
+
+#include <QDate>
+#include <QLocale>
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <pwd.h>
+#include <unistd.h>
+#include <vector>
+#include <zip.h>
+
+namespace cardan::report {
+namespace {
+
+// Word measures margins in points, the package in twentieths of a point (twips) and
+// pictures in English Metric Units; a pasted bitmap lands at 96 pixels per inch.
+constexpr int kTwipsPerPoint = 20;
+constexpr long kEmuPerPixel = 914400 / 96;
+
+// A4 turned to landscape, in twips, and the margins of the report in points.
+constexpr int kPageWidthTwips = 16838;
+constexpr int kPageHeightTwips = 11906;
+constexpr int kTopMarginPt = 50;
+constexpr int kBottomMarginPt = 20;
+constexpr int kLeftMarginPt = 100;
+constexpr int kRightMarginPt = 10;
+
+// Word colour values hold red in the low byte: 16711680 is blue, 16711935 magenta.
+constexpr const char* kBlue = "0000FF";
+constexpr const char* kMagenta = "FF00FF";
+
+constexpr const char* kTitle = "Расчёт критической частоты карданной передачи по ГОСТ 1686-2006";
+
+struct Format {
+    int sizePt = 12;
+    bool underline = false;
+    const char* colour = nullptr; // nullptr: automatic (black)
+};
+
+enum class Align { Centre, Left };
+
+const Format kTitleFormat{14, true, nullptr};
+const Format kBodyFormat{12, false, kBlue};
+const Format kSignatureFormat{12, false, kMagenta};
+
+// Run properties in the order the schema fixes; bold and Times New Roman throughout.
+std::string runProperties(const Format& format) {
+    std::string xml = "<w:rPr><w:rFonts w:ascii=\"Times New Roman\" w:hAnsi=\"Times New Roman\" "
+                      "w:eastAsia=\"Times New Roman\" w:cs=\"Times New Roman\"/><w:b/><w:bCs/>";
+    if (format.colour)
+        xml += std::string("<w:color w:val=\"") + format.colour + "\"/>";
+    const std::string halfPoints = std::to_string(format.sizePt * 2);
+    xml += "<w:sz w:val=\"" + halfPoints + "\"/><w:szCs w:val=\"" + halfPoints + "\"/>";
+    xml += std::string("<w:u w:val=\"") + (format.underline ? "single" : "none") + "\"/>";
+    return xml + "</w:rPr>";
+}
+
+std::string paragraphOpening(Align align, const Format& format) {
+    // The paragraph mark carries the run format too, so an empty line keeps its height.
+    return std::string("<w:p><w:pPr><w:jc w:val=\"") +
+           (align == Align::Centre ? "center" : "left") + "\"/>" + runProperties(format) +
+           "</w:pPr>";
+}
+
+std::string paragraph(Align align, const Format& format, const std::string& text) {
+    std::string xml = paragraphOpening(align, format);
+    if (!text.empty())
+        xml += "<w:r>" + runProperties(format) + runContent(text) + "</w:r>";
+    return xml + "</w:p>";
+}
+
+constexpr const char* kSchemeRelationship = "rIdScheme";
+
+std::string pictureParagraph(Align align, const Format& format, long widthEmu, long heightEmu) {
+    const std::string cx = std::to_string(widthEmu);
+    const std::string cy = std::to_string(heightEmu);
+    return paragraphOpening(align, format) + "<w:r>" + runProperties(format) +
+           "<w:drawing><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\">"
+           "<wp:extent cx=\"" +
+           cx + "\" cy=\"" + cy +
+           "\"/><wp:effectExtent l=\"0\" t=\"0\" r=\"0\" b=\"0\"/>"
+           "<wp:docPr id=\"1\" name=\"Схема\"/>"
+           "<wp:cNvGraphicFramePr><a:graphicFrameLocks noChangeAspect=\"1\"/>"
+           "</wp:cNvGraphicFramePr>"
+           "<a:graphic><a:graphicData "
+           "uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
+           "<pic:pic><pic:nvPicPr><pic:cNvPr id=\"1\" name=\"scheme.png\"/><pic:cNvPicPr/>"
+           "</pic:nvPicPr><pic:blipFill><a:blip r:embed=\"" +
+           kSchemeRelationship +
+           "\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill>"
+           "<pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"" +
+           cx + "\" cy=\"" + cy +
+           "\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></pic:spPr>"
+           "</pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>";
+}
+
+std::string documentPart(const CriticalSpeedReport& r) {
+    std::string body;
+    body += paragraph(Align::Centre, kTitleFormat, kTitle);
+    body += paragraph(Align::Centre, kTitleFormat, "Транспортное средство: " + r.vehicleModel);
+    // The scheme stands in the paragraph the left alignment is set on, as it was pasted
+    // into the last line of the title block before the body's format.
+    if (!r.schemePng.empty())
+        body += pictureParagraph(Align::Left, kBodyFormat, r.schemeWidthPx * kEmuPerPixel,
+                                 r.schemeHeightPx * kEmuPerPixel);
+
+    const auto line = [&](const std::string& text) {
+        body += paragraph(Align::Left, kBodyFormat, text);
+    };
+    line("Исходные данные:");
+    line("Максимальная рабочая частота вращения двигателя = " + r.engineSpeed + " об/мин;");
+    line("Передаточное число наивысшей передачи КПП(АКПП) = " + r.gearRatio + " ;");
+    line("Наружный диаметр трубы вала = " + r.outsideDiameter + " см;");
+    line("Внутренний диаметр трубы вала = " + r.insideDiameter + " см;");
+    line("Длина для расчёта L(см. схему) = " + r.length + " см;");
+    line("");
+    line("Результаты расчёта:");
+    line("Частота вращения выходного вала КПП(АКПП) = " + r.outputShaftSpeed + " " +
+         r.percentCaption + " ((допустимо не более 80%) );");
+    line("Критическая частота вала = " + r.criticalSpeed + " об/мин;");
+    body += paragraph(Align::Left, kSignatureFormat,
+                      "Расчитал: " + r.userName + ";   Дата: " + r.dateText);
+
+    const auto twips = [](int points) { return std::to_string(points * kTwipsPerPoint); };
+    body += "<w:sectPr><w:pgSz w:w=\"" + std::to_string(kPageWidthTwips) + "\" w:h=\"" +
+            std::to_string(kPageHeightTwips) + "\" w:orient=\"landscape\"/><w:pgMar w:top=\"" +
+            twips(kTopMarginPt) + "\" w:right=\"" + twips(kRightMarginPt) + "\" w:bottom=\"" +
+            twips(kBottomMarginPt) + "\" w:left=\"" + twips(kLeftMarginPt) +
+            "\" w:header=\"708\" w:footer=\"708\" w:gutter=\"0\"/></w:sectPr>";
+
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+           "<w:document "
+           "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+           "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+           "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "
+           "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+           "xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
+           "<w:body>" +
+           body + "</w:body></w:document>";
+}
+
+// Lines follow one another without spacing so the report stays on its one page.
+constexpr const char* kStylesPart =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+    "<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii=\"Times New Roman\" "
+    "w:hAnsi=\"Times New Roman\" w:eastAsia=\"Times New Roman\" w:cs=\"Times New Roman\"/>"
+    "<w:sz w:val=\"24\"/><w:szCs w:val=\"24\"/><w:lang w:val=\"ru-RU\" w:eastAsia=\"ru-RU\" "
+    "w:bidi=\"ar-SA\"/></w:rPr></w:rPrDefault><w:pPrDefault><w:pPr>"
+    "<w:spacing w:after=\"0\" w:line=\"240\" w:lineRule=\"auto\"/></w:pPr></w:pPrDefault>"
+    "</w:docDefaults>"
+    "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/>"
+    "<w:qFormat/></w:style></w:styles>";
+
+// Spelling and grammar marks are hidden in this document only; the word processor's own
+// options stay as the user set them.
+constexpr const char* kSettingsPart =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<w:settings xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+    "<w:hideSpellingErrors/><w:hideGrammaticalErrors/>"
+    "<w:proofState w:spelling=\"clean\" w:grammar=\"clean\"/>"
+    "<w:defaultTabStop w:val=\"708\"/>"
+    "<w:characterSpacingControl w:val=\"doNotCompress\"/>"
+    "<w:compat><w:compatSetting w:name=\"compatibilityMode\" "
+    "w:uri=\"http://schemas.microsoft.com/office/word\" w:val=\"15\"/></w:compat>"
+    "</w:settings>";
+
+constexpr const char* kPackageRelationships =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+    "officeDocument\" Target=\"word/document.xml\"/>"
+    "<Relationship Id=\"rId2\" "
+    "Type=\"http://schemas.openxmlformats.org/package/2006/relationships/metadata/"
+    "core-properties\" Target=\"docProps/core.xml\"/>"
+    "</Relationships>";
+
+std::string documentRelationships(bool withScheme) {
+    std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rIdStyles\" "
+        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+        "Target=\"styles.xml\"/>"
+        "<Relationship Id=\"rIdSettings\" "
+        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings\" "
+        "Target=\"settings.xml\"/>";
+    if (withScheme)
+        xml += std::string("<Relationship Id=\"") + kSchemeRelationship +
+               "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+               "image\" Target=\"media/scheme.png\"/>";
+    return xml + "</Relationships>";
+}
+
+constexpr const char* kContentTypes =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+    "<Default Extension=\"rels\" "
+    "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+    "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+    "<Default Extension=\"png\" ContentType=\"image/png\"/>"
+    "<Override PartName=\"/word/document.xml\" "
+    "ContentType=\"application/"
+    "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
+    "<Override PartName=\"/word/styles.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/>"
+    "<Override PartName=\"/word/settings.xml\" "
+    "ContentType=\"application/"
+    "vnd.openxmlformats-officedocument.wordprocessingml.settings+xml\"/>"
+    "<Override PartName=\"/docProps/core.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>"
+    "</Types>";
+
+std::string corePropertiesPart(const CriticalSpeedReport& r) {
+    char created[32] = "";
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    if (gmtime_r(&now, &utc))
+        std::strftime(created, sizeof created, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                       "<cp:coreProperties "
+                       "xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/"
+                       "core-properties\" "
+                       "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+                       "xmlns:dcterms=\"http://purl.org/dc/terms/\" "
+                       "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
+                       "<dc:title>") +
+           kTitle + "</dc:title><dc:creator>" + escapedPlainText(r.userName) +
+           "</dc:creator><dcterms:created xsi:type=\"dcterms:W3CDTF\">" + created +
+           "</dcterms:created></cp:coreProperties>";
+}
+
+struct Part {
+    std::string name;
+    std::string bytes;
+};
+
+// The parts packed into a zip archive in memory; "" with `error` set when libzip fails.
+std::string zipped(const std::vector<Part>& parts, std::string& error) {
+    zip_error_t zerr;
+    zip_error_init(&zerr);
+    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &zerr);
+    if (!buffer) {
+        error = zip_error_strerror(&zerr);
+        zip_error_fini(&zerr);
+        return {};
+    }
+    zip_source_keep(buffer); // the archive's close would free it before it is read
+    zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &zerr);
+    if (!archive) {
+        error = zip_error_strerror(&zerr);
+        zip_error_fini(&zerr);
+        zip_source_free(buffer);
+        return {};
+    }
+    zip_error_fini(&zerr);
+
+    for (const Part& part : parts) {
+        zip_source_t* data = zip_source_buffer(archive, part.bytes.data(), part.bytes.size(), 0);
+        const zip_int64_t index =
+            data ? zip_file_add(archive, part.name.c_str(), data, ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0) {
+            if (data)
+                zip_source_free(data);
+            error = zip_strerror(archive);
+            zip_discard(archive);
+            zip_source_free(buffer);
+            return {};
+        }
+        // A PNG is compressed already.
+        if (part.name.size() > 4 && part.name.compare(part.name.size() - 4, 4, ".png") == 0)
+            zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+    }
+    if (zip_close(archive) != 0) {
+        error = zip_strerror(archive);
+        zip_discard(archive);
+        zip_source_free(buffer);
+        return {};
+    }
+
+    std::string bytes;
+    if (zip_source_open(buffer) == 0) {
+        zip_source_seek(buffer, 0, SEEK_END);
+        const zip_int64_t size = zip_source_tell(buffer);
+        zip_source_seek(buffer, 0, SEEK_SET);
+        if (size > 0) {
+            bytes.resize(static_cast<std::size_t>(size));
+            if (zip_source_read(buffer, bytes.data(), bytes.size()) != size)
+                bytes.clear();
+        }
+        zip_source_close(buffer);
+    }
+    if (bytes.empty())
+        error = "архив не прочитан из памяти";
+    zip_source_free(buffer);
+    return bytes;
+}
+
+bool isPng(const std::string& bytes) {
+    static const std::string signature("\x89PNG\r\n\x1a\n", 8);
+    return bytes.compare(0, signature.size(), signature) == 0;
+}
+
+std::string saveFailure(const std::string& path, const std::string& reason) {
+    return "Не удалось сохранить отчёт в файл «" + path + "»: " + reason + ".";
+}
+
+} // namespace
+
+std::optional<std::string> writeCriticalSpeedReport(const CriticalSpeedReport& report,
+                                                    const std::string& path) {
+    if (path.empty())
+        return std::string("Не указан файл для сохранения отчёта.");
+    const bool withScheme = !report.schemePng.empty();
+    if (withScheme && !isPng(report.schemePng))
+        return saveFailure(path, "рисунок схемы не в формате PNG");
+    // A page is under 30 000 pixels either way; more is a fault of the caller.
+    if (withScheme && (report.schemeWidthPx <= 0 || report.schemeHeightPx <= 0 ||
+                       report.schemeWidthPx > 30000 || report.schemeHeightPx > 30000))
+        return saveFailure(path, "неверный размер рисунка схемы");
+
+    std::vector<Part> parts{
+        {"[Content_Types].xml", kContentTypes},
+        {"_rels/.rels", kPackageRelationships},
+        {"docProps/core.xml", corePropertiesPart(report)},
+        {"word/document.xml", documentPart(report)},
+        {"word/_rels/document.xml.rels", documentRelationships(withScheme)},
+        {"word/styles.xml", kStylesPart},
+        {"word/settings.xml", kSettingsPart},
+    };
+    if (withScheme)
+        parts.push_back({"word/media/scheme.png", report.schemePng});
+
+    std::string zipError;
+    const std::string package = zipped(parts, zipError);
+    if (package.empty())
+        return saveFailure(path, "не удалось собрать документ (" + zipError + ")");
+    if (auto reason = writeWholeFile(path, package))
+        return saveFailure(path, *reason);
+    return std::nullopt;
+}
+
+std::string operatingSystemUserName() {
+    // The account the program runs as; the buffer grows until the entry fits.
+    std::vector<char> buffer(1024);
+    for (;;) {
+        passwd entry{};
+        passwd* found = nullptr;
+        const int rc = getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found);
+        if (rc == ERANGE && buffer.size() < (std::size_t{1} << 24)) {
+            buffer.resize(buffer.size() * 2);
+            continue;
+        }
+        if (rc == 0 && found && found->pw_name && *found->pw_name)
+            return found->pw_name;
+        break;
+    }
+    for (const char* variable : {"USER", "LOGNAME"}) {
+        if (const char* name = std::getenv(variable); name && *name)
+            return name;
+    }
+    return {};
+}
+
+std::string todayShortDate() {
+    return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
+}
+
+} // namespace cardan::report
