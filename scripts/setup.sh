@@ -16,6 +16,7 @@ PACKAGES=(
     xvfb xauth imagemagick libgl1-mesa-dri fonts-dejavu-core
     qttranslations5-l10n
     qtbase5-private-dev fonts-dejavu-extra fonts-paratype
+    libreoffice-writer-nogui poppler-utils
 )
 
 install_missing_packages() {
