@@ -83,6 +83,14 @@ std::optional<std::string> writeWholeFile(const std::string& path, const std::st
     fs::path target = fs::u8path(path);
     if (target.filename().empty())
         return std::string("не указано имя файла");
+    // A link to an existing report is saved through: the real file gets the new document
+    // and the link stays a link, as a word processor saving over it would leave them.
+    std::error_code linkError;
+    if (fs::is_symlink(target, linkError) && fs::exists(target, linkError)) {
+        const fs::path real = fs::canonical(target, linkError);
+        if (!linkError)
+            target = real;
+    }
     if (target.parent_path().empty())
         target = fs::path(".") / target;
     const fs::path folder = target.parent_path();

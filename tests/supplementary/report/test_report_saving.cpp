@@ -77,6 +77,20 @@ TEST(CriticalSpeedReportSaving, NewFileWrittenAndOldReportReplacedWithNothingLef
     EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{target.filename().string()});
 }
 
+TEST(CriticalSpeedReportSaving, LinkToAReportSavedThroughAndKept) {
+    fixtures::TempDir dir;
+    fs::create_directories(dir / "archive");
+    const fs::path real = dir / "archive" / "отчёт.docx";
+    const fs::path link = dir / "последний отчёт.docx";
+    fixtures::writeFile(real, "old");
+    fs::create_symlink(real, link);
+
+    ASSERT_FALSE(report::writeCriticalSpeedReport(sampleTab(), link.string()));
+    EXPECT_TRUE(fs::is_symlink(link)) << "the link was replaced by a file";
+    EXPECT_EQ(fixtures::readFile(real).substr(0, 2), "PK");
+    EXPECT_EQ(namesIn(dir / "archive"), std::set<std::string>{"отчёт.docx"});
+}
+
 TEST(CriticalSpeedReportSaving, RefusedTargetsLeaveTheFolderAsItWas) {
     fixtures::TempDir dir;
     fixtures::writeFile(dir / "plain-file", "not a folder");
