@@ -3,13 +3,14 @@
 // grouped like the main window's result panel.
 #include "layout_json.h"
 
+#include "json_input.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <iterator>
 #include <limits>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -22,23 +23,6 @@ namespace {
 
 std::string quoted(std::string_view section, std::string_view field) {
     return "«" + std::string(section) + "." + std::string(field) + "»";
-}
-
-const char* typeInRussian(const json& value) {
-    switch (value.type()) {
-    case json::value_t::string:
-        return "строка";
-    case json::value_t::boolean:
-        return "логическое значение";
-    case json::value_t::null:
-        return "null";
-    case json::value_t::object:
-        return "объект";
-    case json::value_t::array:
-        return "массив";
-    default:
-        return "число";
-    }
 }
 
 // The scene holds singles: a larger magnitude could only become an infinite coordinate.
@@ -127,24 +111,6 @@ std::optional<std::string> readSection(const json& section, const std::string& s
     return std::nullopt;
 }
 
-// nlohmann keeps the last of two equal keys; a layout file must not lose a value silently,
-// so the parse watches the keys of every open object.
-struct RepeatedKeyWatch {
-    std::vector<std::set<std::string>> keysOfOpenObjects;
-    std::optional<std::string> first;
-
-    bool operator()(int, json::parse_event_t event, json& parsed) {
-        if (event == json::parse_event_t::object_start)
-            keysOfOpenObjects.emplace_back();
-        else if (event == json::parse_event_t::object_end && !keysOfOpenObjects.empty())
-            keysOfOpenObjects.pop_back();
-        else if (event == json::parse_event_t::key && !keysOfOpenObjects.empty() &&
-                 !keysOfOpenObjects.back().insert(parsed.get<std::string>()).second && !first)
-            first = parsed.get<std::string>();
-        return true;
-    }
-};
-
 template <class Record> ordered_json recordJson(const Record& record) {
     const FieldTable<Record>& table = fieldTable<Record>();
     ordered_json out = ordered_json::object();
@@ -161,19 +127,8 @@ template <class Record> ordered_json recordJson(const Record& record) {
 
 std::optional<std::string> readLayoutJson(std::string_view text, Layout& layout) {
     json root;
-    try {
-        RepeatedKeyWatch watch;
-        root = json::parse(text, [&watch](int depth, json::parse_event_t event, json& parsed) {
-            return watch(depth, event, parsed);
-        });
-        if (watch.first)
-            return "Ключ «" + *watch.first + "» указан в файле расклада дважды.";
-    } catch (const json::parse_error& e) {
-        return "Файл расклада не является правильным JSON (ошибка около байта " +
-               std::to_string(e.byte) + ").";
-    } catch (const json::out_of_range&) {
-        return std::string("Файл расклада содержит число вне допустимого диапазона.");
-    }
+    if (auto error = parseInputJson(text, kLayoutFileWords, root))
+        return error;
     if (!root.is_object())
         return std::string("Файл расклада должен быть объектом JSON с разделами Form_KPP, "
                            "Form_Most, Form_vilki_flancy и Form_Glavn.");

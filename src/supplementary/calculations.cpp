@@ -1,6 +1,6 @@
 // The calculate and reset buttons of Form_Rashetov as functions over its record: zero
-// checks first (a stop changes nothing), then the formulas of Parts 3.1 to 3.3, with the
-// rounding each Part fixes (extended precision where the original ran in it).
+// checks first (a stop changes nothing), then the formulas, each value stored as a double
+// where the window stores it (extended precision where the original ran in it).
 #include "layout/shaft.h"
 #include "layout/units.h"
 #include "records.h"
@@ -14,7 +14,8 @@ namespace cardan {
 
 namespace {
 
-#define CHECK(name, text) {#name, &RashetovValues::name, text}
+#define CHECK(name, text)                                                                          \
+    { #name, &RashetovValues::name, text }
 
 // The first check whose field holds exactly 0 (−0 compares equal) decides the stop.
 Outcome firstFailing(const std::vector<ZeroCheck>& checks, const RashetovValues& values) {
@@ -47,7 +48,8 @@ const std::vector<ZeroCheck>& zCoordinateChecks() {
         CHECK(NE_L_har_kv_m, "Вы не ввелили Длина шарнира карданного вала моста."),
         CHECK(NE_alfa_m_v, "Вы не ввелили Угол наклона моста в вертикальной плоскости."),
         CHECK(NE_alfa_m_h, "Вы не ввелили Угол наклона моста в горизонтальной плоскости."),
-        CHECK(NE_alfa_рфк_m_h, "Вы не ввелили Угол в шарнире кард вала в горизонтальной плоскости."),
+        CHECK(NE_alfa_рфк_m_h,
+              "Вы не ввелили Угол в шарнире кард вала в горизонтальной плоскости."),
         CHECK(NE_L_nah_red_m, "Вы не ввелили Длина Z начала редуктора моста."),
         CHECK(NE_L_kpp, "Вы не ввелили Длина КПП."),
         CHECK(NE_L_har_kv_kpp, "Вы не ввелили Длина шарнира карданного вала КПП."),
@@ -103,12 +105,11 @@ Outcome calculateZCoordinate(RashetovValues& v) {
     // Longitudinal projections of the axle's and the power unit's parts.
     const double axleX = std::cos(toRadians(v.NE_alfa_m_v)) * (v.NE_L_red_m + v.NE_L_har_kv_m) *
                          std::cos(toRadians(v.NE_alfa_m_h));
-    const double unitX = std::cos(toRadians(v.NE_alfa_kpp_v)) *
-                         (v.NE_L_kpp + v.NE_L_har_kv_kpp) * std::cos(toRadians(v.NE_alfa_kpp_h));
+    const double unitX = std::cos(toRadians(v.NE_alfa_kpp_v)) * (v.NE_L_kpp + v.NE_L_har_kv_kpp) *
+                         std::cos(toRadians(v.NE_alfa_kpp_h));
     // Lateral offsets of the three stretches: axle part, shaft, power unit part.
     const double axleZ = std::tan(toRadians(v.NE_alfa_m_h)) * axleX;
-    const double shaftZ =
-        std::tan(toRadians(v.NE_alfa_m_h + jointDeg)) * (v.NE_Lx - axleX - unitX);
+    const double shaftZ = std::tan(toRadians(v.NE_alfa_m_h + jointDeg)) * (v.NE_Lx - axleX - unitX);
     const double unitZ = std::tan(toRadians(v.NE_alfa_kpp_h)) * unitX;
     v.NE_Z = v.NE_L_nah_red_m + axleZ + shaftZ + unitZ;
     return Outcome::done();

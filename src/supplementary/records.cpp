@@ -4,20 +4,21 @@
 
 namespace cardan {
 
-#define FIELD(name) {#name, &RashetovValues::name}
+#define FIELD(name)                                                                                \
+    { #name, &RashetovValues::name }
 
 namespace {
 
 using Table = FieldTable<RashetovValues>;
 
 const Table& koordinTohki() {
-    static const Table table{
-        {FIELD(NE_L_red_m), FIELD(NE_L_har_kv_m), FIELD(NE_alfa_m_v), FIELD(NE_alfa_m_h),
-         FIELD(NE_alfa_рфк_m_h), FIELD(NE_L_nah_red_m), FIELD(NE_L_kpp), FIELD(NE_L_har_kv_kpp),
-         FIELD(NE_alfa_kpp_v), FIELD(NE_alfa_kpp_h), FIELD(NE_Lx), FIELD(NE_Z)},
-        {},
-        {},
-        {FIELD(CheckBox_plus_or_)}};
+    static const Table table{{FIELD(NE_L_red_m), FIELD(NE_L_har_kv_m), FIELD(NE_alfa_m_v),
+                              FIELD(NE_alfa_m_h), FIELD(NE_alfa_рфк_m_h), FIELD(NE_L_nah_red_m),
+                              FIELD(NE_L_kpp), FIELD(NE_L_har_kv_kpp), FIELD(NE_alfa_kpp_v),
+                              FIELD(NE_alfa_kpp_h), FIELD(NE_Lx), FIELD(NE_Z)},
+                             {},
+                             {},
+                             {FIELD(CheckBox_plus_or_)}};
     return table;
 }
 
@@ -41,11 +42,11 @@ const Table& kritihHastoty() {
 }
 
 const Table& resultUgly() {
-    static const Table table{{FIELD(bv_1), FIELD(bv_2), FIELD(bh_1), FIELD(bh_2), FIELD(brez1),
-                              FIELD(brez2), FIELD(be)},
-                             {},
-                             {},
-                             {}};
+    static const Table table{
+        {FIELD(bv_1), FIELD(bv_2), FIELD(bh_1), FIELD(bh_2), FIELD(brez1), FIELD(brez2), FIELD(be)},
+        {},
+        {},
+        {}};
     return table;
 }
 

@@ -1,7 +1,7 @@
 // The supplementary window Form_Rashetov as a plain record, and its calculations: the
-// critical speed of the cardan drive by GOST 1686-2006 (Part 3.1), the Z coordinate of the
-// power unit's attachment point and the resultant and equivalent joint angles (Part 3.2),
-// the imbalance recalculation both ways (Part 3.3) and the three reset buttons (Part 3.5).
+// critical speed of the cardan drive by GOST 1686-2006, the Z coordinate of the power
+// unit's attachment point, the resultant and equivalent joint angles, the imbalance
+// recalculation both ways, and the three reset buttons.
 // Standard C++ only: the window's handlers call these functions and show their outcome.
 #pragma once
 
@@ -21,23 +21,23 @@ inline constexpr std::string_view kStaticText39Initial = "об/мин это 0% 
 // with. Numeric fields hold the double the window holds (one decimal shown, two for
 // Диам_наруж_вала); a value a calculation writes keeps its full precision.
 struct RashetovValues {
-    // TabSheet_Koordin_tohki: Z of the power unit's attachment point (Part 3.2). Lengths in
-    // one unit (mm), angles in degrees.
-    double NE_L_red_m = 0;      // L_rm, length of the axle's final drive
-    double NE_L_har_kv_m = 0;   // L_jm, length of the axle's joint
-    double NE_alfa_m_v = 0;     // α_mv, axle angle in the vertical plane
-    double NE_alfa_m_h = 0;     // α_mh, axle angle in the horizontal plane
-    double NE_alfa_рфк_m_h = 0; // α_j, joint angle in the horizontal plane (sign: check box)
-    double NE_L_nah_red_m = 0;  // Z_0, Z of the start of the axle's final drive
-    double NE_L_kpp = 0;        // L_k, length of the power unit
-    double NE_L_har_kv_kpp = 0; // L_jk, length of the power unit's joint
-    double NE_alfa_kpp_v = 0;   // α_kv, power unit angle in the vertical plane
-    double NE_alfa_kpp_h = 0;   // α_kh, power unit angle in the horizontal plane
-    double NE_Lx = 0;           // L_x, X of the attachment point
-    double NE_Z = 0;            // result Z
+    // TabSheet_Koordin_tohki: Z of the power unit's attachment point (lengths in one unit,
+    // mm; angles in degrees).
+    double NE_L_red_m = 0;          // L_rm, length of the axle's final drive
+    double NE_L_har_kv_m = 0;       // L_jm, length of the axle's joint
+    double NE_alfa_m_v = 0;         // α_mv, axle angle in the vertical plane
+    double NE_alfa_m_h = 0;         // α_mh, axle angle in the horizontal plane
+    double NE_alfa_рфк_m_h = 0;     // α_j, joint angle in the horizontal plane (sign: check box)
+    double NE_L_nah_red_m = 0;      // Z_0, Z of the start of the axle's final drive
+    double NE_L_kpp = 0;            // L_k, length of the power unit
+    double NE_L_har_kv_kpp = 0;     // L_jk, length of the power unit's joint
+    double NE_alfa_kpp_v = 0;       // α_kv, power unit angle in the vertical plane
+    double NE_alfa_kpp_h = 0;       // α_kh, power unit angle in the horizontal plane
+    double NE_Lx = 0;               // L_x, X of the attachment point
+    double NE_Z = 0;                // result Z
     bool CheckBox_plus_or_ = false; // "+ или -": checked adds the joint angle, else subtracts
 
-    // TabSheet_Disbalans: imbalance recalculation (Part 3.3).
+    // TabSheet_Disbalans: imbalance recalculation.
     double NE_DB_i = 0;  // upper block input: imbalance U, g·cm
     double NE_m_i = 0;   // upper block input: shaft mass m, kg
     double NE_UDB = 0;   // upper block result: specific imbalance e, g·mm/kg
@@ -45,20 +45,20 @@ struct RashetovValues {
     double NE_m_i_1 = 0; // lower block input: shaft mass m, kg
     double NE_UDB_1 = 0; // lower block result: imbalance U, g·cm
 
-    // TabSheet_Kritih_hastoty: critical speed by GOST 1686-2006 (Part 3.1).
-    std::string Edit_Model;        // vehicle model, for the report only
-    double НЕ_Двиг = 0;            // n_dv, maximum engine speed, rpm
-    double НЕ_i_КПП = 0;           // i, gearbox ratio
-    double Диам_наруж_вала = 0;    // D, outside tube diameter, cm (two decimals shown)
-    double Диам_внутр_вала = 0;    // d, inside tube diameter, cm
-    double Длина_на_схеме = 0;     // L, shaft length as the scheme defines it, cm
-    double НЕ_кард_вала = 0;       // result n_kpp, shaft speed, rpm
-    double НЕ_критич_вала = 0;     // result n_kr, critical speed, rpm
+    // TabSheet_Kritih_hastoty: critical speed by GOST 1686-2006.
+    std::string Edit_Model;     // vehicle model, for the report only
+    double НЕ_Двиг = 0;         // n_dv, maximum engine speed, rpm
+    double НЕ_i_КПП = 0;        // i, gearbox ratio
+    double Диам_наруж_вала = 0; // D, outside tube diameter, cm (two decimals shown)
+    double Диам_внутр_вала = 0; // d, inside tube diameter, cm
+    double Длина_на_схеме = 0;  // L, shaft length as the scheme defines it, cm
+    double НЕ_кард_вала = 0;    // result n_kpp, shaft speed, rpm
+    double НЕ_критич_вала = 0;  // result n_kr, critical speed, rpm
     std::string StaticText39{kStaticText39Initial}; // caption with the percentage
 
-    // TabSheet_Result_ugly: resultant and equivalent angles (Part 3.2), degrees.
-    double bv_1 = 0, bv_2 = 0; // vertical angles in joints 1 and 2
-    double bh_1 = 0, bh_2 = 0; // horizontal angles in joints 1 and 2
+    // TabSheet_Result_ugly: resultant and equivalent angles, degrees.
+    double bv_1 = 0, bv_2 = 0;   // vertical angles in joints 1 and 2
+    double bh_1 = 0, bh_2 = 0;   // horizontal angles in joints 1 and 2
     double brez1 = 0, brez2 = 0; // results: resultant angles of joints 1 and 2
     double be = 0;               // result: equivalent angle
 };
@@ -73,7 +73,7 @@ enum class RashetovTab { Koordin_tohki, Disbalans, Kritih_hastoty, Result_ugly }
 // "TabSheet_Result_ugly".
 std::string_view tabSheetName(RashetovTab tab);
 
-// The fields that lie on one tab, in the order of the tables of Parts 3.1 to 3.3.
+// The fields that lie on one tab, in the order the tab shows them.
 const FieldTable<RashetovValues>& tabFieldTable(RashetovTab tab);
 
 // One input check of a calculate button: a held value of exactly 0 (negative zero too)
@@ -113,9 +113,10 @@ Outcome calculateImbalance(RashetovValues& values);
 Outcome calculateJointAngles(RashetovValues& values);
 
 // Reset buttons " Обнулить": each sets only its tab's listed fields to 0.
-void resetZCoordinateTab(RashetovValues& values);   // SpeedButton1: all but NE_Z and the box
-void resetImbalanceTab(RashetovValues& values);     // SpeedButton_Obnulit: all six fields
-void resetCriticalSpeedTab(RashetovValues& values); // SpeedButton3: all but Edit_Model, StaticText39
+void resetZCoordinateTab(RashetovValues& values); // SpeedButton1: all but NE_Z and the box
+void resetImbalanceTab(RashetovValues& values);   // SpeedButton_Obnulit: all six fields
+void resetCriticalSpeedTab(
+    RashetovValues& values); // SpeedButton3: all but Edit_Model, StaticText39
 
 // The general number format with 3 significant digits and the decimal comma: fixed
 // notation without trailing zeros unless the rounded magnitude has more than 3 integer
