@@ -6,22 +6,12 @@
 #include "widgets/dialogs.h"
 
 #include <QBoxLayout>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
 #include <QToolButton>
 
 namespace cardan {
-
-void setFixedFrame(QWidget* window, const QSize& clientSize) {
-    window->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowCloseButtonHint);
-    window->setFixedSize(clientSize);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        window->move(screen->availableGeometry().center() - window->rect().center());
-}
 
 GridWithNavigator
 addGridWithNavigator(QBoxLayout* layout, catalogue::Dataset& dataset, const QString& gridName,

@@ -7,6 +7,7 @@
 #include "catalogue/widgets/dataset_grid.h"
 #include "catalogue/widgets/dataset_navigator.h"
 #include "widgets/message_component.h"
+#include "widgets/window_frame.h"
 
 #include <QString>
 #include <filesystem>
@@ -23,11 +24,6 @@ struct GridWithNavigator {
     catalogue::DatasetGrid* grid = nullptr;
     catalogue::DatasetNavigator* navigator = nullptr;
 };
-
-// The frame of a catalogue window: a window of its own with only the close button in its
-// title bar, a fixed client area of this size, centred on the desktop. Closing it hides it,
-// so it keeps its values for the whole run.
-void setFixedFrame(QWidget* window, const QSize& clientSize);
 
 // Adds the grid and, below it, the navigator with the buttons shown to `layout`.
 GridWithNavigator

@@ -15,8 +15,8 @@ DrawnPicture::DrawnPicture(const QSizeF& designSize, QWidget* parent)
 }
 
 QRectF DrawnPicture::drawingArea(const QSizeF& pixels) const {
-    const double scale = std::min(pixels.width() / designSize_.width(),
-                                  pixels.height() / designSize_.height());
+    const double scale =
+        std::min(pixels.width() / designSize_.width(), pixels.height() / designSize_.height());
     const QSizeF size = designSize_ * scale;
     return {QPointF((pixels.width() - size.width()) / 2, (pixels.height() - size.height()) / 2),
             size};
@@ -67,8 +67,8 @@ void DrawnPicture::placeFields() {
         const QRectF r(area.topLeft() + place.topLeft() * scale, place.size() * scale);
         // A field never gets lower than its text needs, whatever the picture's size.
         const int height = std::max(qRound(r.height()), field->minimumSizeHint().height());
-        field->setGeometry(qRound(r.x()), qRound(r.center().y() - height / 2.0),
-                           qRound(r.width()), height);
+        field->setGeometry(qRound(r.x()), qRound(r.center().y() - height / 2.0), qRound(r.width()),
+                           height);
     }
 }
 
@@ -78,7 +78,7 @@ QFont letters(int size, bool bold, bool italic) {
     QFont f(QStringLiteral("Tahoma"));
     // In pixels, so that the widget and a rendered image, whatever their resolutions, letter
     // the drawing alike.
-    f.setPixelSize(std::max(1, qRound(size)));
+    f.setPixelSize(std::max(1, size));
     f.setBold(bold);
     f.setItalic(italic);
     return f;
@@ -132,16 +132,24 @@ void extension(QPainter& p, const QPointF& from, const QPointF& to) {
 void angleArc(QPainter& p, const QPointF& centre, double radius, double fromDeg, double toDeg,
               double arrow) {
     const auto at = [&](double deg) { return centre + along(deg) * radius; };
-    const int steps = std::max(4, int(std::ceil(std::abs(toDeg - fromDeg))));
+    const double sense = toDeg >= fromDeg ? 1 : -1;
+    // A small angle has its arrows outside, pointing in at the two rays, as draughtsmen draw
+    // it: the arc runs past each ray and each head comes along it from there.
+    const double arcLength = qDegreesToRadians(std::abs(toDeg - fromDeg)) * radius;
+    const bool outside = arcLength < 3 * arrow;
+    const double overrun = outside ? qRadiansToDegrees(1.8 * arrow / radius) : 0;
+    const double start = fromDeg - sense * overrun;
+    const double end = toDeg + sense * overrun;
+    const int steps = std::max(4, int(std::ceil(std::abs(end - start))));
     QPolygonF line;
     for (int i = 0; i <= steps; ++i)
-        line << at(fromDeg + (toDeg - fromDeg) * i / steps);
+        line << at(start + (end - start) * i / steps);
     linePen(p, kDimension, 1);
     p.drawPolyline(line);
-    // Each head comes along the arc onto its ray.
-    const double step = (toDeg > fromDeg ? 1 : -1) * std::min(4.0, std::abs(toDeg - fromDeg) / 3);
-    arrowHead(p, at(fromDeg), at(fromDeg) - at(fromDeg + step), arrow);
-    arrowHead(p, at(toDeg), at(toDeg) - at(toDeg - step), arrow);
+    const double step = qRadiansToDegrees(arrow / radius);
+    const double fromBehind = outside ? -sense * step : sense * step;
+    arrowHead(p, at(fromDeg), at(fromDeg) - at(fromDeg + fromBehind), arrow);
+    arrowHead(p, at(toDeg), at(toDeg) - at(toDeg - fromBehind), arrow);
 }
 
 void label(QPainter& p, const QPointF& centre, const QString& text, const QFont& font,
