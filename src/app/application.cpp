@@ -9,6 +9,8 @@
 #include "form_glavn.h"
 #include "form_o_prilojenii.h"
 #include "form_zastavka.h"
+#include "supplementary/windows/form_rashetov.h"
+#include "supplementary/windows/scheme_windows.h"
 #include "widgets/dialogs.h"
 #include "widgets/theme.h"
 
@@ -101,6 +103,11 @@ void startUp() {
     Form_Glavn->workspace().runShaftCalculation = [] {
         return Form_vilki_flancy && Form_vilki_flancy->runShaft();
     };
+    Form_Rashetov = new SupplementaryWindow;
+    Form_Glavn->attachWindow(MainWindow::WindowCommand::Supplementary, Form_Rashetov);
+    Form_Shema_koordinat = makeCoordinateSchemeWindow();
+    Form_Shema_n_kritich = makeCriticalSpeedSchemeWindow();
+    Form_Rashetov->setSchemeWindows(Form_Shema_koordinat, Form_Shema_n_kritich);
     Form_o_prilojenii = new AboutWindow;
     Form_Inf_Podveska = new SuspensionWindow(Form_Glavn->catalogue());
     Form_Most->setSuspensionWindow(Form_Inf_Podveska);
@@ -116,6 +123,12 @@ void startUp() {
         Form_o_prilojenii = nullptr;
         delete Form_Inf_Podveska;
         Form_Inf_Podveska = nullptr;
+        delete Form_Shema_n_kritich;
+        Form_Shema_n_kritich = nullptr;
+        delete Form_Shema_koordinat;
+        Form_Shema_koordinat = nullptr;
+        delete Form_Rashetov;
+        Form_Rashetov = nullptr;
         delete Form_vilki_flancy;
         Form_vilki_flancy = nullptr;
         delete Form_Most;

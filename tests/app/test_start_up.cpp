@@ -1,5 +1,6 @@
 // The whole start-up and the end of the program: every window built so far is created in
-// its order and attached to its menu command (the shaft run to the fork-flange window's),
+// its order and attached to its menu command (the shaft run to the fork-flange window's, the
+// scheme windows to the supplementary window's "Схема" buttons),
 // and at the end the windows go before the main window whose layout, scene and catalogue
 // they work on, the preview's timer stopped first, so that nothing runs on what is gone.
 #include "app/application.h"
@@ -11,6 +12,8 @@
 #include "catalogue/windows/form_vilki_flancy.h"
 #include "catalogue/windows/form_vvod_coordinat.h"
 #include "program_dir_fixture.h"
+#include "supplementary/windows/form_rashetov.h"
+#include "supplementary/windows/scheme_windows.h"
 #include "view3d/box_models.h"
 #include "view3d/scene_view.h"
 
@@ -48,10 +51,12 @@ class StartUpTest : public QObject {
         }
         DialogRecorder dialogs;
         startUp();
-        const QList<QWidget*> windows{Form_vvod_coordinat, Form_KPP, Form_Most, Form_vilki_flancy,
-                                      Form_Inf_Podveska};
-        const QStringList names{"Form_vvod_coordinat", "Form_KPP", "Form_Most", "Form_vilki_flancy",
-                                "Form_Inf_Podveska"};
+        const QList<QWidget*> windows{Form_vvod_coordinat,  Form_KPP,         Form_Most,
+                                      Form_vilki_flancy,    Form_Rashetov,    Form_Shema_koordinat,
+                                      Form_Shema_n_kritich, Form_Inf_Podveska};
+        const QStringList names{"Form_vvod_coordinat",  "Form_KPP",         "Form_Most",
+                                "Form_vilki_flancy",    "Form_Rashetov",    "Form_Shema_koordinat",
+                                "Form_Shema_n_kritich", "Form_Inf_Podveska"};
         QVERIFY(Form_Glavn);
         for (int i = 0; i < windows.size(); ++i) {
             QVERIFY2(windows[i], qPrintable(names[i]));
@@ -71,6 +76,14 @@ class StartUpTest : public QObject {
         QVERIFY(Form_Inf_Podveska->isVisible());
         Form_Glavn->findChild<QAction*>(QStringLiteral("N_vil_flan"))->trigger();
         QVERIFY(Form_vilki_flancy->isVisible());
+        auto* supplementary = Form_Glavn->findChild<QAction*>(QStringLiteral("N_Okno_obhod_rash"));
+        QVERIFY(supplementary->isEnabled());
+        supplementary->trigger();
+        QVERIFY(Form_Rashetov->isVisible());
+        Form_Rashetov->SpeedButton_ShemaClick();
+        QVERIFY(Form_Shema_koordinat->isVisible());
+        Form_Rashetov->SpeedButton2Click();
+        QVERIFY(Form_Shema_n_kritich->isVisible());
         // The power-unit window's recalculation runs the fork-flange window's shaft run.
         QVERIFY(Form_Glavn->workspace().runShaftCalculation);
         QVERIFY(!Form_Glavn->workspace().runShaftCalculation()); // no fork-flanges chosen yet
@@ -96,6 +109,7 @@ class StartUpTest : public QObject {
             QVERIFY(window.isNull());
         QVERIFY(main.isNull());
         QVERIFY(!Form_vvod_coordinat && !Form_KPP && !Form_Most && !Form_vilki_flancy &&
+                !Form_Rashetov && !Form_Shema_koordinat && !Form_Shema_n_kritich &&
                 !Form_Inf_Podveska && !Form_Glavn && !Form_Zastavka);
         QTest::qWait(100); // no tick of a window's timer may come after its window
     }
