@@ -4,10 +4,13 @@
 // dialog, document and failures.
 #include "dialog_recorder.h"
 #include "find_control.h"
+#include "supplementary/report/docx_reader.h"
+#include "supplementary/windows/drawn_picture.h"
 #include "supplementary/windows/form_rashetov.h"
 #include "supplementary/windows/scheme_windows.h"
 #include "temp_dir.h"
 #include "widgets/numeric_field.h"
+#include "widgets/theme.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -71,6 +74,8 @@ class FormRashetovTest : public QObject {
     void initTestCase() {
         // The report is written, never opened, by a test.
         qputenv("CARDAN_NO_OPEN_DOCUMENTS", "1");
+        // The program's look, whose paddings decide what fits in the fixed window.
+        applyBlueTheme(*qApp);
     }
 
     void init() {
@@ -396,6 +401,58 @@ class FormRashetovTest : public QObject {
         QCOMPARE(document.read(2), QByteArray("PK")); // a zip package, as .docx files are
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("скопировано раньше"));
         QVERIFY(!window_->userName().isEmpty());
+    }
+
+    // What the document says is what the tab shows, each text in its line, with the scheme
+    // the scheme window shows at 388 × 242 and the engineer's name.
+    void reportPrintsTheTabAsShown() {
+        fixtures::TempDir folder;
+        DialogRecorder dialogs;
+        dialogs.fileAnswer = QString::fromStdString((folder.path() / "отчёт.docx").string());
+        type(*window_, "Edit_Model", QStringLiteral("ЛиАЗ-5292"));
+        for (const Input& input :
+             {Input{"НЕ_Двиг", "2600"}, Input{"НЕ_i_КПП", "1"}, Input{"Диам_наруж_вала", "8,00"},
+              Input{"Диам_внутр_вала", "7"}, Input{"Длина_на_схеме", "150,0"}})
+            type(*window_, QString::fromUtf8(input.field), QString::fromUtf8(input.typed));
+        click(*window_, "Rash_Kritih_chastotu");
+        click(*window_, "SpeedButton5");
+        QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.texts().join('|')));
+
+        const auto parts = fixtures::readZip(dialogs.fileAnswer.toStdString());
+        QVERIFY(parts);
+        const fixtures::Body body = fixtures::readBody(parts->at("word/document.xml"));
+        QStringList lines;
+        const fixtures::Paragraph* picture = nullptr;
+        for (const fixtures::Paragraph& paragraph : body.paragraphs) {
+            lines << QString::fromStdString(paragraph.text());
+            if (!paragraph.pictureRelationship.empty())
+                picture = &paragraph;
+        }
+        const QStringList expected{
+            "Транспортное средство: ЛиАЗ-5292",
+            "Максимальная рабочая частота вращения двигателя = 2600 об/мин;",
+            "Передаточное число наивысшей передачи КПП(АКПП) = 1 ;",
+            "Наружный диаметр трубы вала = 8,00 см;",
+            "Внутренний диаметр трубы вала = 7 см;",
+            "Длина для расчёта L(см. схему) = 150,0 см;",
+            "Частота вращения выходного вала КПП(АКПП) = 2600,0 об/мин; это 46,4 % от  n кр "
+            "вала. ((допустимо не более 80%) );",
+            "Критическая частота вала = 5598,5 об/мин;",
+            "Расчитал: " + window_->userName() + ";   Дата: "};
+        int at = 0;
+        for (const QString& line : expected) {
+            while (at < lines.size() && !lines[at].startsWith(line))
+                ++at;
+            QVERIFY2(at < lines.size(), qPrintable(line + "\n in \n" + lines.join('\n')));
+        }
+        QVERIFY(picture);
+        constexpr long kEmuPerPixel = 9525; // at 96 dpi
+        QCOMPARE(picture->pictureWidthEmu, 388 * kEmuPerPixel);
+        QCOMPARE(picture->pictureHeightEmu, 242 * kEmuPerPixel);
+        const std::string& png = parts->at("word/media/scheme.png");
+        const QImage scheme = QImage::fromData(QByteArray::fromStdString(png), "PNG");
+        QCOMPARE(scheme.convertToFormat(QImage::Format_RGB32),
+                 criticalSpeed_->picture()->rendered(QSize(388, 242)));
     }
 
     void cancelledReportWritesNothing() {
