@@ -525,8 +525,8 @@ void SupplementaryWindow::showFields(const std::vector<std::string_view>& names)
     for (const std::string_view name : names) {
         const QString objectName = QString::fromUtf8(name.data(), int(name.size()));
         for (const auto& [field, member] : table.numbers)
-            if (field == name)
-                findChild<NumericField*>(objectName)->setValue(values_.*member);
+            if (auto* control = findChild<NumericField*>(objectName); control && field == name)
+                control->setValue(values_.*member);
         for (const auto& [field, member] : table.texts)
             if (field == name)
                 if (auto* label = findChild<QLabel*>(objectName))

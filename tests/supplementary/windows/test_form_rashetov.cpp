@@ -111,6 +111,10 @@ class FormRashetovTest : public QObject {
             QVERIFY(tabs->tabBar()->tabRect(i).right() <= tabs->width());
         }
         QCOMPARE(tabs->currentIndex(), 0);
+        // Every field of the window's record has its control, under its window name.
+        for (const auto& number : fieldTable<RashetovValues>().numbers)
+            child<NumericField>(*window_,
+                                QString::fromUtf8(number.first.data(), int(number.first.size())));
         const Shown shown = shownTexts(*window_);
         QCOMPARE(shown["Диам_наруж_вала"], QStringLiteral("0,00"));
         QCOMPARE(shown["НЕ_Двиг"], QStringLiteral("0,0"));
