@@ -52,6 +52,7 @@ void keep(const QImage& image, const QString& name) {
 } // namespace
 
 Q_DECLARE_METATYPE(MakePicture)
+Q_DECLARE_METATYPE(std::function<SchemeWindow*()>)
 
 class SupplementaryPicturesTest : public QObject {
     Q_OBJECT
@@ -115,6 +116,40 @@ class SupplementaryPicturesTest : public QObject {
             QVERIFY(std::abs(at.width() - place.width() * scale) <= 1);
         }
         QCOMPARE(field->parentWidget(), &picture);
+    }
+
+    // Each scheme window is a fixed frame its picture fills, hidden until asked for.
+    void schemeWindowsFilledByTheirPicture_data() {
+        QTest::addColumn<std::function<SchemeWindow*()>>("make");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("coordinates")
+            << std::function<SchemeWindow*()>(&makeCoordinateSchemeWindow) << "Form_Shema_koordinat"
+            << "Окно схемы расчёта координат" << QSize(956, 639);
+        QTest::newRow("critical speed")
+            << std::function<SchemeWindow*()>(&makeCriticalSpeedSchemeWindow)
+            << "Form_Shema_n_kritich"
+            << "Окно схемы критической частоты" << QSize(743, 516);
+    }
+
+    void schemeWindowsFilledByTheirPicture() {
+        QFETCH(std::function<SchemeWindow*()>, make);
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QSize, size);
+        std::unique_ptr<SchemeWindow> window(make());
+        QCOMPARE(window->objectName(), name);
+        QCOMPARE(window->windowTitle(), caption);
+        QVERIFY(!window->isVisible());
+        QCOMPARE(window->minimumSize(), size);
+        QCOMPARE(window->maximumSize(), size);
+        window->showInFront();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QCOMPARE(window->picture()->geometry(), window->rect());
+        const QImage shown = window->grab().toImage();
+        keep(shown, name);
+        QVERIFY(inkShare(shown) > 0.01);
     }
 
     // The report carries the scheme the scheme window shows, at 388 × 242.
