@@ -1,6 +1,7 @@
 # One line per test: cardan_add_test(NAME SOURCES a.cpp b.cpp LIBS lib LABEL core)
 # Labels: core (no windows), catalogue (database), gui (Qt Test on a real display),
-# image (rendered pictures compared with baselines). `ctest -L core` runs the fast suite.
+# image (rendered pictures compared with baselines), document (reports converted by
+# LibreOffice). `ctest -L core` runs the fast suite.
 function(cardan_add_test name)
     cmake_parse_arguments(T "QT" "LABEL" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
