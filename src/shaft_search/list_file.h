@@ -1,0 +1,80 @@
+// The list files of the search window's size drop-downs ("Settings/ComboBox_T_vil_flan.dat",
+// "Settings/ComboBox_Harnir.dat"): the binary object stream of the list control ("TPF0"),
+// of which only the items of "Items.Strings" matter; every other record is skipped by its
+// tag. A damaged file is refused whole with a message naming it; reading never allocates
+// more than the file holds. Writing goes through a temporary file and a rename, so a list
+// file is always either the old one or the new one. Standard C++ only.
+#pragma once
+
+#include "catalogue/status.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cardan::shaft_search {
+
+// One of the two lists: its file under "Settings" and the object name written into it.
+struct SizeList {
+    std::string_view fileName;   // "ComboBox_T_vil_flan.dat"
+    std::string_view objectName; // "ComboBox_T_vil_flan"
+};
+extern const SizeList kFlangeList; // ComboBox_T_vil_flan
+extern const SizeList kJointList;  // ComboBox_Harnir
+
+// The built-in items: "T-120", "T-150", "T-180" (Latin T), "Т-200" (Cyrillic Т), "Гладкий";
+// and "КрАЗ", "КамАЗ", "ЗИЛ", "Импорт", "БелАЗ", "УАЗ", "ВАЗ".
+const std::vector<std::string>& builtInItems(const SizeList& list);
+
+// programDir/Settings/<file name>.
+std::filesystem::path listFilePath(const std::filesystem::path& programDir, const SizeList& list);
+
+// The bytes of a list file: signature, class name "TComboBox", the object name, the one
+// record "Items.Strings" with each item in the shortest string form of the tag rule (6, 12,
+// 18 or 20), and the two end bytes.
+std::string encodeListFile(std::string_view objectName, const std::vector<std::string>& items);
+
+// The items of "Items.Strings" (UTF-8), or a message naming `fileName` when the bytes are
+// not a sound list file. A file without that record gives an empty list.
+struct ListRead {
+    bool ok = false;
+    bool missing = false; // readListFile only: there is no such file
+    std::vector<std::string> items;
+    std::string error; // in Russian, naming the file
+};
+ListRead decodeListFile(std::string_view bytes, std::string_view fileName);
+ListRead readListFile(const std::filesystem::path& file);
+
+// Writes the list through a temporary file beside it and a rename. On failure the old file
+// stays as it was and the message names the file.
+catalogue::Status writeListFile(const std::filesystem::path& file, std::string_view objectName,
+                                const std::vector<std::string>& items);
+
+// --- The window's steps over the two lists -------------------------------------------------
+
+// Loading on every showing of the window: the flange file first; when it is missing or
+// damaged the joint file is not looked at. A list whose file was read gets its items;
+// the other keeps what it had. `messages` are shown in order.
+struct ListsLoad {
+    std::vector<std::string> messages;
+    std::optional<std::vector<std::string>> flangeItems;
+    std::optional<std::vector<std::string>> jointItems;
+};
+ListsLoad loadSizeLists(const std::filesystem::path& programDir);
+
+// The add and delete buttons of the editing group. `items` is the drop-down's list; the
+// change made to it stays even when saving fails. `message` is what to show: the check's
+// message, the saved message, or the file error.
+struct ListEdit {
+    bool changed = false; // items changed
+    bool saved = false;   // and the file written
+    std::string message;
+};
+ListEdit addSize(std::vector<std::string>& items, const std::string& typed,
+                 const std::filesystem::path& programDir, const SizeList& list);
+ListEdit deleteSize(std::vector<std::string>& items, int selectedIndex,
+                    const std::filesystem::path& programDir, const SizeList& list);
+
+} // namespace cardan::shaft_search
