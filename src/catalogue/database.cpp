@@ -5,6 +5,7 @@
 #include "catalogue/engine_error.h"
 #include "catalogue/schema.h"
 #include "catalogue/sqlite_statement.h"
+#include "catalogue/text.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -44,6 +45,58 @@ int compareAlphabetically(void* collator, int lengthA, const void* a, int length
 
 void forgetCollator(void* collator) {
     delete static_cast<QCollator*>(collator);
+}
+
+bool isAscii(std::string_view text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+void forgetFoldedPrefix(void* folded) {
+    delete static_cast<std::string*>(folded);
+}
+
+// cardan_begins(value, prefix): whether the value's text begins with the prefix, letter case
+// ignored for Cyrillic and Latin alike, as locate compares. The prefix is a plain text, so
+// "%" and "_" typed by the user are ordinary characters, unlike in a LIKE pattern. A missing
+// value begins with nothing. The folded prefix is kept between the rows of one statement.
+void beginsWith(sqlite3_context* context, int, sqlite3_value** arguments) {
+    if (sqlite3_value_type(arguments[0]) == SQLITE_NULL ||
+        sqlite3_value_type(arguments[1]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto* valueBytes = sqlite3_value_text(arguments[0]);
+    const std::string_view value(reinterpret_cast<const char*>(valueBytes),
+                                 static_cast<std::size_t>(sqlite3_value_bytes(arguments[0])));
+    std::string local;
+    const auto* folded = static_cast<const std::string*>(sqlite3_get_auxdata(context, 1));
+    if (folded == nullptr) {
+        const auto* prefixBytes = sqlite3_value_text(arguments[1]);
+        local =
+            foldCase(std::string_view(reinterpret_cast<const char*>(prefixBytes),
+                                      static_cast<std::size_t>(sqlite3_value_bytes(arguments[1]))));
+        folded = &local;
+        // The engine may drop the copy at once; the local one serves this row regardless.
+        sqlite3_set_auxdata(context, 1, new std::string(local), forgetFoldedPrefix);
+    }
+    // Plain Latin text, as most sizes are, folds byte by byte; the rest through Unicode.
+    bool begins = false;
+    if (isAscii(value) && isAscii(*folded)) {
+        begins = value.size() >= folded->size();
+        for (std::size_t i = 0; begins && i < folded->size(); ++i)
+            begins = asciiLower(value[i]) == (*folded)[i];
+    } else {
+        const std::string text = foldCase(value);
+        begins = text.size() >= folded->size() && text.compare(0, folded->size(), *folded) == 0;
+    }
+    sqlite3_result_int(context, begins ? 1 : 0);
 }
 
 // The path as a "file:" name, every byte other than letters, digits and "-._~/" escaped.
@@ -148,6 +201,10 @@ Status Database::open(const std::filesystem::path& file, const std::string& pass
         delete collator; // the engine takes it over only when the registration succeeds
         return fail(openFailure(file, engineReason(registered)));
     }
+
+    if (sqlite3_create_function_v2(db, "cardan_begins", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                   nullptr, beginsWith, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail(openFailure(file, engineReason(db)));
 
     if (!password.empty()) {
         // A plain SQLite library loaded in place of SQLCipher would ignore the key and write

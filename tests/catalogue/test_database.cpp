@@ -436,3 +436,49 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.what); });
 
 } // namespace
+
+// The prefix test the shaft search filters by, on the connection the datasets use.
+struct Prefix {
+    const char* value; // nullptr: a missing value
+    const char* prefix;
+    int expected; // 1, 0, or -1 for a missing result
+};
+
+class PrefixFunction : public ::testing::TestWithParam<Prefix> {};
+
+TEST_P(PrefixFunction, FoldsCaseAndTakesWildcardsLiterally) {
+    ProgramDir dir;
+    makeCatalogue(dir, "секрет");
+    Catalogue catalogue(dir.path());
+    ASSERT_TRUE(catalogue.connect().ok());
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(catalogue.database().handle(), "SELECT cardan_begins(?1, ?2)", -1,
+                                 &statement, nullptr),
+              SQLITE_OK);
+    const Prefix& c = GetParam();
+    if (c.value != nullptr)
+        sqlite3_bind_text(statement, 1, c.value, -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(statement, 2, c.prefix, -1, SQLITE_TRANSIENT);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    const int result =
+        sqlite3_column_type(statement, 0) == SQLITE_NULL ? -1 : sqlite3_column_int(statement, 0);
+    sqlite3_finalize(statement);
+    EXPECT_EQ(result, c.expected) << (c.value ? c.value : "NULL") << " / " << c.prefix;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CatalogueFile, PrefixFunction,
+    ::testing::Values(Prefix{"T-150", "t-1", 1},     // Latin case ignored
+                      Prefix{"КамАЗ", "кама", 1},    // Cyrillic case ignored
+                      Prefix{"Ёлка", "ёЛ", 1},       // Ё and ё
+                      Prefix{"Т-200", "T", 0},       // Cyrillic Т is not Latin T
+                      Prefix{"T-200", "Т", 0},       // nor the other way round
+                      Prefix{"50%", "50%", 1},       // per-cent as typed
+                      Prefix{"500", "50%", 0},       //   is no wildcard
+                      Prefix{"a_b", "A_", 1},        // underscore as typed
+                      Prefix{"axb", "a_", 0},        //   is no wildcard
+                      Prefix{"O'Brien-1", "o'b", 1}, // apostrophe
+                      Prefix{"ab", "abc", 0},        // longer prefix than value
+                      Prefix{"abc", "", 1},          // an empty prefix begins everything
+                      Prefix{"Т-200", "т-200 ", 0},  // a trailing blank counts
+                      Prefix{nullptr, "a", -1}));    // a missing value begins with nothing
