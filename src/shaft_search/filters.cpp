@@ -64,8 +64,11 @@ std::optional<std::int32_t> parseShownWhole(std::string_view shown) {
         shown.remove_prefix(1);
     while (!shown.empty() && std::isspace(static_cast<unsigned char>(shown.back())))
         shown.remove_suffix(1);
-    if (!shown.empty() && shown.front() == '+')
+    if (!shown.empty() && shown.front() == '+') {
         shown.remove_prefix(1);
+        if (!shown.empty() && shown.front() == '-')
+            return std::nullopt;
+    }
     if (shown.empty())
         return std::nullopt;
     std::int32_t value = 0;
