@@ -11,6 +11,7 @@
 #include "models/installed_models.h"
 #include "offscreen_gui.h"
 #include "schemes/scheme_pictures.h"
+#include "shaft_search/list_file.h"
 #include "temp_dir.h"
 
 #include <cstdlib>
@@ -30,7 +31,8 @@ const std::string kDatabase(catalogue::kDatabaseFile);
 const std::string kSettings(catalogue::kSettingsFile);
 
 std::set<std::string> everythingInstalled() {
-    std::set<std::string> files{kDatabase, kSettings};
+    std::set<std::string> files{kDatabase, kSettings, "Settings/ComboBox_T_vil_flan.dat",
+                                "Settings/ComboBox_Harnir.dat"};
     for (const models::ModelFile& f : models::installedModelFiles())
         files.insert(f.relativePath);
     for (const schemes::SchemeFile& f : schemes::schemeFiles())
@@ -94,6 +96,28 @@ TEST_F(Prepare, FillsAnEmptyDirectoryWithEverythingTheProgramOpens) {
         EXPECT_TRUE(readFile(dir / f.relativePath) == f.bytes()) << f.relativePath;
     EXPECT_FALSE(fs::exists(dir / "Temp/install-staging"));
     EXPECT_TRUE(fs::is_empty(dir / "Temp"));
+}
+
+TEST_F(Prepare, WritesTheSizeListsWithTheirBuiltInItems) {
+    prepare();
+    for (const shaft_search::SizeList* list :
+         {&shaft_search::kFlangeList, &shaft_search::kJointList}) {
+        const fs::path file = shaft_search::listFilePath(dir.path(), *list);
+        EXPECT_EQ(readFile(file), shaft_search::encodeListFile(list->objectName,
+                                                               shaft_search::builtInItems(*list)));
+        const shaft_search::ListRead read = shaft_search::readListFile(file);
+        ASSERT_TRUE(read.ok) << read.error;
+        EXPECT_EQ(read.items, shaft_search::builtInItems(*list));
+    }
+    // The flange list as the engineer extended it stays, the missing joint list is written.
+    ASSERT_TRUE(shaft_search::writeListFile(dir / "Settings/ComboBox_T_vil_flan.dat",
+                                            "ComboBox_T_vil_flan", {"T-250"})
+                    .ok());
+    fs::remove(dir / "Settings/ComboBox_Harnir.dat");
+    const install::PrepareReport again = prepare();
+    EXPECT_EQ(again.created, std::vector<std::string>{"Settings/ComboBox_Harnir.dat"});
+    EXPECT_EQ(shaft_search::readListFile(dir / "Settings/ComboBox_T_vil_flan.dat").items,
+              std::vector<std::string>{"T-250"});
 }
 
 TEST_F(Prepare, SecondRunWritesNothing) {

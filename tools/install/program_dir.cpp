@@ -11,6 +11,7 @@
 #include "models/installed_models.h"
 #include "sample_catalogue/sample_catalogue.h"
 #include "schemes/scheme_pictures.h"
+#include "shaft_search/list_file.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -114,6 +115,17 @@ class Preparation {
                     if (bmp.isEmpty())
                         throw Failure{"Не удалось нарисовать схему " + file.relativePath + "."};
                     return bmp.toStdString();
+                },
+                report);
+        // The search window's size lists start from their built-in items; a list the
+        // engineer has extended is never replaced.
+        for (const shaft_search::SizeList* list :
+             {&shaft_search::kFlangeList, &shaft_search::kJointList})
+            fillIn(
+                "Settings/" + std::string(list->fileName),
+                [list] {
+                    return shaft_search::encodeListFile(list->objectName,
+                                                        shaft_search::builtInItems(*list));
                 },
                 report);
         prepareCatalogue(report);

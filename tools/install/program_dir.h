@@ -1,5 +1,6 @@
 // The installation step: fills in what is missing in the program directory (its folders,
-// the model files, the scheme pictures, the password setting and the sample catalogue)
+// the model files, the scheme pictures, the size lists of the search window, the password
+// setting and the sample catalogue)
 // and never replaces what is there: the engineer's catalogue, password setting and list
 // files are the most valuable data the program holds.
 #pragma once
