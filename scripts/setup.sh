@@ -17,6 +17,7 @@ PACKAGES=(
     qttranslations5-l10n
     qtbase5-private-dev fonts-dejavu-extra fonts-paratype
     libreoffice-writer-nogui poppler-utils
+    clang libclang-rt-14-dev
 )
 
 install_missing_packages() {

@@ -124,6 +124,23 @@ std::u16string toUtf16(std::string_view utf8) {
     return out;
 }
 
+// UTF-16 code units to UTF-8; a lone half of a surrogate pair becomes U+FFFD.
+std::string fromUtf16(const std::u16string& units) {
+    std::string out;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        std::uint32_t unit = units[i];
+        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] < 0xE000) {
+            unit = 0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+            ++i;
+        } else if (unit >= 0xD800 && unit < 0xE000) {
+            unit = 0xFFFD;
+        }
+        appendUtf8(out, unit);
+    }
+    return out;
+}
+
 // The single-byte strings of the stream are in the Russian Windows code page.
 std::uint32_t fromCp1251(unsigned char c) {
     static const std::uint16_t kHigh[64] = {
@@ -279,33 +296,22 @@ void readValue(Reader& in, std::uint8_t tag, int depth, std::string* text) {
         return;
     }
     case kUtf8String: {
+        // Malformed bytes are replaced, so that every item is sound UTF-8 for the list.
         const std::string_view raw = in.take(in.length());
         if (text)
-            *text = std::string(raw);
+            *text = fromUtf16(toUtf16(raw));
         return;
     }
     case kWString: {
         const std::uint64_t units = in.length();
         const std::string_view raw = in.take(units * 2);
         if (text) {
-            text->clear();
-            for (std::size_t i = 0; i < raw.size(); i += 2) {
-                std::uint32_t unit =
-                    static_cast<std::uint8_t>(raw[i]) |
-                    (static_cast<std::uint32_t>(static_cast<std::uint8_t>(raw[i + 1])) << 8);
-                if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < raw.size()) {
-                    const std::uint32_t low =
-                        static_cast<std::uint8_t>(raw[i + 2]) |
-                        (static_cast<std::uint32_t>(static_cast<std::uint8_t>(raw[i + 3])) << 8);
-                    if (low >= 0xDC00 && low < 0xE000) {
-                        unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-                        i += 2;
-                    }
-                }
-                if (unit >= 0xD800 && unit < 0xE000)
-                    unit = 0xFFFD; // a lone half of a surrogate pair
-                appendUtf8(*text, unit);
-            }
+            std::u16string wide(raw.size() / 2, u'\0');
+            for (std::size_t i = 0; i < wide.size(); ++i)
+                wide[i] = static_cast<char16_t>(
+                    static_cast<std::uint8_t>(raw[2 * i]) |
+                    (static_cast<std::uint16_t>(static_cast<std::uint8_t>(raw[2 * i + 1])) << 8));
+            *text = fromUtf16(wide);
         }
         return;
     }

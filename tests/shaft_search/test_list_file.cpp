@@ -154,6 +154,16 @@ TEST(ListFileRead, TakesOnlyTheItemsAndSkipsEveryOtherRecordByItsTag) {
     EXPECT_EQ(read.items, (Items{"A", "КрА", "ЗИ", "Ж", "z"}));
 }
 
+// Text the list could not show is mended to U+FFFD, so every item read is sound UTF-8.
+TEST(ListFileRead, UnsoundTextIsMended) {
+    const std::string file = kFlangeHead + bytes({20, 3, 0, 0, 0, 'a', 0xFF, 0xD0}) + // bad UTF-8
+                             bytes({18, 2, 0, 0, 0, 0x00, 0xD8, 0x41, 0x00}) + // lone surrogate
+                             bytes({6, 1, 0x98}) + kEnd; // a hole in the code page
+    const ListRead read = decodeListFile(file, "f.dat");
+    ASSERT_TRUE(read.ok) << read.error;
+    EXPECT_EQ(read.items, (Items{"a\uFFFD\uFFFD", "\uFFFDA", "\uFFFD"}));
+}
+
 TEST(ListFileRead, WithoutItemsTheListIsEmpty) {
     const std::string file = std::string("TPF0") +
                              "\x09"
