@@ -1,0 +1,211 @@
+// Shaft search figures: over 100 000 shafts with varied flanges, joints and torques, the time
+// from a filter click to Query_Kard reopened, for each of the six filters and the reset, side
+// by side with the sqlcipher command-line tool running the same selection on the same
+// encrypted file (its start-up and key derivation subtracted; LIKE stands in for the
+// program's cardan_begins, which the tool lacks). The ratio is ours over the tool's.
+#include "catalogue/catalogue.h"
+#include "catalogue/paths.h"
+#include "shaft_search/filters.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <regex>
+#include <sqlcipher/sqlite3.h>
+#include <string>
+
+using namespace cardan;
+using namespace cardan::shaft_search;
+using catalogue::DatasetId;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kShafts = 100000;
+constexpr int kRepeats = 5;
+const char* const kPassword = "bench-пароль";
+
+double secondsOf(const std::function<void()>& run) {
+    double best = 1e300;
+    for (int i = 0; i < kRepeats; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        run();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        best = std::min(best, took.count());
+    }
+    return best;
+}
+
+[[noreturn]] void fail(const std::string& what) {
+    std::fprintf(stderr, "bench_search: %s\n", what.c_str());
+    std::exit(1);
+}
+
+void check(const catalogue::Status& status, const char* what) {
+    if (!status.ok())
+        fail(std::string(what) + ": " + status.message());
+}
+
+// Straight through the engine in one transaction: the catalogue's own posts are one durable
+// transaction each, far too slow for 100 000 rows.
+void fillShafts(const fs::path& file) {
+    static const char* const kFlanges[] = {"T-120", "T-150", "T-180", "Т-200", "Гладкий"};
+    static const char* const kJoints[] = {"КрАЗ", "КамАЗ", "ЗИЛ", "Импорт", "БелАЗ", "УАЗ", "ВАЗ"};
+    sqlite3* db = nullptr;
+    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK)
+        fail("open for filling");
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO Tab_Search_Kardan (V, Nomer, Lmin, Lmax, L_vilki, "
+                       "Primeniaemost, Flanec_vxod, Flanec_vyxod, Massa, Sharnir, Proizvoditel, "
+                       "Mmax) VALUES (0, ?1, ?2, ?3, '120/130', 'ЛиАЗ-5292', ?4, ?5, '45,5', ?6, "
+                       "'Белкард', ?7)",
+                       -1, &insert, nullptr);
+    std::mt19937 random(42);
+    for (int i = 0; i < kShafts; ++i) {
+        char nomer[32];
+        std::snprintf(nomer, sizeof nomer, "Вал-%06d", i);
+        const int lmin = 300 + static_cast<int>(random() % 1700);
+        // Most shafts have equal flanges; one in five differs at the output.
+        const char* flangeIn = kFlanges[random() % 5];
+        const char* flangeOut = random() % 5 == 0 ? kFlanges[random() % 5] : flangeIn;
+        sqlite3_bind_text(insert, 1, nomer, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(insert, 2, lmin);
+        sqlite3_bind_int(insert, 3, lmin + 50 + static_cast<int>(random() % 250));
+        sqlite3_bind_text(insert, 4, flangeIn, -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert, 5, flangeOut, -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert, 6, kJoints[random() % 7], -1, SQLITE_STATIC);
+        sqlite3_bind_int(insert, 7, 1 + static_cast<int>(random() % 20000));
+        if (sqlite3_step(insert) != SQLITE_DONE)
+            fail(sqlite3_errmsg(db));
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+std::string literal(const catalogue::Value& value) {
+    if (const auto* text = std::get_if<std::string>(&value))
+        return "'" + *text + "'"; // the bench's own values hold no apostrophe
+    if (const auto* whole = std::get_if<std::int64_t>(&value))
+        return std::to_string(*whole);
+    fail("an unexpected value");
+}
+
+// The filter's statement as the tool takes it: each cardan_begins(field, ?n) as
+// field LIKE 'value%', the other placeholders as literals.
+std::string forTheTool(const FilterStatement& statement) {
+    std::string text = statement.text;
+    for (std::size_t i = 0; i < statement.parameters.size(); ++i) {
+        const std::string n = std::to_string(i + 1);
+        const std::string value = literal(statement.parameters[i]);
+        const std::string pattern =
+            value.front() == '\'' ? value.substr(0, value.size() - 1) + "%'" : "'" + value + "%'";
+        text = std::regex_replace(text, std::regex(R"(cardan_begins\(([^?]+), \?)" + n + R"(\))"),
+                                  "$1 LIKE " + pattern);
+        text = std::regex_replace(text, std::regex(R"(\?)" + n + R"(\b)"), value);
+    }
+    return text;
+}
+
+double toolSeconds(const fs::path& file, const std::string& statement) {
+    const fs::path scriptFile = file.parent_path() / "bench.sql";
+    std::FILE* out = std::fopen(scriptFile.c_str(), "w");
+    std::fprintf(out, "PRAGMA key = '%s';\n%s;\n", kPassword, statement.c_str());
+    std::fclose(out);
+    const std::string command =
+        "sqlcipher '" + file.string() + "' < '" + scriptFile.string() + "' > /dev/null";
+    return secondsOf([&] {
+        if (std::system(command.c_str()) != 0)
+            fail("sqlcipher failed on: " + statement);
+    });
+}
+
+// Padded to a width in characters, not bytes, so that Cyrillic names line up.
+std::string padded(const std::string& text, int width) {
+    int characters = 0;
+    for (const char c : text)
+        characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return text + std::string(static_cast<std::size_t>(std::max(0, width - characters)), ' ');
+}
+
+struct Click {
+    const char* name;
+    std::optional<Filter> filter; // nullopt: the reset
+    FilterInputs inputs;
+};
+
+std::vector<Click> clicks() {
+    FilterInputs length, designation, flange, joint, torque, both;
+    length.lminHeld = 800;
+    length.lmaxHeld = 900;
+    length.lminShown = "800";
+    length.lmaxShown = "900";
+    designation.designation = "Вал-01";
+    flange.flangeSelected = true;
+    flange.flangeText = "T-150";
+    joint.jointSelected = true;
+    joint.jointText = "КамАЗ";
+    torque.torqueHeld = 5;
+    torque.torqueShown = "5";
+    both = flange;
+    both.jointSelected = true;
+    both.jointText = "ЗИЛ";
+    return {
+        {"0 length 800..900", Filter::Length, length},
+        {"1 designation Вал-01", Filter::Designation, designation},
+        {"2 flange T-150", Filter::FlangeSize, flange},
+        {"3 joint КамАЗ", Filter::JointSize, joint},
+        {"4 torque 5", Filter::Torque, torque},
+        {"5 flange T-150 + ЗИЛ", Filter::FlangeAndJoint, both},
+        {"reset", std::nullopt, {}},
+    };
+}
+
+} // namespace
+
+int main() {
+    std::string pattern = (fs::temp_directory_path() / "cardan-benchXXXXXX").string();
+    const fs::path programDir = ::mkdtemp(pattern.data());
+    check(catalogue::createCatalogue(programDir), "create");
+    const fs::path file = catalogue::databasePath(programDir);
+    fillShafts(file);
+    check(catalogue::changePassword(programDir, kPassword), "password");
+    std::printf("Shaft search over %d shafts (encrypted catalogue, %.1f MB), best of %d\n", kShafts,
+                static_cast<double>(fs::file_size(file)) / 1e6, kRepeats);
+
+    // The tool's start-up: process, key derivation and reading the schema.
+    const double startUp = toolSeconds(file, "SELECT count(*) FROM sqlite_master");
+    std::printf("sqlcipher tool start-up (subtracted): %.1f ms\n\n", startUp * 1e3);
+    std::printf("%-26s %8s %12s %12s %7s\n", "click", "rows", "ours ms", "sqlcipher ms", "ratio");
+
+    catalogue::Catalogue catalogue(programDir);
+    check(catalogue.connect(), "connect");
+    catalogue::Dataset& kard = catalogue[DatasetId::Query_Kard];
+    for (const Click& click : clicks()) {
+        FilterStatement statement{std::string(kBaseStatement), {}};
+        if (click.filter)
+            statement = planFilter(*click.filter, click.inputs).statement;
+        const double ours = secondsOf([&] {
+            if (click.filter) {
+                const FilterOutcome outcome = runFilter(kard, *click.filter, click.inputs);
+                check(outcome.status, click.name);
+            } else {
+                check(resetFilter(kard), "reset");
+            }
+        });
+        const int rows = kard.recordCount();
+        const double tool = toolSeconds(file, forTheTool(statement)) - startUp;
+        std::printf("%s %8d %12.1f %12.1f %7.2f\n", padded(click.name, 26).c_str(), rows,
+                    ours * 1e3, tool * 1e3, ours / tool);
+    }
+
+    std::error_code ignored;
+    fs::remove_all(programDir, ignored);
+    return 0;
+}
