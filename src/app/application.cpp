@@ -9,6 +9,7 @@
 #include "form_glavn.h"
 #include "form_o_prilojenii.h"
 #include "form_zastavka.h"
+#include "shaft_search/windows/form_search_kard_val.h"
 #include "supplementary/windows/form_rashetov.h"
 #include "supplementary/windows/scheme_windows.h"
 #include "widgets/dialogs.h"
@@ -87,8 +88,7 @@ void startUp() {
 
     // Creation order of the windows: Form_Zastavka, Form_Glavn, Form_vvod_coordinat, Form_KPP,
     // Form_Most, Form_vilki_flancy, Form_Rashetov, Form_Shema_koordinat, Form_Shema_n_kritich,
-    // Form_Search_Kard_val, Form_o_prilojenii, Form_Inf_Podveska. Windows not built yet are
-    // left out; their menu commands stay disabled.
+    // Form_Search_Kard_val, Form_o_prilojenii, Form_Inf_Podveska.
     Form_Zastavka = new SplashWindow;
     Form_Glavn = new MainWindow; // reads the program directory
     Form_vvod_coordinat = new CoordinateWindow(Form_Glavn->workspace());
@@ -108,6 +108,11 @@ void startUp() {
     Form_Shema_koordinat = makeCoordinateSchemeWindow();
     Form_Shema_n_kritich = makeCriticalSpeedSchemeWindow();
     Form_Rashetov->setSchemeWindows(Form_Shema_koordinat, Form_Shema_n_kritich);
+    Form_Search_Kard_val = new ShaftSearchWindow(Form_Glavn->workspace());
+    Form_Glavn->attachSearchWindow(Form_Search_Kard_val, [](double lminMm, double lmaxMm) {
+        if (Form_Search_Kard_val)
+            Form_Search_Kard_val->setLengthBounds(lminMm, lmaxMm);
+    });
     Form_o_prilojenii = new AboutWindow;
     Form_Inf_Podveska = new SuspensionWindow(Form_Glavn->catalogue());
     Form_Most->setSuspensionWindow(Form_Inf_Podveska);
@@ -123,6 +128,8 @@ void startUp() {
         Form_o_prilojenii = nullptr;
         delete Form_Inf_Podveska;
         Form_Inf_Podveska = nullptr;
+        delete Form_Search_Kard_val;
+        Form_Search_Kard_val = nullptr;
         delete Form_Shema_n_kritich;
         Form_Shema_n_kritich = nullptr;
         delete Form_Shema_koordinat;

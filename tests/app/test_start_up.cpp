@@ -12,6 +12,7 @@
 #include "catalogue/windows/form_vilki_flancy.h"
 #include "catalogue/windows/form_vvod_coordinat.h"
 #include "program_dir_fixture.h"
+#include "shaft_search/windows/form_search_kard_val.h"
 #include "supplementary/windows/form_rashetov.h"
 #include "supplementary/windows/scheme_windows.h"
 #include "view3d/box_models.h"
@@ -19,6 +20,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -48,15 +50,34 @@ class StartUpTest : public QObject {
             QVERIFY(units.storeModel("3D", catalogue::Bytes(model.begin(), model.end())).ok());
             QVERIFY(units.writeText("Rashirenie", "stl").ok());
             QVERIFY(units.post().ok());
+            catalogue::Dataset& shafts = store[catalogue::DatasetId::Query_Kard];
+            QVERIFY(shafts.append().ok());
+            QVERIFY(shafts.writeText("Nomer", "5320-2201010").ok());
+            QVERIFY(shafts.writeNumber("Lmin", 788).ok());
+            QVERIFY(shafts.writeNumber("Lmax", 912).ok());
+            QVERIFY(shafts.writeText("Primeniaemost", "КамАЗ-5320").ok());
+            QVERIFY(shafts.post().ok());
         }
         DialogRecorder dialogs;
         startUp();
-        const QList<QWidget*> windows{Form_vvod_coordinat,  Form_KPP,         Form_Most,
-                                      Form_vilki_flancy,    Form_Rashetov,    Form_Shema_koordinat,
-                                      Form_Shema_n_kritich, Form_Inf_Podveska};
-        const QStringList names{"Form_vvod_coordinat",  "Form_KPP",         "Form_Most",
-                                "Form_vilki_flancy",    "Form_Rashetov",    "Form_Shema_koordinat",
-                                "Form_Shema_n_kritich", "Form_Inf_Podveska"};
+        const QList<QWidget*> windows{Form_vvod_coordinat,
+                                      Form_KPP,
+                                      Form_Most,
+                                      Form_vilki_flancy,
+                                      Form_Rashetov,
+                                      Form_Shema_koordinat,
+                                      Form_Shema_n_kritich,
+                                      Form_Search_Kard_val,
+                                      Form_Inf_Podveska};
+        const QStringList names{"Form_vvod_coordinat",
+                                "Form_KPP",
+                                "Form_Most",
+                                "Form_vilki_flancy",
+                                "Form_Rashetov",
+                                "Form_Shema_koordinat",
+                                "Form_Shema_n_kritich",
+                                "Form_Search_Kard_val",
+                                "Form_Inf_Podveska"};
         QVERIFY(Form_Glavn);
         for (int i = 0; i < windows.size(); ++i) {
             QVERIFY2(windows[i], qPrintable(names[i]));
@@ -84,6 +105,29 @@ class StartUpTest : public QObject {
         QVERIFY(Form_Shema_koordinat->isVisible());
         Form_Rashetov->SpeedButton2Click();
         QVERIFY(Form_Shema_n_kritich->isVisible());
+        // The search command opens the search window with the computed lengths, and the
+        // chosen shaft reaches the main window's Edit_Kardan.
+        Rezult_rash& results = Form_Glavn->layout().rezult;
+        results.NE_Lkard_flan = 850;
+        results.NE_Lkard_flan_proboy = 800.7;
+        results.NE_Lkard_flan_otboy = 899.5;
+        Form_Glavn->findChild<QAction*>(QStringLiteral("N_Poisk_kard_val"))->trigger();
+        QVERIFY(Form_Search_Kard_val->isVisible());
+        QCOMPARE(dialogs.takeTexts(),
+                 QStringList{QStringLiteral("Не найден файл: ComboBox_T_vil_flan.dat.\nСписок "
+                                            "фланцев останется старым.\nВы можете снова "
+                                            "дополнить.")});
+        QCOMPARE(
+            Form_Search_Kard_val->findChild<QLineEdit*>(QStringLiteral("NE_Lmin_kard"))->text(),
+            QStringLiteral("800"));
+        QCOMPARE(
+            Form_Search_Kard_val->findChild<QLineEdit*>(QStringLiteral("NE_Lmax_kard"))->text(),
+            QStringLiteral("900"));
+        Form_Search_Kard_val->SpeedButton_Vnesti_nomer_valaClick();
+        QVERIFY(dialogs.messages.isEmpty());
+        QCOMPARE(Form_Glavn->findChild<QLineEdit*>(QStringLiteral("Edit_Kardan"))->text(),
+                 QStringLiteral("5320-2201010   (L= 788...912 мм, см. КамАЗ-5320 )."));
+
         // The power-unit window's recalculation runs the fork-flange window's shaft run.
         QVERIFY(Form_Glavn->workspace().runShaftCalculation);
         QVERIFY(!Form_Glavn->workspace().runShaftCalculation()); // no fork-flanges chosen yet
@@ -110,7 +154,7 @@ class StartUpTest : public QObject {
         QVERIFY(main.isNull());
         QVERIFY(!Form_vvod_coordinat && !Form_KPP && !Form_Most && !Form_vilki_flancy &&
                 !Form_Rashetov && !Form_Shema_koordinat && !Form_Shema_n_kritich &&
-                !Form_Inf_Podveska && !Form_Glavn && !Form_Zastavka);
+                !Form_Search_Kard_val && !Form_Inf_Podveska && !Form_Glavn && !Form_Zastavka);
         QTest::qWait(100); // no tick of a window's timer may come after its window
     }
 };

@@ -1,0 +1,496 @@
+// Shaft search window: the controls in their places, and handlers that read the controls,
+// run the search core (filters, list files, transfer) and show what it says.
+#include "form_search_kard_val.h"
+
+#include "catalogue/catalogue.h"
+#include "catalogue/widgets/dataset_grid.h"
+#include "catalogue/widgets/dataset_navigator.h"
+#include "layout/records.h"
+#include "shaft_search/filters.h"
+#include "shaft_search/list_file.h"
+#include "shaft_search/transfer.h"
+#include "widgets/dialogs.h"
+#include "widgets/numeric_field.h"
+#include "widgets/radio_group.h"
+#include "widgets/window_frame.h"
+#include "widgets/workspace.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QShowEvent>
+#include <QStyle>
+#include <algorithm>
+#include <optional>
+
+namespace cardan {
+
+ShaftSearchWindow* Form_Search_Kard_val = nullptr;
+
+namespace {
+
+using catalogue::DatasetNavigator;
+
+QString qText(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+}
+
+std::string stdText(const QString& text) {
+    return text.toStdString();
+}
+
+QStringList qItems(const std::vector<std::string>& items) {
+    QStringList list;
+    for (const std::string& item : items)
+        list << QString::fromStdString(item);
+    return list;
+}
+
+std::vector<std::string> stdItems(const QComboBox* box) {
+    std::vector<std::string> items;
+    for (int i = 0; i < box->count(); ++i)
+        items.push_back(stdText(box->itemText(i)));
+    return items;
+}
+
+// An entry counts as chosen only while the drop-down shows it: once the engineer types over
+// it, the text is his own and no entry of the list is selected.
+int selectedEntry(const QComboBox* box) {
+    const int index = box->currentIndex();
+    return index >= 0 && box->currentText() == box->itemText(index) ? index : -1;
+}
+
+// Fills a drop-down anew and leaves nothing chosen in it; Qt would choose the first entry.
+void replaceItems(QComboBox* box, const QStringList& items) {
+    box->clear();
+    box->addItems(items);
+    box->setCurrentIndex(-1);
+    box->setEditText(QString());
+}
+
+QComboBox* makeSizeList(const char* objectName, const shaft_search::SizeList& list,
+                        QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QString::fromUtf8(objectName));
+    box->setEditable(true);
+    // The typed text is a filter value, never a new entry; entries come from the editing group.
+    box->setInsertPolicy(QComboBox::NoInsert);
+    replaceItems(box, qItems(shaft_search::builtInItems(list)));
+    return box;
+}
+
+// A whole-number field: digits and a minus sign only.
+NumericField* makeWholeField(const char* objectName, QWidget* parent) {
+    auto* field = new NumericField(QString::fromUtf8(objectName), parent);
+    field->setDecimals(0);
+    field->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*")), field));
+    return field;
+}
+
+QPushButton* makeSpeedButton(const QString& caption, const char* objectName, const QString& hint,
+                             QWidget* parent) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromUtf8(objectName));
+    button->setToolTip(hint);
+    // No focus taken: a value still being typed counts when the button runs.
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+// The small pictures of the editing group's buttons: a green plus and a red cross.
+QIcon plusPicture() {
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x20, 0x90, 0x30), 2.6, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(8, 2.5), QPointF(8, 13.5));
+    painter.drawLine(QPointF(2.5, 8), QPointF(13.5, 8));
+    return QIcon(picture);
+}
+
+QIcon crossPicture() {
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0xc0, 0x20, 0x20), 2.4, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(3.5, 3.5), QPointF(12.5, 12.5));
+    painter.drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
+    return QIcon(picture);
+}
+
+QPushButton* makeIconButton(const QIcon& icon, const char* objectName, const QString& hint,
+                            QWidget* parent) {
+    QPushButton* button = makeSpeedButton(QString(), objectName, hint, parent);
+    button->setIcon(icon);
+    button->setIconSize(QSize(16, 16));
+    return button;
+}
+
+// The exclusive group never lets its last choice go; for a moment it must.
+void clearChoice(RadioGroup* group) {
+    auto* buttons = group->findChild<QButtonGroup*>();
+    if (!buttons || !buttons->checkedButton())
+        return;
+    buttons->setExclusive(false);
+    buttons->checkedButton()->setChecked(false);
+    buttons->setExclusive(true);
+}
+
+} // namespace
+
+ShaftSearchWindow::ShaftSearchWindow(Workspace& workspace, QWidget* parent)
+    : QWidget(parent), workspace_(workspace),
+      Query_Kard(workspace.catalogue[catalogue::DatasetId::Query_Kard]) {
+    setObjectName(QStringLiteral("Form_Search_Kard_val"));
+    setWindowTitle(QStringLiteral("Окно базы карданных валов"));
+    createFilterGroup();
+    createListEditingGroup();
+    createGridAndButtons();
+    setFixedFrame(this, QSize(1147, 697));
+}
+
+void ShaftSearchWindow::createFilterGroup() {
+    RadioGroup_filtr_kard = new RadioGroup(
+        QStringLiteral("RadioGroup_filtr_kard"), QStringLiteral("Выбор параметров фильтра:"),
+        {QStringLiteral("по длине min                    max"), QStringLiteral("по обозначению"),
+         QStringLiteral("по размерности фланца"), QStringLiteral("по размерности шарнира"),
+         QStringLiteral("по моменту                     Nm"),
+         QStringLiteral("по фланцу и шарниру вместе")},
+        this);
+    RadioGroup_filtr_kard->setGeometry(8, 4, 655, 121);
+    // Two columns of three items, the fields laid over the blanks of items 0 and 4 and beside
+    // items 1 to 3, so the group's own stacking gives way to fixed places.
+    delete RadioGroup_filtr_kard->layout();
+    const QList<QRadioButton*> items = RadioGroup_filtr_kard->findChildren<QRadioButton*>();
+    const int columnX[2] = {10, 330};
+    const int rowY[3] = {26, 57, 88};
+    for (int i = 0; i < items.size(); ++i) {
+        items[i]->setGeometry(columnX[i / 3], rowY[i % 3], items[i]->sizeHint().width(), 26);
+        items[i]->setFocusPolicy(Qt::TabFocus);
+    }
+    // The item's text starts after the indicator; the length and torque fields take the room
+    // of the blanks in their captions, the others stand just after their item's text.
+    const QFontMetrics metrics(items[0]->font());
+    const int textLeft = items[0]->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) +
+                         items[0]->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing);
+    const auto textEnd = [&](int item, const QString& text) {
+        return columnX[item / 3] + textLeft + metrics.horizontalAdvance(text);
+    };
+    const auto placeInBlanks = [&](NumericField* field, int item, const QString& before,
+                                   int blanks) {
+        const int left = textEnd(item, before) + 2;
+        const int room = metrics.horizontalAdvance(QString(blanks, QLatin1Char(' '))) - 4;
+        field->setGeometry(left, rowY[item % 3] + 1, room, 24);
+    };
+    NE_Lmin_kard = makeWholeField("NE_Lmin_kard", RadioGroup_filtr_kard);
+    NE_Lmax_kard = makeWholeField("NE_Lmax_kard", RadioGroup_filtr_kard);
+    placeInBlanks(NE_Lmin_kard, 0, QStringLiteral("по длине min"), 10);
+    placeInBlanks(NE_Lmax_kard, 0, QStringLiteral("по длине min") + QString(10, QLatin1Char(' ')),
+                  10);
+    NE_M_kard = makeWholeField("NE_M_kard", RadioGroup_filtr_kard);
+    placeInBlanks(NE_M_kard, 4, QStringLiteral("по моменту"), 21);
+    for (NumericField* field : {NE_Lmin_kard, NE_Lmax_kard, NE_M_kard})
+        field->setTextMargins(0, 0, 0, 0);
+
+    const int columnEnd[2] = {columnX[1] - 8, 655 - 8};
+    const auto placeBeside = [&](QWidget* control, int item, const QString& caption) {
+        const int left = textEnd(item, caption) + 10;
+        control->setGeometry(left, rowY[item % 3] + 1, columnEnd[item / 3] - left, 24);
+    };
+    Edit_Obozn = new QLineEdit(RadioGroup_filtr_kard);
+    Edit_Obozn->setObjectName(QStringLiteral("Edit_Obozn"));
+    placeBeside(Edit_Obozn, 1, items[1]->text());
+    ComboBox_T_vil_flan =
+        makeSizeList("ComboBox_T_vil_flan", shaft_search::kFlangeList, RadioGroup_filtr_kard);
+    placeBeside(ComboBox_T_vil_flan, 2, items[2]->text());
+    ComboBox_Harnir =
+        makeSizeList("ComboBox_Harnir", shaft_search::kJointList, RadioGroup_filtr_kard);
+    placeBeside(ComboBox_Harnir, 3, items[3]->text());
+
+    auto* buttons = RadioGroup_filtr_kard->findChild<QButtonGroup*>();
+    // A click on an item filters, even on the item already chosen; choosing in code does not.
+    connect(buttons, &QButtonGroup::idClicked, this, [this] { RadioGroup_filtr_kardClick(); });
+
+    SpeedButton_Refreh = makeIconButton(style()->standardIcon(QStyle::SP_BrowserReload),
+                                        "SpeedButton_Refreh", QStringLiteral("Переискать"), this);
+    SpeedButton_Refreh->setGeometry(671, 14, 48, 48);
+    SpeedButton_Refreh->setIconSize(QSize(28, 28));
+    SpeedButton_Sbros_filtr = makeIconButton(crossPicture(), "SpeedButton_Sbros_filtr",
+                                             QStringLiteral("Сбросить фильтр"), this);
+    SpeedButton_Sbros_filtr->setGeometry(671, 70, 48, 48);
+    SpeedButton_Sbros_filtr->setIconSize(QSize(24, 24));
+    connect(SpeedButton_Refreh, &QPushButton::clicked, this, [this] { SpeedButton_RefrehClick(); });
+    connect(SpeedButton_Sbros_filtr, &QPushButton::clicked, this,
+            [this] { SpeedButton_Sbros_filtrClick(); });
+}
+
+void ShaftSearchWindow::createListEditingGroup() {
+    auto* group = new QGroupBox(QStringLiteral("Редактирование выпадающих списков:"), this);
+    group->setObjectName(QStringLiteral("GroupBox_spiski"));
+    group->setGeometry(727, 4, 412, 121);
+    struct Row {
+        const char* caption;
+        const char* field;
+        const char* add;
+        const char* remove;
+        int y;
+    };
+    const Row rows[2] = {
+        {"Размерность фланца:", "Edit_razmer_flan", "SpeedButton2", "SpeedButton1", 32},
+        {"Размерность шарнира:", "Edit_razmer_harnir", "SpeedButton3", "SpeedButton4", 76},
+    };
+    QLineEdit* fields[2] = {};
+    QPushButton* adds[2] = {};
+    QPushButton* removes[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        auto* label = new QLabel(QString::fromUtf8(rows[i].caption), group);
+        label->setGeometry(10, rows[i].y, 170, 26);
+        fields[i] = new QLineEdit(group);
+        fields[i]->setObjectName(QString::fromUtf8(rows[i].field));
+        fields[i]->setGeometry(182, rows[i].y, 150, 26);
+        adds[i] = makeIconButton(plusPicture(), rows[i].add, QStringLiteral("Ввести"), group);
+        adds[i]->setGeometry(338, rows[i].y - 1, 30, 28);
+        removes[i] =
+            makeIconButton(crossPicture(), rows[i].remove, QStringLiteral("Удалить строку"), group);
+        removes[i]->setGeometry(372, rows[i].y - 1, 30, 28);
+    }
+    Edit_razmer_flan = fields[0];
+    Edit_razmer_harnir = fields[1];
+    connect(adds[0], &QPushButton::clicked, this, [this] { SpeedButton2Click(); });
+    connect(removes[0], &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
+    connect(adds[1], &QPushButton::clicked, this, [this] { SpeedButton3Click(); });
+    connect(removes[1], &QPushButton::clicked, this, [this] { SpeedButton4Click(); });
+}
+
+void ShaftSearchWindow::createGridAndButtons() {
+    DBGrid_kard = new catalogue::DatasetGrid(Query_Kard, QStringLiteral("DBGrid_kard"), this);
+    DBGrid_kard->setStyleSheet(QStringLiteral(
+        "QTableView { font-family: Tahoma; font-size: 13px; font-weight: bold; }"
+        "QHeaderView::section { font-family: Tahoma; font-size: 16px; font-weight: bold; }"));
+    DBGrid_kard->setGeometry(8, 132, 1131, 482);
+
+    DBNavigator1 = new DatasetNavigator(Query_Kard,
+                                        {DatasetNavigator::First, DatasetNavigator::Prior,
+                                         DatasetNavigator::Next, DatasetNavigator::Last,
+                                         DatasetNavigator::Insert, DatasetNavigator::Delete,
+                                         DatasetNavigator::Edit, DatasetNavigator::Post,
+                                         DatasetNavigator::Cancel, DatasetNavigator::Refresh},
+                                        this);
+    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
+    DBNavigator1->setGeometry(8, 618, 360, 30);
+    // The cell being typed goes to the dataset before the navigator acts on the row.
+    connect(DBNavigator1, &DatasetNavigator::aboutToAct, DBGrid_kard,
+            [this] { DBGrid_kard->commitEditing(); });
+    DBNavigator1->setErrorHandler(
+        [this](const QString& message) { dialogs::showError(this, message); });
+
+    SpeedButton_Vnesti_nomer_vala =
+        makeSpeedButton(QStringLiteral(" Внести номер вала в главную флрму"),
+                        "SpeedButton_Vnesti_nomer_vala", QString(), this);
+    SpeedButton_Vnesti_nomer_vala->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
+    SpeedButton_Vnesti_nomer_vala->setGeometry(8, 656, 380, 34);
+    SpeedButton5 =
+        makeIconButton(style()->standardIcon(QStyle::SP_FileDialogNewFolder), "SpeedButton5",
+                       QStringLiteral("Скопировать аналогичную запись в новую"), this);
+    SpeedButton5->setGeometry(396, 656, 40, 34);
+    StaticText_Vsego = new QLabel(QStringLiteral("Всего записей:"), this);
+    StaticText_Vsego->setObjectName(QStringLiteral("StaticText_Vsego"));
+    StaticText_Vsego->setGeometry(450, 660, 400, 26);
+    connect(SpeedButton_Vnesti_nomer_vala, &QPushButton::clicked, this,
+            [this] { SpeedButton_Vnesti_nomer_valaClick(); });
+    connect(SpeedButton5, &QPushButton::clicked, this, [this] { SpeedButton5Click(); });
+}
+
+void ShaftSearchWindow::setLengthBounds(double lminMm, double lmaxMm) {
+    NE_Lmin_kard->setValue(lminMm);
+    NE_Lmax_kard->setValue(lmaxMm);
+}
+
+void ShaftSearchWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+// --- Showing the window -------------------------------------------------------------------
+
+void ShaftSearchWindow::FormShow() {
+    StaticText_Vsego->setText(qText(shaft_search::totalCaption(Query_Kard.recordCount())));
+    DBGrid_kard->setFocus();
+    loadLists();
+}
+
+void ShaftSearchWindow::loadLists() {
+    const shaft_search::ListsLoad load = shaft_search::loadSizeLists(workspace_.programDir);
+    if (load.flangeItems)
+        replaceItems(ComboBox_T_vil_flan, qItems(*load.flangeItems));
+    if (load.jointItems)
+        replaceItems(ComboBox_Harnir, qItems(*load.jointItems));
+    for (const std::string& message : load.messages)
+        Message_Kard.showInformation(QString::fromStdString(message));
+}
+
+// --- Filtering ------------------------------------------------------------------------------
+
+bool ShaftSearchWindow::settlePendingRow() {
+    // A cell text the field refuses (letters in Lmin) is shown by the grid; the engineer
+    // corrects it before anything is filtered.
+    bool cellRefused = false;
+    const QMetaObject::Connection watch = connect(DBGrid_kard, &catalogue::DatasetGrid::failed,
+                                                  this, [&cellRefused] { cellRefused = true; });
+    DBGrid_kard->commitEditing();
+    disconnect(watch);
+    if (cellRefused)
+        return false;
+    if (Query_Kard.state() != catalogue::DatasetState::Insert &&
+        Query_Kard.state() != catalogue::DatasetState::Edit)
+        return true;
+    if (!Query_Kard.isModified()) {
+        Query_Kard.cancel();
+        return true;
+    }
+    const catalogue::Status posted = Query_Kard.post();
+    if (!posted.ok()) {
+        dialogs::showError(this, QString::fromStdString(posted.message()));
+        return false;
+    }
+    return true;
+}
+
+void ShaftSearchWindow::RadioGroup_filtr_kardClick() {
+    const std::optional<shaft_search::Filter> filter =
+        shaft_search::filterFromIndex(RadioGroup_filtr_kard->itemIndex());
+    if (!filter || !settlePendingRow())
+        return;
+    shaft_search::FilterInputs inputs;
+    inputs.lminHeld = NE_Lmin_kard->value();
+    inputs.lminShown = stdText(NE_Lmin_kard->text());
+    inputs.lmaxHeld = NE_Lmax_kard->value();
+    inputs.lmaxShown = stdText(NE_Lmax_kard->text());
+    inputs.designation = stdText(Edit_Obozn->text());
+    inputs.flangeSelected = selectedEntry(ComboBox_T_vil_flan) >= 0;
+    inputs.flangeText = stdText(ComboBox_T_vil_flan->currentText());
+    inputs.jointSelected = selectedEntry(ComboBox_Harnir) >= 0;
+    inputs.jointText = stdText(ComboBox_Harnir->currentText());
+    inputs.torqueHeld = NE_M_kard->value();
+    inputs.torqueShown = stdText(NE_M_kard->text());
+    const shaft_search::FilterOutcome outcome =
+        shaft_search::runFilter(Query_Kard, *filter, inputs);
+    for (const std::string& message : outcome.messages)
+        Message_Kard.showInformation(QString::fromStdString(message));
+    if (!outcome.status.ok())
+        dialogs::showError(this, QString::fromStdString(outcome.status.message()));
+}
+
+void ShaftSearchWindow::SpeedButton_RefrehClick() {
+    RadioGroup_filtr_kardClick();
+}
+
+void ShaftSearchWindow::SpeedButton_Sbros_filtrClick() {
+    if (!settlePendingRow())
+        return;
+    const catalogue::Status reset = shaft_search::resetFilter(Query_Kard);
+    clearChoice(RadioGroup_filtr_kard);
+    NE_Lmin_kard->setValue(0);
+    NE_Lmax_kard->setValue(0);
+    Edit_Obozn->clear();
+    ComboBox_T_vil_flan->setCurrentIndex(-1);
+    ComboBox_T_vil_flan->setEditText(QString());
+    ComboBox_Harnir->setCurrentIndex(-1);
+    ComboBox_Harnir->setEditText(QString());
+    NE_M_kard->setValue(0);
+    if (!reset.ok())
+        dialogs::showError(this, QString::fromStdString(reset.message()));
+}
+
+// --- The size lists -------------------------------------------------------------------------
+
+void ShaftSearchWindow::addListItem(QComboBox* list, QLineEdit* field) {
+    const shaft_search::SizeList& which =
+        list == ComboBox_T_vil_flan ? shaft_search::kFlangeList : shaft_search::kJointList;
+    std::vector<std::string> items = stdItems(list);
+    const shaft_search::ListEdit edit =
+        shaft_search::addSize(items, stdText(field->text()), workspace_.programDir, which);
+    if (edit.changed) {
+        // The chosen entry and the typed text of the drop-down stay as they were.
+        const int chosen = selectedEntry(list);
+        const QString shown = list->currentText();
+        list->addItem(QString::fromStdString(items.back()));
+        if (chosen < 0) {
+            list->setCurrentIndex(-1);
+            list->setEditText(shown);
+        }
+    }
+    if (!edit.message.empty())
+        Message_Kard.showInformation(QString::fromStdString(edit.message));
+}
+
+void ShaftSearchWindow::deleteListItem(QComboBox* list) {
+    const shaft_search::SizeList& which =
+        list == ComboBox_T_vil_flan ? shaft_search::kFlangeList : shaft_search::kJointList;
+    std::vector<std::string> items = stdItems(list);
+    const int chosen = selectedEntry(list);
+    const shaft_search::ListEdit edit =
+        shaft_search::deleteSize(items, chosen, workspace_.programDir, which);
+    if (edit.changed)
+        replaceItems(list, qItems(items));
+    if (!edit.message.empty())
+        Message_Kard.showInformation(QString::fromStdString(edit.message));
+}
+
+void ShaftSearchWindow::SpeedButton2Click() {
+    addListItem(ComboBox_T_vil_flan, Edit_razmer_flan);
+}
+
+void ShaftSearchWindow::SpeedButton1Click() {
+    deleteListItem(ComboBox_T_vil_flan);
+}
+
+void ShaftSearchWindow::SpeedButton3Click() {
+    addListItem(ComboBox_Harnir, Edit_razmer_harnir);
+}
+
+void ShaftSearchWindow::SpeedButton4Click() {
+    deleteListItem(ComboBox_Harnir);
+}
+
+// --- Copy and transfer ------------------------------------------------------------------------
+
+void ShaftSearchWindow::SpeedButton5Click() {
+    if (!settlePendingRow())
+        return;
+    const catalogue::Status copied = shaft_search::copyCurrentShaft(Query_Kard);
+    if (!copied.ok())
+        dialogs::showError(this, QString::fromStdString(copied.message()));
+}
+
+void ShaftSearchWindow::SpeedButton_Vnesti_nomer_valaClick() {
+    // The shaft is read as it stands in the file: a row being typed is posted first.
+    if (!settlePendingRow())
+        return;
+    const shaft_search::TransferOutcome outcome = shaft_search::transferShaft(
+        shaft_search::currentShaft(Query_Kard), NE_Lmin_kard->value(), NE_Lmax_kard->value());
+    if (outcome.editKardan) {
+        workspace_.layout.ishod.Edit_Kardan = *outcome.editKardan;
+        if (workspace_.showLayout)
+            workspace_.showLayout();
+    }
+    if (!outcome.message.empty())
+        Message_Kard.showInformation(QString::fromStdString(outcome.message));
+}
+
+} // namespace cardan
