@@ -1,4 +1,4 @@
-// The grid and navigator pair, the delete button and the entry failure text.
+// The delete button, the speed button, the delete of a row and the entry failure text.
 #include "catalogue_pages.h"
 
 #include "catalogue/component_entry.h"
@@ -12,24 +12,6 @@
 #include <QToolButton>
 
 namespace cardan {
-
-GridWithNavigator
-addGridWithNavigator(QBoxLayout* layout, catalogue::Dataset& dataset, const QString& gridName,
-                     const QString& navigatorName,
-                     std::initializer_list<catalogue::DatasetNavigator::Button> buttons) {
-    QWidget* parent = layout->parentWidget();
-    GridWithNavigator pair;
-    pair.grid = new catalogue::DatasetGrid(dataset, gridName, parent);
-    pair.navigator = new catalogue::DatasetNavigator(dataset, buttons, parent);
-    pair.navigator->setObjectName(navigatorName);
-    QObject::connect(pair.navigator, &catalogue::DatasetNavigator::aboutToAct, pair.grid,
-                     [grid = pair.grid] { grid->commitEditing(); });
-    pair.navigator->setErrorHandler(
-        [parent](const QString& message) { dialogs::showError(parent, message); });
-    layout->addWidget(pair.grid, 1);
-    layout->addWidget(pair.navigator);
-    return pair;
-}
 
 namespace {
 

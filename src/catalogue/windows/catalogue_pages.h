@@ -1,11 +1,12 @@
 // Pieces the catalogue windows build their tabs from: a grid with its navigator bar under
-// it (the navigator hands an open cell to the grid before it acts; refusals go to the
-// error box), the delete button of the entry tabs, and the failure text of an entry.
+// it (grid_with_navigator.h), the delete button of the entry tabs, and the failure text of
+// an entry.
 #pragma once
 
 #include "catalogue/dataset.h"
 #include "catalogue/widgets/dataset_grid.h"
 #include "catalogue/widgets/dataset_navigator.h"
+#include "catalogue/widgets/grid_with_navigator.h"
 #include "widgets/message_component.h"
 #include "widgets/window_frame.h"
 
@@ -19,17 +20,6 @@ class QPushButton;
 class QToolButton;
 
 namespace cardan {
-
-struct GridWithNavigator {
-    catalogue::DatasetGrid* grid = nullptr;
-    catalogue::DatasetNavigator* navigator = nullptr;
-};
-
-// Adds the grid and, below it, the navigator with the buttons shown to `layout`.
-GridWithNavigator
-addGridWithNavigator(QBoxLayout* layout, catalogue::Dataset& dataset, const QString& gridName,
-                     const QString& navigatorName,
-                     std::initializer_list<catalogue::DatasetNavigator::Button> buttons);
 
 // The delete button of an entry tab: a picture and the hint "Удалить строку".
 QToolButton* makeDeleteButton(const QString& objectName, QWidget* parent);

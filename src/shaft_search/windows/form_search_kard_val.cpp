@@ -5,6 +5,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/widgets/dataset_grid.h"
 #include "catalogue/widgets/dataset_navigator.h"
+#include "catalogue/widgets/grid_with_navigator.h"
 #include "layout/records.h"
 #include "shaft_search/filters.h"
 #include "shaft_search/list_file.h"
@@ -31,6 +32,7 @@
 #include <QRegularExpressionValidator>
 #include <QShowEvent>
 #include <QStyle>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <optional>
 
@@ -277,26 +279,22 @@ void ShaftSearchWindow::createListEditingGroup() {
 }
 
 void ShaftSearchWindow::createGridAndButtons() {
-    DBGrid_kard = new catalogue::DatasetGrid(Query_Kard, QStringLiteral("DBGrid_kard"), this);
+    auto* gridArea = new QWidget(this);
+    gridArea->setGeometry(8, 132, 1131, 518);
+    auto* column = new QVBoxLayout(gridArea);
+    column->setContentsMargins(0, 0, 0, 0);
+    const GridWithNavigator pair = addGridWithNavigator(
+        column, Query_Kard, QStringLiteral("DBGrid_kard"), QStringLiteral("DBNavigator1"),
+        {DatasetNavigator::First, DatasetNavigator::Prior, DatasetNavigator::Next,
+         DatasetNavigator::Last, DatasetNavigator::Insert, DatasetNavigator::Delete,
+         DatasetNavigator::Edit, DatasetNavigator::Post, DatasetNavigator::Cancel,
+         DatasetNavigator::Refresh});
+    DBGrid_kard = pair.grid;
+    DBNavigator1 = pair.navigator;
+    column->setAlignment(DBNavigator1, Qt::AlignLeft);
     DBGrid_kard->setStyleSheet(QStringLiteral(
         "QTableView { font-family: Tahoma; font-size: 13px; font-weight: bold; }"
         "QHeaderView::section { font-family: Tahoma; font-size: 16px; font-weight: bold; }"));
-    DBGrid_kard->setGeometry(8, 132, 1131, 482);
-
-    DBNavigator1 = new DatasetNavigator(Query_Kard,
-                                        {DatasetNavigator::First, DatasetNavigator::Prior,
-                                         DatasetNavigator::Next, DatasetNavigator::Last,
-                                         DatasetNavigator::Insert, DatasetNavigator::Delete,
-                                         DatasetNavigator::Edit, DatasetNavigator::Post,
-                                         DatasetNavigator::Cancel, DatasetNavigator::Refresh},
-                                        this);
-    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
-    DBNavigator1->setGeometry(8, 618, 360, 30);
-    // The cell being typed goes to the dataset before the navigator acts on the row.
-    connect(DBNavigator1, &DatasetNavigator::aboutToAct, DBGrid_kard,
-            [this] { DBGrid_kard->commitEditing(); });
-    DBNavigator1->setErrorHandler(
-        [this](const QString& message) { dialogs::showError(this, message); });
 
     SpeedButton_Vnesti_nomer_vala =
         makeSpeedButton(QStringLiteral(" Внести номер вала в главную флрму"),
