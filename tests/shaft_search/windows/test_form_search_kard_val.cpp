@@ -123,6 +123,10 @@ class FormSearchKardValTest : public QObject {
         for (const char* name : {"NE_Lmin_kard", "NE_Lmax_kard", "NE_M_kard"})
             QCOMPARE(child<NumericField>(w, name)->text(), QStringLiteral("0"));
         QVERIFY(child<QLineEdit>(w, "Edit_Obozn")->text().isEmpty());
+        // Whole numbers only: a decimal mark or a letter never reaches the text.
+        type(child<NumericField>(w, "NE_M_kard"), QStringLiteral("-1,5x"));
+        QCOMPARE(child<NumericField>(w, "NE_M_kard")->text(), QStringLiteral("-15"));
+        QCOMPARE(child<NumericField>(w, "NE_M_kard")->value(), -15.0);
         auto* flanges = child<QComboBox>(w, "ComboBox_T_vil_flan");
         auto* joints = child<QComboBox>(w, "ComboBox_Harnir");
         QCOMPARE(itemsOf(flanges), (QStringList{"T-120", "T-150", "T-180", "Т-200", "Гладкий"}));
