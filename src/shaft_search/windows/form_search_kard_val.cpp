@@ -433,8 +433,7 @@ void ShaftSearchWindow::addListItem(QComboBox* list, QLineEdit* field) {
             list->setEditText(shown);
         }
     }
-    if (!edit.message.empty())
-        Message_Kard.showInformation(QString::fromStdString(edit.message));
+    reportListEdit(edit);
 }
 
 void ShaftSearchWindow::deleteListItem(QComboBox* list) {
@@ -446,7 +445,16 @@ void ShaftSearchWindow::deleteListItem(QComboBox* list) {
         shaft_search::deleteSize(items, chosen, workspace_.programDir, which);
     if (edit.changed)
         replaceItems(list, qItems(items));
-    if (!edit.message.empty())
+    reportListEdit(edit);
+}
+
+void ShaftSearchWindow::reportListEdit(const shaft_search::ListEdit& edit) {
+    if (edit.message.empty())
+        return;
+    // A list changed but not saved is a file failure: the error box, as for any file error.
+    if (edit.changed && !edit.saved)
+        dialogs::showError(this, QString::fromStdString(edit.message));
+    else
         Message_Kard.showInformation(QString::fromStdString(edit.message));
 }
 

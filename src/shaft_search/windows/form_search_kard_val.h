@@ -16,6 +16,10 @@ class QPushButton;
 
 namespace cardan {
 
+namespace shaft_search {
+struct ListEdit;
+}
+
 namespace catalogue {
 class Dataset;
 class DatasetGrid;
@@ -61,7 +65,7 @@ class ShaftSearchWindow : public QWidget {
     void loadLists();
     void addListItem(QComboBox* list, QLineEdit* field);
     void deleteListItem(QComboBox* list);
-    void saveList(QComboBox* list);
+    void reportListEdit(const shaft_search::ListEdit& edit);
 
     Workspace& workspace_;
     catalogue::Dataset& Query_Kard;

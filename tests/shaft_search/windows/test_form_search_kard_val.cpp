@@ -519,7 +519,7 @@ class FormSearchKardValTest : public QObject {
         QCOMPARE(dialogs.messages.size(), 1);
         QVERIFY2(dialogs.messages[0].text.contains(QStringLiteral("ComboBox_T_vil_flan.dat")),
                  qPrintable(dialogs.messages[0].text));
-        QVERIFY(!dialogs.messages[0].text.startsWith(QStringLiteral("Данные сохранены")));
+        QCOMPARE(dialogs.messages[0].kind, dialogs::MessageKind::Error);
         QCOMPARE(child<QComboBox>(w, "ComboBox_T_vil_flan")->count(), 6);
     }
 
