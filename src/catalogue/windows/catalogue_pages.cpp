@@ -38,15 +38,6 @@ QToolButton* makeDeleteButton(const QString& objectName, QWidget* parent) {
     return button;
 }
 
-QPushButton* makeSpeedButton(const QString& caption, const char* objectName, const QString& hint,
-                             QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromUtf8(objectName));
-    button->setToolTip(hint);
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
-
 void deleteCurrentRow(QWidget* window, catalogue::Dataset& dataset,
                       const MessageComponent& messages) {
     const catalogue::Status removed = dataset.remove();

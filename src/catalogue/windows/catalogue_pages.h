@@ -8,6 +8,7 @@
 #include "catalogue/widgets/dataset_navigator.h"
 #include "catalogue/widgets/grid_with_navigator.h"
 #include "widgets/message_component.h"
+#include "widgets/speed_button.h"
 #include "widgets/window_frame.h"
 
 #include <QString>
@@ -23,11 +24,6 @@ namespace cardan {
 
 // The delete button of an entry tab: a picture and the hint "Удалить строку".
 QToolButton* makeDeleteButton(const QString& objectName, QWidget* parent);
-
-// A window's speed button: it takes no focus, so a value typed into a field and not yet
-// left counts as typed when the button runs.
-QPushButton* makeSpeedButton(const QString& caption, const char* objectName, const QString& hint,
-                             QWidget* parent);
 
 // The delete buttons of the entry tabs: the dataset's current row goes without a question;
 // "Удалено." follows only a deletion that took place, a refusal goes to the error box.

@@ -13,6 +13,7 @@
 #include "widgets/dialogs.h"
 #include "widgets/numeric_field.h"
 #include "widgets/radio_group.h"
+#include "widgets/speed_button.h"
 #include "widgets/window_frame.h"
 #include "widgets/workspace.h"
 
@@ -99,16 +100,6 @@ NumericField* makeWholeField(const char* objectName, QWidget* parent) {
     field->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*")), field));
     return field;
-}
-
-QPushButton* makeSpeedButton(const QString& caption, const char* objectName, const QString& hint,
-                             QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromUtf8(objectName));
-    button->setToolTip(hint);
-    // No focus taken: a value still being typed counts when the button runs.
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
 }
 
 // The small pictures of the editing group's buttons: a green plus and a red cross.
