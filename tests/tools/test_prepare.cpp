@@ -152,6 +152,33 @@ TEST_F(Prepare, KeepsTheEngineersCatalogueSettingsListsAndModelsByteForByte) {
     EXPECT_TRUE(after.count("Images/Shema_ustanovki_sboku.bmp"));
 }
 
+// The installed package ships its models, pictures and lists: a missing file is copied
+// from there (an office may ship a model of its own), what is not shipped is made, and
+// what the engineer has is still never replaced.
+TEST_F(Prepare, CopiesShippedDataInsteadOfMakingItAndStillKeepsTheEngineers) {
+    fixtures::TempDir shipped;
+    writeFile(shipped / "Modeli/Most/Most.stl", "the office's own axle model");
+    writeFile(shipped / "Modeli/Kardan/KV_KPP.STL", "shipped, but the engineer has one");
+    for (const schemes::SchemeFile& f : schemes::schemeFiles())
+        writeFile(shipped / f.relativePath, "shipped picture " + f.relativePath);
+    writeFile(dir / "Modeli/Kardan/KV_KPP.STL", "the engineer's shaft model");
+    EXPECT_FALSE(install::needsPictures(dir.path(), shipped.path()))
+        << "shipped pictures are copied, none drawn";
+    EXPECT_TRUE(install::needsPictures(dir.path()));
+
+    const install::PrepareReport report = install::prepareProgramDir(dir.path(), shipped.path());
+    ASSERT_TRUE(report.ok) << report.error;
+    EXPECT_EQ(readFile(dir / "Modeli/Most/Most.stl"), "the office's own axle model");
+    EXPECT_EQ(readFile(dir / "Modeli/Kardan/KV_KPP.STL"), "the engineer's shaft model");
+    for (const schemes::SchemeFile& f : schemes::schemeFiles())
+        EXPECT_EQ(readFile(dir / f.relativePath), "shipped picture " + f.relativePath);
+    for (const models::ModelFile& f : models::installedModelFiles()) {
+        if (f.relativePath != "Modeli/Most/Most.stl" && f.relativePath != "Modeli/Kardan/KV_KPP.STL")
+            EXPECT_TRUE(readFile(dir / f.relativePath) == f.bytes()) << f.relativePath;
+    }
+    EXPECT_GE(shaftCount(dir.path()), 200) << "the sample catalogue is made, never shipped";
+}
+
 TEST_F(Prepare, MakesTheCatalogueWithAnExistingPasswordSetting) {
     ASSERT_TRUE(catalogue::writeDatabasePassword(dir.path(), "engineers-password").ok());
     const std::string setting = readFile(dir / kSettings);

@@ -15,7 +15,10 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <sys/random.h>
 #include <system_error>
 #include <unistd.h>
@@ -97,8 +100,8 @@ bool linkIntoPlace(const fs::path& staged, const fs::path& target) {
 
 class Preparation {
   public:
-    explicit Preparation(fs::path programDir)
-        : dir_(std::move(programDir)), staging_(dir_ / kStaging) {}
+    Preparation(fs::path programDir, fs::path shippedData)
+        : dir_(std::move(programDir)), staging_(dir_ / kStaging), shipped_(std::move(shippedData)) {}
 
     void run(PrepareReport& report) {
         makeFolders();
@@ -165,9 +168,27 @@ class Preparation {
         if (isPresent(target))
             return;
         const fs::path staged = stagedPath(relativePath);
-        writeNewFile(staged, bytes());
+        const std::optional<std::string> shipped = shippedBytes(relativePath);
+        writeNewFile(staged, shipped ? *shipped : bytes());
         if (linkIntoPlace(staged, target))
             report.created.push_back(relativePath);
+    }
+
+    // The shipped copy of a file, read whole; none when nothing is shipped under the name.
+    std::optional<std::string> shippedBytes(const std::string& relativePath) const {
+        if (shipped_.empty())
+            return std::nullopt;
+        const fs::path source = shipped_ / relativePath;
+        std::error_code error;
+        if (!fs::is_regular_file(source, error))
+            return std::nullopt;
+        std::ifstream in(source, std::ios::binary);
+        std::string bytes;
+        if (in.is_open())
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!in.is_open() || in.bad())
+            throw Failure{"Не удалось прочитать файл " + source.generic_string() + "."};
+        return bytes;
     }
 
     void prepareCatalogue(PrepareReport& report) {
@@ -212,6 +233,7 @@ class Preparation {
 
     fs::path dir_;
     fs::path staging_;
+    fs::path shipped_;
 };
 
 } // namespace
@@ -223,9 +245,9 @@ const std::vector<std::string>& programFolders() {
     return folders;
 }
 
-PrepareReport prepareProgramDir(const fs::path& programDir) {
+PrepareReport prepareProgramDir(const fs::path& programDir, const fs::path& shippedData) {
     PrepareReport report;
-    Preparation preparation(programDir);
+    Preparation preparation(programDir, shippedData);
     try {
         preparation.run(report);
     } catch (const Failure& failure) {
@@ -240,10 +262,13 @@ PrepareReport prepareProgramDir(const fs::path& programDir) {
     return report;
 }
 
-bool needsPictures(const fs::path& programDir) {
-    for (const schemes::SchemeFile& file : schemes::schemeFiles())
-        if (!isPresent(programDir / file.relativePath))
+bool needsPictures(const fs::path& programDir, const fs::path& shippedData) {
+    for (const schemes::SchemeFile& file : schemes::schemeFiles()) {
+        std::error_code error;
+        if (!isPresent(programDir / file.relativePath) &&
+            (shippedData.empty() || !fs::is_regular_file(shippedData / file.relativePath, error)))
             return true;
+    }
     return false;
 }
 

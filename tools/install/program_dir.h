@@ -25,11 +25,16 @@ struct PrepareReport {
 // which fails rather than replace a file that appeared meanwhile; so an interrupted run
 // leaves either no file or a whole one. A second run with everything present writes
 // nothing. The scheme pictures need a QGuiApplication (the offscreen platform will do).
-PrepareReport prepareProgramDir(const std::filesystem::path& programDir);
+// With a shipped data folder (the installed package's copy of the models, pictures and
+// size lists), a missing file is copied from there when it is there, so an office can ship
+// models of its own; what is not shipped is made as without one.
+PrepareReport prepareProgramDir(const std::filesystem::path& programDir,
+                                const std::filesystem::path& shippedData = {});
 
-// Whether a scheme picture is missing, so that the caller knows it must start a
-// QGuiApplication before preparing.
-bool needsPictures(const std::filesystem::path& programDir);
+// Whether a scheme picture must be drawn (missing in the program directory and not
+// shipped), so that the caller knows it must start a QGuiApplication before preparing.
+bool needsPictures(const std::filesystem::path& programDir,
+                   const std::filesystem::path& shippedData = {});
 
 // A new database password: 24 letters and digits from the system's random source.
 std::string randomPassword();
