@@ -173,8 +173,9 @@ TEST_F(Prepare, CopiesShippedDataInsteadOfMakingItAndStillKeepsTheEngineers) {
     for (const schemes::SchemeFile& f : schemes::schemeFiles())
         EXPECT_EQ(readFile(dir / f.relativePath), "shipped picture " + f.relativePath);
     for (const models::ModelFile& f : models::installedModelFiles()) {
-        if (f.relativePath != "Modeli/Most/Most.stl" && f.relativePath != "Modeli/Kardan/KV_KPP.STL")
-            EXPECT_TRUE(readFile(dir / f.relativePath) == f.bytes()) << f.relativePath;
+        const bool shippedOrOwn = f.relativePath == "Modeli/Most/Most.stl" ||
+                                  f.relativePath == "Modeli/Kardan/KV_KPP.STL";
+        EXPECT_TRUE(shippedOrOwn || readFile(dir / f.relativePath) == f.bytes()) << f.relativePath;
     }
     EXPECT_GE(shaftCount(dir.path()), 200) << "the sample catalogue is made, never shipped";
 }
