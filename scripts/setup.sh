@@ -18,6 +18,7 @@ PACKAGES=(
     qtbase5-private-dev fonts-dejavu-extra fonts-paratype
     libreoffice-writer-nogui poppler-utils
     clang libclang-rt-14-dev
+    dpkg-dev lintian desktop-file-utils xdotool
 )
 
 install_missing_packages() {
