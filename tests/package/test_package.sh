@@ -106,4 +106,16 @@ start_and_close
 grep -q "ничего не изменено" "$scratch/launcher.log" || { cat "$scratch/launcher.log"; fail "the second start prepared again"; }
 after=$(state)
 diff <(echo "$before") <(echo "$after") || fail "the second start wrote into the program directory"
-echo "The package installs, validates and starts; the second start wrote nothing."
+
+# A second engineer, without XDG_DATA_HOME: his own directory under his home, his own
+# password and catalogue.
+first_password=$(cat "$program_dir/Data/database.ini")
+unset XDG_DATA_HOME
+export HOME=$scratch/second-engineer
+mkdir -p "$HOME"
+program_dir=$HOME/.local/share/cardan-shaft
+start_and_close
+[ -s "$program_dir/Data/DB_Cal_KardVal.db" ] || fail "the second engineer got no catalogue"
+[ "$(cat "$program_dir/Data/database.ini")" != "$first_password" ] ||
+    fail "two engineers share one password"
+echo "The package installs, validates and starts; a second start wrote nothing; a second engineer has his own directory."
