@@ -82,7 +82,8 @@ QString pathOf(const QWidget* widget) {
                 if (sibling->metaObject() == w->metaObject())
                     ++index;
             }
-            part = QStringLiteral("%1#%2").arg(QString::fromLatin1(w->metaObject()->className()))
+            part = QStringLiteral("%1#%2")
+                       .arg(QString::fromLatin1(w->metaObject()->className()))
                        .arg(index);
         }
         parts.prepend(part);
@@ -119,7 +120,7 @@ QList<QWidget*> shownControls(QWidget& window) {
         bool insideScrolledArea = false;
         for (QWidget* p = w->parentWidget(); p && p != &window; p = p->parentWidget())
             if (auto* area = qobject_cast<QAbstractScrollArea*>(p);
-                area && (area->viewport() == w->parentWidget() || area->viewport()->isAncestorOf(w)))
+                area && area->viewport()->isAncestorOf(w))
                 insideScrolledArea = true;
         if (!insideScrolledArea)
             shown << w;
@@ -159,8 +160,8 @@ QString captionMisfit(QWidget* w) {
             plain = document.toPlainText();
         }
         const int margin = label->margin() + std::max(label->indent(), 0);
-        return misfit(plain, widestLine(metrics, plain) + 2 * margin,
-                      linesHeight(metrics, plain), label->contentsRect());
+        return misfit(plain, widestLine(metrics, plain) + 2 * margin, linesHeight(metrics, plain),
+                      label->contentsRect());
     }
     if (auto* box = qobject_cast<QGroupBox*>(w)) {
         if (box->title().isEmpty())
@@ -173,8 +174,8 @@ QString captionMisfit(QWidget* w) {
         option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
         if (box->isCheckable())
             option.subControls |= QStyle::SC_GroupBoxCheckBox;
-        const QRect title =
-            box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+        const QRect title = box->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                         QStyle::SC_GroupBoxLabel, box);
         const QString text = shownText(box->title());
         return misfit(text, metrics.horizontalAdvance(text), metrics.height(),
                       title.intersected(box->rect()));
@@ -375,9 +376,10 @@ class WindowScalingTest : public QObject {
                     }
                     if (auto* label = qobject_cast<QLabel*>(w)) {
                         const QPixmap picture = label->pixmap(Qt::ReturnByValue);
-                        const QSizeF shown = label->hasScaledContents()
-                                                 ? QSizeF(label->contentsRect().size())
-                                                 : QSizeF(picture.size()) / picture.devicePixelRatioF();
+                        const QSizeF shown =
+                            label->hasScaledContents()
+                                ? QSizeF(label->contentsRect().size())
+                                : QSizeF(picture.size()) / picture.devicePixelRatioF();
                         if (sharpness(picture, shown * ratio) < 0.99)
                             blurred << state.name + ": " + pathOf(w);
                     }
@@ -429,7 +431,8 @@ class WindowScalingTest : public QObject {
             QVERIFY2(area > 20, qPrintable(name + ": the view shows no scene"));
             measure(QStringLiteral("views"), name, area);
             if (!isReferenceRun()) {
-                const double atFull = reference_[QStringLiteral("views")].toObject()[name].toDouble();
+                const double atFull =
+                    reference_[QStringLiteral("views")].toObject()[name].toDouble();
                 QVERIFY2(std::abs(area / atFull - 1) < 0.2,
                          qPrintable(QStringLiteral("%1: the scene covers %2 logical pixels, %3 "
                                                    "at 100 %")
