@@ -235,6 +235,15 @@ QString captionMisfit(QWidget* w) {
     return {};
 }
 
+// The icon as a window on this screen gets it.
+QPixmap iconFor(const QIcon& icon, const QSize& size, const QWidget& window) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    return icon.pixmap(size, window.devicePixelRatio());
+#else
+    return icon.pixmap(window.windowHandle(), size);
+#endif
+}
+
 // How large a picture is against what it is shown at, in device pixels: 1 when it is drawn
 // for the screen, 0.5 when a 100 % raster is stretched over a 200 % screen.
 double sharpness(const QPixmap& picture, const QSizeF& shownDevicePixels) {
@@ -370,7 +379,7 @@ class WindowScalingTest : public QObject {
                     if (auto* button = qobject_cast<QAbstractButton*>(w);
                         button && !button->icon().isNull()) {
                         const QSize size = button->iconSize();
-                        if (sharpness(button->icon().pixmap(window->windowHandle(), size),
+                        if (sharpness(iconFor(button->icon(), size, *window),
                                       QSizeF(size) * ratio) < 0.99)
                             blurred << state.name + ": " + pathOf(w);
                     }
@@ -387,7 +396,7 @@ class WindowScalingTest : public QObject {
             }
         for (QAction* action : Form_Glavn->findChildren<QAction*>())
             if (!action->icon().isNull() &&
-                sharpness(action->icon().pixmap(Form_Glavn->windowHandle(), QSize(16, 16)),
+                sharpness(iconFor(action->icon(), QSize(16, 16), *Form_Glavn),
                           QSizeF(16, 16) * ratio) < 0.99)
                 blurred << QStringLiteral("Form_Glavn menu: ") + action->objectName();
         QVERIFY2(blurred.isEmpty(), qPrintable(blurred.join(QLatin1Char('\n'))));
