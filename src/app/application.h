@@ -14,6 +14,12 @@ class GuardedApplication : public QApplication {
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
+// The program follows the screen's scale: sizes, places and fonts stay in logical pixels,
+// drawn at the screen's device pixel ratio, fractional ratios (150 %) kept as they are
+// rather than rounded to a whole factor that would push the windows off the screen; icons
+// are rasterized at the device resolution. Call before the application object exists.
+void enableHighDpiScaling();
+
 // Makes the program's pictures (splash, connect button, about) and its font stand-ins
 // available; every window calls it, so the windows also work without startUp(), as in the
 // tests.

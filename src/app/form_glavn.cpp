@@ -12,6 +12,7 @@
 #include "screen_picture.h"
 #include "view3d/scene_view.h"
 #include "widgets/dialogs.h"
+#include "widgets/drawn_icon.h"
 #include "widgets/numeric_field.h"
 #include "widgets/rollup_panel.h"
 
@@ -25,6 +26,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -40,6 +42,39 @@ namespace cardan {
 MainWindow* Form_Glavn = nullptr;
 
 namespace {
+
+// Menu pictures the style offers only as small rasters of 100 %, drawn instead so they stay
+// sharp on a scaled screen. A calculator for the supplementary calculations:
+QIcon calculatorPicture() {
+    return drawnIcon(16, [](QPainter& p) {
+        p.setPen(QPen(QColor(0x1f, 0x5a, 0xa6), 1));
+        p.setBrush(QColor(0xe3, 0xed, 0xf8));
+        p.drawRoundedRect(QRectF(2.5, 0.5, 11, 15), 1.5, 1.5);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(4.5, 2.5, 7, 3));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x1f, 0x5a, 0xa6));
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column)
+                p.drawRect(QRectF(4.5 + 2.5 * column, 7 + 2.7 * row, 1.8, 1.8));
+    });
+}
+
+// ... and a cube seen at an angle for the 3D view.
+QIcon cubePicture() {
+    return drawnIcon(16, [](QPainter& p) {
+        const QPointF top[] = {{8, 1.5}, {14, 4.5}, {8, 7.5}, {2, 4.5}};
+        const QPointF left[] = {{2, 4.5}, {8, 7.5}, {8, 14.5}, {2, 11.5}};
+        const QPointF right[] = {{8, 7.5}, {14, 4.5}, {14, 11.5}, {8, 14.5}};
+        p.setPen(QPen(QColor(0x14, 0x2d, 0x6e), 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(QColor(0xd6, 0xe2, 0xf4));
+        p.drawPolygon(top, 4);
+        p.setBrush(QColor(0x7f, 0xa3, 0xd1));
+        p.drawPolygon(left, 4);
+        p.setBrush(QColor(0x2f, 0x6d, 0xb5));
+        p.drawPolygon(right, 4);
+    });
+}
 
 QString qPath(const std::filesystem::path& path) {
     return QDir::toNativeSeparators(QString::fromStdString(path.string()));
@@ -258,11 +293,11 @@ void MainWindow::createMenus() {
     results->setIcon(icon(QStyle::SP_FileDialogListView));
     connect(results, &QAction::triggered, this, [this] { GroupBox_rezult_rash->show(); });
     QAction* scheme = addItem(show, "N_Shema_ust", QStringLiteral("  Схему установки"));
-    scheme->setIcon(icon(QStyle::SP_DirOpenIcon));
+    scheme->setIcon(icon(QStyle::SP_DialogOpenButton));
     connect(scheme, &QAction::triggered, this, &MainWindow::N_Shema_ustClick);
     N_Okno_obhod_rash =
         addItem(show, "N_Okno_obhod_rash", QStringLiteral("  Окно дополнительных расчётов"));
-    N_Okno_obhod_rash->setIcon(icon(QStyle::SP_ComputerIcon));
+    N_Okno_obhod_rash->setIcon(calculatorPicture());
     connect(N_Okno_obhod_rash, &QAction::triggered, this,
             [this] { showWindow(attachedWindows_[WindowCommand::Supplementary]); });
     QAction* notes = addItem(show, "N_Primech", QStringLiteral("  Окно примечаний"));
@@ -281,8 +316,15 @@ void MainWindow::createMenus() {
             &QAction::triggered, this, [this] { Panel_Shema->hide(); });
     connect(addItem(hide, "N_Skryt_okno_primeh", QStringLiteral("Окно примечаний")),
             &QAction::triggered, this, [this] { Memo_Primech->hide(); });
+    // The style's minimise glyph is a small raster of 100 % only: drawn instead, it stays
+    // sharp and full-sized on a scaled screen.
+    const QIcon hidePicture = drawnIcon(16, [](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x1f, 0x5a, 0xa6));
+        p.drawRect(QRectF(3, 10, 10, 3));
+    });
     for (QAction* item : hide->actions())
-        item->setIcon(icon(QStyle::SP_TitleBarMinButton));
+        item->setIcon(hidePicture);
 
     QMenu* save = menuBar()->addMenu(QStringLiteral("Сохранения"));
     save->menuAction()->setObjectName(QStringLiteral("N3"));
@@ -314,12 +356,14 @@ void MainWindow::createMenus() {
             &QAction::triggered, this, &MainWindow::N_vykl_animaciuClick);
     PopupMenu1->addSeparator();
     const std::pair<const char*, QStyle::StandardPixmap> pictures[] = {
-        {"N_vid_sverhu", QStyle::SP_ArrowDown},    {"N_vid_sboku", QStyle::SP_ArrowRight},
-        {"N_vid_3D", QStyle::SP_DesktopIcon},      {"N_vkl_animaciu", QStyle::SP_MediaPlay},
+        {"N_vid_sverhu", QStyle::SP_ArrowDown},
+        {"N_vid_sboku", QStyle::SP_ArrowRight},
+        {"N_vkl_animaciu", QStyle::SP_MediaPlay},
         {"N_vykl_animaciu", QStyle::SP_MediaStop},
     };
     for (const auto& [name, picture] : pictures)
         PopupMenu1->findChild<QAction*>(QString::fromUtf8(name))->setIcon(icon(picture));
+    PopupMenu1->findChild<QAction*>(QStringLiteral("N_vid_3D"))->setIcon(cubePicture());
 
     updateWindowCommands();
 }

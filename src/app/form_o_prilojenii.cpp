@@ -2,6 +2,7 @@
 #include "form_o_prilojenii.h"
 
 #include "application.h"
+#include "svg_picture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -49,11 +50,9 @@ AboutWindow::AboutWindow(QWidget* parent)
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
-    auto* picture = new QLabel(this);
+    auto* picture = new SvgPicture(QStringLiteral(":/cardan/app/about.svg"), this);
     picture->setObjectName(QStringLiteral("Image1"));
     picture->setGeometry(280, 8, 41, 41);
-    picture->setScaledContents(true);
-    picture->setPixmap(QPixmap(QStringLiteral(":/cardan/app/about.svg")));
 
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setGeometry(8, 56, 629, 566);

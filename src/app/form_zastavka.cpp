@@ -4,6 +4,7 @@
 
 #include "application.h"
 #include "form_glavn.h"
+#include "svg_picture.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -24,11 +25,9 @@ SplashWindow::SplashWindow(QWidget* parent)
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
-    auto* picture = new QLabel(this);
+    auto* picture = new SvgPicture(QStringLiteral(":/cardan/app/splash.svg"), this);
     picture->setObjectName(QStringLiteral("Image1"));
     picture->setGeometry(rect());
-    picture->setScaledContents(true);
-    picture->setPixmap(QPixmap(QStringLiteral(":/cardan/app/splash.svg")));
 
     auto* name = new QLabel(QStringLiteral("Расчёты подбора карданного вала v.18.0"), this);
     name->setObjectName(QStringLiteral("Label1"));

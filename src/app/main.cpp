@@ -3,6 +3,7 @@
 #include "view3d/scene_view.h"
 
 int main(int argc, char** argv) {
+    cardan::enableHighDpiScaling();
     cardan::view3d::SceneView::setDefaultSurfaceFormat();
     cardan::GuardedApplication application(argc, argv);
     cardan::startUp();

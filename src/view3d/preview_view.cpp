@@ -172,6 +172,12 @@ class PreviewDrawing {
 
     vtkRenderer* renderer() const { return renderer_; }
 
+    // The axes keep their width in logical pixels: twice the device pixels at 200 %.
+    void setPixelRatio(double devicePixelsPerPixel) {
+        if (devicePixelsPerPixel > 0 && std::isfinite(devicePixelsPerPixel))
+            axes_->GetProperty()->SetLineWidth(float(kAxisLineWidth * devicePixelsPerPixel));
+    }
+
     void update() {
         // The group turns about its own up axis, which is the vertical of the view.
         groupTurn_->Identity();
@@ -315,8 +321,10 @@ void PreviewView::refresh() {
     d->renderPending = true;
     QTimer::singleShot(0, this, [this] {
         d->renderPending = false;
-        if (isVisible())
+        if (isVisible()) {
+            d->drawing.setPixelRatio(d->widget->effectiveDevicePixelRatio());
             d->window->Render();
+        }
     });
 }
 
@@ -327,6 +335,7 @@ int PreviewView::renderCount() const {
 QImage PreviewView::renderToImage() {
     if (isVisible() && d->widget->isVisible()) {
         d->renderPending = false;
+        d->drawing.setPixelRatio(d->widget->effectiveDevicePixelRatio());
         d->window->Render();
         return d->widget->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
     }
@@ -349,6 +358,10 @@ double PreviewView::cameraDistance() const {
 }
 
 bool PreviewView::eventFilter(QObject* watched, QEvent* event) {
+    // VTK renders a resized preview on its own, at the device resolution of its screen.
+    if (watched == d->widget &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::ScreenChangeInternal))
+        d->drawing.setPixelRatio(d->widget->effectiveDevicePixelRatio());
     if (watched == d->widget && event->type() == QEvent::Wheel) {
         wheel(static_cast<QWheelEvent*>(event)->angleDelta().y());
         event->accept(); // the window behind the preview has no use for it

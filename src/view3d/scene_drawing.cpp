@@ -4,6 +4,7 @@
 // animation step costs a few matrices, not new geometry.
 #include "scene_drawing.h"
 
+#include <cmath>
 #include <vector>
 #include <vtkActor.h>
 #include <vtkAppendPolyData.h>
@@ -193,7 +194,9 @@ SceneDrawing::SceneDrawing(const Scene& scene, const Camera& camera, const MeshS
     actors_->beforeRender->SetClientData(this);
     actors_->beforeRender->SetCallback([](vtkObject* caller, unsigned long, void* self, void*) {
         const int* size = static_cast<vtkRenderer*>(caller)->GetSize();
-        static_cast<SceneDrawing*>(self)->update(size[0], size[1]);
+        auto* drawing = static_cast<SceneDrawing*>(self);
+        drawing->update(int(std::lround(size[0] / drawing->pixelRatio_)),
+                        int(std::lround(size[1] / drawing->pixelRatio_)));
     });
     renderer->AddObserver(vtkCommand::StartEvent, actors_->beforeRender);
     update(1, 1);
@@ -201,6 +204,11 @@ SceneDrawing::SceneDrawing(const Scene& scene, const Camera& camera, const MeshS
 
 SceneDrawing::~SceneDrawing() {
     actors_->renderer->RemoveObserver(actors_->beforeRender);
+}
+
+void SceneDrawing::setPixelRatio(double devicePixelsPerPixel) {
+    if (devicePixelsPerPixel > 0 && std::isfinite(devicePixelsPerPixel))
+        pixelRatio_ = devicePixelsPerPixel;
 }
 
 vtkRenderer* SceneDrawing::renderer() const {

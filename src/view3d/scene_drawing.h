@@ -31,8 +31,14 @@ class SceneDrawing {
     // Add it to a render window to draw the scene there.
     vtkRenderer* renderer() const;
 
-    // Actors and camera as the scene and camera stand, for a view of this many pixels.
-    // Runs by itself at the start of every render; only matrices and settings change.
+    // Device pixels per logical pixel of the window the drawing shows in (2 on a screen
+    // scaled to 200 %). The view's angle per pixel is fixed in logical pixels, so the scene,
+    // its axis letters included, shows at the same size on every screen, only sharper.
+    void setPixelRatio(double devicePixelsPerPixel);
+
+    // Actors and camera as the scene and camera stand, for a view of this many logical
+    // pixels. Runs by itself at the start of every render (the renderer's size in device
+    // pixels divided by the pixel ratio); only matrices and settings change.
     void update(int widthPx, int heightPx);
 
   private:
@@ -41,6 +47,7 @@ class SceneDrawing {
     const Camera& camera_;
     const MeshSet& meshes_;
     std::unique_ptr<Actors> actors_;
+    double pixelRatio_ = 1;
 };
 
 } // namespace cardan::view3d

@@ -66,6 +66,7 @@ struct SceneView::Private {
     // VTK then has the widget repaint.
     void renderNow() {
         renderPending = false;
+        drawing.setPixelRatio(widget->effectiveDevicePixelRatio());
         window->Render();
     }
 };
@@ -170,6 +171,12 @@ bool SceneView::eventFilter(QObject* watched, QEvent* event) {
         wheel(static_cast<QWheelEvent*>(event)->angleDelta().y());
         event->accept(); // or Qt passes it on to the parents, which may zoom as well
         return true;
+    case QEvent::Resize:
+    case QEvent::ScreenChangeInternal:
+        // VTK renders a resized view on its own, at the device resolution of the screen
+        // the window is on now.
+        d->drawing.setPixelRatio(d->widget->effectiveDevicePixelRatio());
+        return QWidget::eventFilter(watched, event);
     default:
         return QWidget::eventFilter(watched, event);
     }

@@ -1,10 +1,11 @@
 // Navigator bar over a dataset: the buttons, their enabled state and their actions.
 #include "catalogue/widgets/dataset_navigator.h"
 
+#include "widgets/drawn_icon.h"
+
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPixmap>
 #include <QToolButton>
 
 namespace cardan::catalogue {
@@ -33,18 +34,14 @@ constexpr std::array<ButtonLook, DatasetNavigator::kButtonCount> kLooks{{
 // "To the first" and "to the last": a triangle against a bar, white as the other glyphs on
 // the theme's blue buttons.
 QIcon edgeArrow(bool toFirst) {
-    const QColor colour(Qt::white);
-    QPixmap picture(16, 16);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colour);
-    const qreal bar = toFirst ? 3 : 11, tip = toFirst ? 5 : 11, base = toFirst ? 12 : 4;
-    painter.drawRect(QRectF(bar, 3, 2, 10));
-    const QPointF triangle[] = {{tip, 8}, {base, 3}, {base, 13}};
-    painter.drawPolygon(triangle, 3);
-    return QIcon(picture);
+    return drawnIcon(16, [toFirst](QPainter& painter) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(Qt::white));
+        const qreal bar = toFirst ? 3 : 11, tip = toFirst ? 5 : 11, base = toFirst ? 12 : 4;
+        painter.drawRect(QRectF(bar, 3, 2, 10));
+        const QPointF triangle[] = {{tip, 8}, {base, 3}, {base, 13}};
+        painter.drawPolygon(triangle, 3);
+    });
 }
 
 } // namespace

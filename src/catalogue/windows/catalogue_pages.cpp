@@ -4,10 +4,10 @@
 #include "catalogue/component_entry.h"
 #include "catalogue/paths.h"
 #include "widgets/dialogs.h"
+#include "widgets/drawn_icon.h"
 
 #include <QBoxLayout>
 #include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -16,14 +16,11 @@ namespace cardan {
 namespace {
 
 QIcon deletePicture() {
-    QPixmap picture(16, 16);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0xc0, 0x20, 0x20), 2.4, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(QPointF(3.5, 3.5), QPointF(12.5, 12.5));
-    painter.drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
-    return QIcon(picture);
+    return drawnIcon(16, [](QPainter& painter) {
+        painter.setPen(QPen(QColor(0xc0, 0x20, 0x20), 2.4, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(3.5, 3.5), QPointF(12.5, 12.5));
+        painter.drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
+    });
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "shaft_search/list_file.h"
 #include "shaft_search/transfer.h"
 #include "widgets/dialogs.h"
+#include "widgets/drawn_icon.h"
 #include "widgets/numeric_field.h"
 #include "widgets/radio_group.h"
 #include "widgets/speed_button.h"
@@ -26,7 +27,6 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -104,25 +104,33 @@ NumericField* makeWholeField(const char* objectName, QWidget* parent) {
 
 // The small pictures of the editing group's buttons: a green plus and a red cross.
 QIcon plusPicture() {
-    QPixmap picture(16, 16);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0x20, 0x90, 0x30), 2.6, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(QPointF(8, 2.5), QPointF(8, 13.5));
-    painter.drawLine(QPointF(2.5, 8), QPointF(13.5, 8));
-    return QIcon(picture);
+    return drawnIcon(16, [](QPainter& painter) {
+        painter.setPen(QPen(QColor(0x20, 0x90, 0x30), 2.6, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(8, 2.5), QPointF(8, 13.5));
+        painter.drawLine(QPointF(2.5, 8), QPointF(13.5, 8));
+    });
+}
+
+// Searching anew: a round arrow. Drawn, as the style's picture is a raster too small for a
+// scaled screen.
+QIcon reloadPicture() {
+    return drawnIcon(16, [](QPainter& painter) {
+        const QColor blue(0x1f, 0x5a, 0xa6);
+        painter.setPen(QPen(blue, 2, Qt::SolidLine, Qt::FlatCap));
+        painter.drawArc(QRectF(2.5, 2.5, 11, 11), 100 * 16, 290 * 16);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(blue);
+        const QPointF head[] = {{7.5, 0}, {12, 3}, {7.5, 6}};
+        painter.drawPolygon(head, 3);
+    });
 }
 
 QIcon crossPicture() {
-    QPixmap picture(16, 16);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0xc0, 0x20, 0x20), 2.4, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(QPointF(3.5, 3.5), QPointF(12.5, 12.5));
-    painter.drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
-    return QIcon(picture);
+    return drawnIcon(16, [](QPainter& painter) {
+        painter.setPen(QPen(QColor(0xc0, 0x20, 0x20), 2.4, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(3.5, 3.5), QPointF(12.5, 12.5));
+        painter.drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
+    });
 }
 
 QPushButton* makeIconButton(const QIcon& icon, const char* objectName, const QString& hint,
@@ -218,7 +226,7 @@ void ShaftSearchWindow::createFilterGroup() {
     // A click on an item filters, even on the item already chosen; choosing in code does not.
     connect(buttons, &QButtonGroup::idClicked, this, [this] { RadioGroup_filtr_kardClick(); });
 
-    SpeedButton_Refreh = makeIconButton(style()->standardIcon(QStyle::SP_BrowserReload),
+    SpeedButton_Refreh = makeIconButton(reloadPicture(),
                                         "SpeedButton_Refreh", QStringLiteral("Переискать"), this);
     SpeedButton_Refreh->setGeometry(671, 14, 48, 48);
     SpeedButton_Refreh->setIconSize(QSize(28, 28));

@@ -7,6 +7,7 @@
 #include "scheme_windows.h"
 #include "supplementary/report/critical_speed_report.h"
 #include "widgets/dialogs.h"
+#include "widgets/drawn_icon.h"
 #include "widgets/numeric_field.h"
 #include "widgets/window_frame.h"
 
@@ -16,7 +17,6 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QIconEngine>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -104,33 +104,9 @@ class TabWidget : public QTabWidget {
     }
 };
 
-// A button picture painted at whatever size the button asks for.
-class DrawnIcon : public QIconEngine {
-  public:
-    explicit DrawnIcon(std::function<void(QPainter&, const QRectF&)> draw)
-        : draw_(std::move(draw)) {}
-    void paint(QPainter* p, const QRect& rect, QIcon::Mode, QIcon::State) override {
-        p->save();
-        p->setRenderHint(QPainter::Antialiasing);
-        draw_(*p, rect);
-        p->restore();
-    }
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        QPixmap picture(size);
-        picture.fill(Qt::transparent);
-        QPainter p(&picture);
-        paint(&p, QRect(QPoint(0, 0), size), mode, state);
-        return picture;
-    }
-    QIconEngine* clone() const override { return new DrawnIcon(draw_); }
-
-  private:
-    std::function<void(QPainter&, const QRectF&)> draw_;
-};
-
 // The recalculation buttons of the imbalance tab: an arrow down to an equals sign.
 QIcon recalculationPicture() {
-    return QIcon(new DrawnIcon([](QPainter& p, const QRectF& r) {
+    return drawnIcon([](QPainter& p, const QRectF& r) {
         const double u = std::min(r.width(), r.height()) / 24;
         p.translate(r.center() - QPointF(12 * u, 12 * u));
         p.setPen(QPen(Qt::white, 2.4 * u, Qt::SolidLine, Qt::RoundCap));
@@ -142,12 +118,12 @@ QIcon recalculationPicture() {
         p.setPen(QPen(Qt::white, 2.4 * u, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(5 * u, 18.5 * u), QPointF(19 * u, 18.5 * u));
         p.drawLine(QPointF(5 * u, 22 * u), QPointF(19 * u, 22 * u));
-    }));
+    });
 }
 
 // The report button: a page with a large W.
 QIcon reportPicture() {
-    return QIcon(new DrawnIcon([](QPainter& p, const QRectF& r) {
+    return drawnIcon([](QPainter& p, const QRectF& r) {
         const double u = std::min(r.width(), r.height()) / 24;
         p.translate(r.center() - QPointF(12 * u, 12 * u));
         p.setPen(QPen(QColor(20, 45, 110), 1.2 * u));
@@ -160,7 +136,7 @@ QIcon reportPicture() {
         p.drawPolyline(
             QPolygonF({QPointF(6.5 * u, 8 * u), QPointF(9 * u, 19 * u), QPointF(12 * u, 11 * u),
                        QPointF(15 * u, 19 * u), QPointF(17.5 * u, 8 * u)}));
-    }));
+    });
 }
 
 // A button of the window: the hand cursor, its hint shown, and no focus taken, so that a

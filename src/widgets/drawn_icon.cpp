@@ -1,0 +1,57 @@
+// The icon engine behind the drawn pictures: every size is painted, none is scaled from
+// another.
+#include "drawn_icon.h"
+
+#include <QIconEngine>
+#include <QPainter>
+#include <QPixmap>
+#include <algorithm>
+
+namespace cardan {
+
+namespace {
+
+class DrawnIconEngine : public QIconEngine {
+  public:
+    explicit DrawnIconEngine(std::function<void(QPainter&, const QRectF&)> draw)
+        : draw_(std::move(draw)) {}
+
+    void paint(QPainter* p, const QRect& rect, QIcon::Mode, QIcon::State) override {
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        draw_(*p, rect);
+        p->restore();
+    }
+
+    // Qt asks for the size in device pixels (the logical size times the ratio) and marks
+    // the pixmap's ratio itself.
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        QPixmap picture(size);
+        picture.fill(Qt::transparent);
+        QPainter p(&picture);
+        paint(&p, QRect(QPoint(0, 0), size), mode, state);
+        return picture;
+    }
+
+    QIconEngine* clone() const override { return new DrawnIconEngine(draw_); }
+
+  private:
+    std::function<void(QPainter&, const QRectF&)> draw_;
+};
+
+} // namespace
+
+QIcon drawnIcon(std::function<void(QPainter&, const QRectF& area)> draw) {
+    return QIcon(new DrawnIconEngine(std::move(draw)));
+}
+
+QIcon drawnIcon(double designSide, std::function<void(QPainter&)> draw) {
+    return drawnIcon([designSide, draw = std::move(draw)](QPainter& p, const QRectF& area) {
+        const double scale = std::min(area.width(), area.height()) / designSide;
+        p.translate(area.center() - QPointF(designSide, designSide) * scale / 2);
+        p.scale(scale, scale);
+        draw(p);
+    });
+}
+
+} // namespace cardan
