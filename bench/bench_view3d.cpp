@@ -62,15 +62,18 @@ void writeBigStl(const std::filesystem::path& file) {
         }
 }
 
-double bestMs(const std::function<void()>& run) {
-    double best = std::numeric_limits<double>::max();
-    for (int round = 0; round < 3; ++round) {
-        const auto start = std::chrono::steady_clock::now();
-        run();
-        best = std::min(best, std::chrono::duration<double, std::milli>(
-                                  std::chrono::steady_clock::now() - start)
-                                  .count());
-    }
+// Best of three rounds of each, the rounds taken in turn, so that a spell of load on the
+// machine falls on all of them alike rather than on one.
+std::vector<double> bestMsTakenInTurn(const std::vector<std::function<void()>>& runs) {
+    std::vector<double> best(runs.size(), std::numeric_limits<double>::max());
+    for (int round = 0; round < 3; ++round)
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            runs[i]();
+            best[i] = std::min(best[i], std::chrono::duration<double, std::milli>(
+                                            std::chrono::steady_clock::now() - start)
+                                            .count());
+        }
     return best;
 }
 
@@ -203,24 +206,25 @@ int main(int argc, char** argv) {
     }
 
     // 2. Reading the same file: its bytes alone, the own reader, VTK's merging reader.
-    const double bytesMs = bestMs([&] {
+    auto bytes = [&] {
         std::ifstream in(file, std::ios::binary);
         std::vector<char> bytes(std::filesystem::file_size(file));
         in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    });
-    std::size_t points = 0;
-    auto reading = [&](view3d::StlReader reader) {
+    };
+    std::size_t oursPoints = 0, points = 0;
+    auto reading = [&](view3d::StlReader reader, std::size_t& pointCount) {
         return [&, reader] {
             const auto geometry =
                 view3d::readStlGeometry(file, reader, view3d::GeometryLists::CountsOnly);
             if (!geometry.error.empty() || geometry.triangleCount != std::size_t(kTriangles))
                 std::fprintf(stderr, "unexpected reading: %s\n", geometry.error.c_str());
-            points = geometry.pointCount;
+            pointCount = geometry.pointCount;
         };
     };
-    const double oursMs = bestMs(reading(view3d::StlReader::Own));
-    const std::size_t oursPoints = points;
-    const double vtkMs = bestMs(reading(view3d::StlReader::VtkMerging));
+    const std::vector<double> ms = bestMsTakenInTurn(
+        {bytes, reading(view3d::StlReader::Own, oursPoints),
+         reading(view3d::StlReader::VtkMerging, points)});
+    const double bytesMs = ms[0], oursMs = ms[1], vtkMs = ms[2];
     std::printf("reading the %d-triangle binary STL (%.1f MB, in the page cache, best of 3): "
                 "its bytes %.1f ms; own reader %.1f ms (%zu points), %.2f x the bytes; VTK's "
                 "merging reader %.1f ms (%zu points), %.2f x the bytes; own reader %.1f x "

@@ -40,37 +40,52 @@ std::size_t slotsFor(std::size_t points) {
 } // namespace
 
 CornerTable::CornerTable(float* points, std::size_t expectedPoints)
-    : points_(points), slots_(slotsFor(expectedPoints), Slot{{0, 0, 0}, -1}),
-      mask_(slots_.size() - 1) {}
+    : points_(points), slots_(slotsFor(expectedPoints), -1), mask_(slots_.size() - 1) {}
+
+bool CornerTable::sameCorner(std::int32_t point, const std::uint32_t key[3]) const {
+    const float* p = points_ + 3 * std::size_t(point);
+    return keyOf(p[0]) == key[0] && keyOf(p[1]) == key[1] && keyOf(p[2]) == key[2];
+}
+
+void CornerTable::prefetch(const float corner[3]) const {
+#if defined(__GNUC__)
+    const std::uint32_t key[3] = {keyOf(corner[0]), keyOf(corner[1]), keyOf(corner[2])};
+    __builtin_prefetch(&slots_[hashOf(key) & mask_]);
+#else
+    (void)corner;
+#endif
+}
 
 std::int32_t CornerTable::insert(const float corner[3]) {
     const std::uint32_t key[3] = {keyOf(corner[0]), keyOf(corner[1]), keyOf(corner[2])};
     for (std::size_t at = hashOf(key) & mask_;; at = (at + 1) & mask_) {
-        Slot& slot = slots_[at];
-        if (slot.point < 0) {
-            slot = Slot{{key[0], key[1], key[2]}, count_};
+        const std::int32_t point = slots_[at];
+        if (point < 0) {
+            slots_[at] = count_;
             std::memcpy(points_ + 3 * std::size_t(count_), corner, 3 * sizeof(float));
-            const std::int32_t point = count_++;
+            const std::int32_t added = count_++;
             if (std::size_t(count_) > slots_.size() * 7 / 10)
                 grow();
-            return point;
+            return added;
         }
-        if (slot.key[0] == key[0] && slot.key[1] == key[1] && slot.key[2] == key[2])
-            return slot.point;
+        if (sameCorner(point, key))
+            return point;
     }
 }
 
 void CornerTable::grow() {
-    std::vector<Slot> old(slots_.size() * 2, Slot{{0, 0, 0}, -1});
+    std::vector<std::int32_t> old(slots_.size() * 2, -1);
     old.swap(slots_);
     mask_ = slots_.size() - 1;
-    for (const Slot& slot : old) {
-        if (slot.point < 0)
+    for (const std::int32_t point : old) {
+        if (point < 0)
             continue;
-        std::size_t at = hashOf(slot.key) & mask_;
-        while (slots_[at].point >= 0)
+        const float* p = points_ + 3 * std::size_t(point);
+        const std::uint32_t key[3] = {keyOf(p[0]), keyOf(p[1]), keyOf(p[2])};
+        std::size_t at = hashOf(key) & mask_;
+        while (slots_[at] >= 0)
             at = (at + 1) & mask_;
-        slots_[at] = slot;
+        slots_[at] = point;
     }
 }
 

@@ -19,19 +19,22 @@ class CornerTable {
     // The number of the point at this corner, a new one when no earlier corner had it.
     std::int32_t insert(const float corner[3]);
 
+    // Asks for the slot of a corner to be brought into the cache ahead of its insert: the
+    // table is larger than the cache, and a look-up that waits for memory costs more than
+    // the rest of a facet's reading.
+    void prefetch(const float corner[3]) const;
+
     std::int32_t pointCount() const { return count_; }
 
   private:
-    // The key is kept in the slot, so that a look-up touches one cache line, not two.
-    struct Slot {
-        std::uint32_t key[3];
-        std::int32_t point; // -1 while the slot is free
-    };
-
+    // A slot holds a point's number alone (-1 while free) and the key is read from the
+    // point itself: four bytes a slot rather than sixteen, because every page of fresh
+    // memory costs a fault, and on a virtual machine faults outweigh the extra look-up.
+    bool sameCorner(std::int32_t point, const std::uint32_t key[3]) const;
     void grow();
 
     float* points_;
-    std::vector<Slot> slots_;
+    std::vector<std::int32_t> slots_;
     std::size_t mask_ = 0;
     std::int32_t count_ = 0;
 };

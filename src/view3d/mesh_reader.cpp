@@ -51,6 +51,8 @@ constexpr std::uintmax_t kStlTriangleBytes = 50;
 constexpr std::size_t kTextProbeBytes = 4096;
 // Facets read at a time: a megabyte, large enough for the disk, small enough for the cache.
 constexpr std::uint32_t kFacetsPerBlock = 20000;
+// How far ahead the corners' slots are asked for: enough facets to cover a memory access.
+constexpr std::uint32_t kPrefetchFacets = 8;
 // Corner numbers and the cells' offsets are 32-bit.
 constexpr std::uint32_t kMostTriangles = 0x7FFFFFFF / 3;
 
@@ -216,6 +218,13 @@ MeshReading readBinaryStl(const std::filesystem::path& file, std::uint32_t count
         if (!in.read(block.data(), bytes) || in.gcount() != bytes) // shortened meanwhile
             return {nullptr, failure(file, "это не модель STL, или файл повреждён (обрезан)")};
         for (std::uint32_t f = 0; f < facets; ++f) {
+            if (f + kPrefetchFacets < facets) {
+                float ahead[9];
+                std::memcpy(ahead, block.data() + (f + kPrefetchFacets) * kStlTriangleBytes + 12,
+                            sizeof ahead);
+                for (int k = 0; k < 9; k += 3)
+                    table.prefetch(ahead + k);
+            }
             // Twelve floats: the normal (the view shades from the faces, so it is not read)
             // and the three corners; then two attribute bytes.
             float xyz[9];
