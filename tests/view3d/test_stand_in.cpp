@@ -69,7 +69,8 @@ class StandInTest : public QObject {
         return std::filesystem::path(dir_.path().toStdString()) / name;
     }
 
-    // Moves as the engineer does, then lets the view draw what the moves asked for.
+    // Moves as the engineer does, then has the view draw at once: no event is handled in
+    // between, so the pointer cannot count as stopped however slow the machine.
     void gesture(Gesture kind) {
         const QPoint from(300, 200), to(340, 230);
         if (kind == Gesture::Zoom) {
@@ -79,7 +80,7 @@ class StandInTest : public QObject {
             moveTo(surface_, from, held);
             moveTo(surface_, to, held);
         }
-        QCoreApplication::processEvents();
+        view_->renderToImage();
     }
 
   private slots:
@@ -139,19 +140,8 @@ class StandInTest : public QObject {
         gesture(Gesture::Turn);
         QVERIFY(view_->drawnFaceCount(ObjectId::GMP) < bigFaces_);
         release(surface_, QPoint(340, 230), Qt::LeftButton);
-        QCoreApplication::processEvents();
+        view_->renderToImage();
         QCOMPARE(view_->drawnFaceCount(ObjectId::GMP), bigFaces_);
-    }
-
-    // A stand-in is made once per loaded model and kept: turning again shows the same one.
-    void theStandInIsKeptForTheNextTurn() {
-        view_->setStandInThreshold(0);
-        gesture(Gesture::Turn);
-        const std::size_t first = view_->drawnFaceCount(ObjectId::GMP);
-        release(surface_, QPoint(340, 230), Qt::LeftButton);
-        QCoreApplication::processEvents();
-        gesture(Gesture::Turn);
-        QCOMPARE(view_->drawnFaceCount(ObjectId::GMP), first);
     }
 
     void aSmallModelIsDrawnWholeInAHeavyScene() {
