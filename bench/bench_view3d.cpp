@@ -96,9 +96,14 @@ void settle(QApplication& app) {
         app.processEvents();
 }
 
+struct Turning {
+    double firstMs;    // the first move, which also makes the stand-ins (once per model)
+    double msPerFrame; // every move after it
+};
+
 // Milliseconds a frame while the left button drags across the view, as an engineer turns
 // it: every move is one render.
-double turningMsPerFrame(QApplication& app, QWidget* surface, int frames) {
+Turning turning(QApplication& app, QWidget* surface, int frames) {
     auto drag = [&](int step) {
         const QPoint at(400 + 3 * (step % 200), 360);
         QMouseEvent move(QEvent::MouseMove, at, surface->mapToGlobal(at), Qt::NoButton,
@@ -106,18 +111,20 @@ double turningMsPerFrame(QApplication& app, QWidget* surface, int frames) {
         QCoreApplication::sendEvent(surface, &move);
         app.processEvents(); // runs the render the move asked for, then the repaint
     };
-    drag(0); // the first turn also makes the stand-ins, once per model
-    drag(1);
     QElapsedTimer clock;
     clock.start();
+    drag(0);
+    const double firstMs = clock.nsecsElapsed() / 1e6;
+    drag(1);
+    clock.restart();
     for (int i = 0; i < frames; ++i)
         drag(2 + i);
-    const double ms = clock.nsecsElapsed() / 1e6 / frames;
+    const Turning measured{firstMs, clock.nsecsElapsed() / 1e6 / frames};
     QMouseEvent up(QEvent::MouseButtonRelease, QPoint(400, 360), Qt::LeftButton, Qt::NoButton,
                    Qt::NoModifier);
     QCoreApplication::sendEvent(surface, &up);
     app.processEvents();
-    return ms;
+    return measured;
 }
 
 double animationMsPerFrame(QApplication& app, Scene& scene, view3d::SceneView& view) {
@@ -165,7 +172,8 @@ int main(int argc, char** argv) {
 
         const std::size_t threshold = view3d::ViewSettings{}.standInAboveFaces;
         view.setStandInThreshold(threshold);
-        const double standInMs = turningMsPerFrame(app, surface, 60);
+        const Turning withStandIn = turning(app, surface, 60);
+        const double standInMs = withStandIn.msPerFrame;
         const std::size_t standInFaces = [&] {
             QMouseEvent move(QEvent::MouseMove, QPoint(500, 300), Qt::NoButton, Qt::LeftButton,
                              Qt::NoModifier);
@@ -187,7 +195,7 @@ int main(int argc, char** argv) {
         const long framePeakKb = statusKb("VmHWM:");
 
         view.setStandInThreshold(std::numeric_limits<std::size_t>::max());
-        const double wholeMs = turningMsPerFrame(app, surface, 20);
+        const double wholeMs = turning(app, surface, 20).msPerFrame;
 
         auto mb = [](long kb) { return kb / 1024.0; };
         std::printf("memory with the %d-triangle model loaded, shown and turned: peak %.0f MB "
@@ -200,9 +208,10 @@ int main(int argc, char** argv) {
                     mb(framePeakKb - shownKb));
         std::printf("turning the view with it shown at 1280x720: with the stand-in (%zu faces, "
                     "scene over %zu) %.1f frames per second (%.1f ms a frame); whole model "
-                    "%.1f frames per second (%.1f ms a frame); ratio %.1f\n",
+                    "%.1f frames per second (%.1f ms a frame); ratio %.1f; the first move, "
+                    "which makes the stand-in: %.0f ms\n",
                     standInFaces, threshold, 1000 / standInMs, standInMs, 1000 / wholeMs,
-                    wholeMs, wholeMs / standInMs);
+                    wholeMs, wholeMs / standInMs, withStandIn.firstMs);
     }
 
     // 2. Reading the same file: its bytes alone, the own reader, VTK's merging reader.
