@@ -18,8 +18,9 @@ namespace cardan::view3d {
 inline constexpr std::string_view kViewSettingsFile = "Settings/view3d.ini";
 
 struct ViewSettings {
-    // Software OpenGL still turns a scene this large at about 20 frames a second at
-    // 1280×720; a graphics card would take ten times more, but the program is used on both.
+    // Software OpenGL turns a million faces at 1280×720 at about ten frames a second at
+    // best; under a third of that keeps up with the hand. A graphics card would take far
+    // more, and an engineer who has one may raise the number.
     std::size_t standInAboveFaces = 300000;
 };
 
