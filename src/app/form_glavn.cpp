@@ -11,6 +11,7 @@
 #include "layout/search_bounds.h"
 #include "screen_picture.h"
 #include "view3d/scene_view.h"
+#include "view3d/view_settings.h"
 #include "widgets/dialogs.h"
 #include "widgets/drawn_icon.h"
 #include "widgets/numeric_field.h"
@@ -257,6 +258,7 @@ void MainWindow::createSceneView() {
     // Hidden until connected; it fills the client area under the panels.
     GLSceneViewer1 = new view3d::SceneView(scene_, camera_, clientArea_);
     GLSceneViewer1->setObjectName(QStringLiteral("GLSceneViewer1"));
+    GLSceneViewer1->setStandInThreshold(view3d::readViewSettings(programDir_).standInAboveFaces);
     GLSceneViewer1->hide();
 }
 

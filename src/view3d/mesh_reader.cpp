@@ -4,11 +4,14 @@
 // soundness are settled here first and VTK only reads what is known to be well formed.
 #include "mesh_reader.h"
 
+#include "corner_table.h"
+#include "model_geometry.h"
 #include "vrml_check.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryFile>
+#include <QtGlobal>
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -23,6 +26,7 @@
 #include <vtkAlgorithm.h>
 #include <vtkAppendPolyData.h>
 #include <vtkCellArray.h>
+#include <vtkFloatArray.h>
 #include <vtkLogger.h>
 #include <vtkMapper.h>
 #include <vtkMatrix4x4.h>
@@ -33,6 +37,7 @@
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
 #include <vtkSTLReader.h>
+#include <vtkTypeInt32Array.h>
 #include <vtkVRMLImporter.h>
 
 namespace cardan::view3d {
@@ -44,6 +49,12 @@ constexpr std::uintmax_t kStlHeaderBytes = 84;
 constexpr std::uintmax_t kStlTriangleBytes = 50;
 // How much of an ASCII STL is looked at to tell it from a binary one, as VTK does.
 constexpr std::size_t kTextProbeBytes = 4096;
+// Facets read at a time: a megabyte, large enough for the disk, small enough for the cache.
+constexpr std::uint32_t kFacetsPerBlock = 20000;
+// How far ahead the corners' slots are asked for: enough facets to cover a memory access.
+constexpr std::uint32_t kPrefetchFacets = 8;
+// Corner numbers and the cells' offsets are 32-bit.
+constexpr std::uint32_t kMostTriangles = 0x7FFFFFFF / 3;
 
 constexpr std::string_view kVrmlHeader = "#VRML";
 
@@ -163,6 +174,116 @@ std::optional<std::string> meshProblem(vtkPolyData* mesh) {
     return std::nullopt;
 }
 
+// The file's floats are copied as they lie: little-endian, as the format has them.
+static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "binary STL is read on little-endian machines");
+
+bool isFinite(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return (bits & 0x7F800000u) != 0x7F800000u; // an exponent of all ones is Inf or NaN
+}
+
+// A binary STL read by the program itself. VTK's reader takes each facet through a file
+// call and merges corners through a point locator afterwards, which is several times
+// slower than the disk; here the facets come in large blocks (never the whole file at
+// once, so a model costs its drawn arrays, not a copy of its file besides), the corners
+// are merged through a hash table on the way, and points and triangles go straight into
+// the arrays VTK draws from, with 32-bit point numbers. The result is what VTK's merging
+// reader makes of the same file: the same points in the same order, the same triangles,
+// a facet whose corners merge into fewer than three points dropped.
+MeshReading readBinaryStl(const std::filesystem::path& file, std::uint32_t count) {
+    if (count > kMostTriangles)
+        return {nullptr, failure(file, "не хватает памяти")};
+    std::ifstream in(file, std::ios::binary);
+    if (!in || !in.seekg(kStlHeaderBytes))
+        return {nullptr, failure(file, "файл не открывается (нет доступа)")};
+
+    // Room for the worst case, every corner a point of its own; the pages never written
+    // are never taken from the system, and the rest is given back at the end.
+    auto points = vtkSmartPointer<vtkFloatArray>::New();
+    points->SetNumberOfComponents(3);
+    points->SetNumberOfTuples(3 * vtkIdType(count));
+    auto corners = vtkSmartPointer<vtkTypeInt32Array>::New();
+    corners->SetNumberOfValues(3 * vtkIdType(count));
+    if (count > 0 && (points->GetNumberOfTuples() != 3 * vtkIdType(count) ||
+                      corners->GetNumberOfValues() != 3 * vtkIdType(count)))
+        return {nullptr, failure(file, "не хватает памяти")}; // VTK does not throw for it
+    std::int32_t* corner = corners->GetPointer(0);
+    CornerTable table(points->GetPointer(0), count / 2 + 1); // a closed mesh: half as many
+
+    std::vector<char> block(kFacetsPerBlock * kStlTriangleBytes);
+    for (std::uint32_t done = 0; done < count;) {
+        const std::uint32_t facets = std::min<std::uint32_t>(kFacetsPerBlock, count - done);
+        const auto bytes = static_cast<std::streamsize>(facets * kStlTriangleBytes);
+        if (!in.read(block.data(), bytes) || in.gcount() != bytes) // shortened meanwhile
+            return {nullptr, failure(file, "это не модель STL, или файл повреждён (обрезан)")};
+        for (std::uint32_t f = 0; f < facets; ++f) {
+            if (f + kPrefetchFacets < facets) {
+                float ahead[9];
+                std::memcpy(ahead, block.data() + (f + kPrefetchFacets) * kStlTriangleBytes + 12,
+                            sizeof ahead);
+                for (int k = 0; k < 9; k += 3)
+                    table.prefetch(ahead + k);
+            }
+            // Twelve floats: the normal (the view shades from the faces, so it is not read)
+            // and the three corners; then two attribute bytes.
+            float xyz[9];
+            std::memcpy(xyz, block.data() + f * kStlTriangleBytes + 12, sizeof xyz);
+            for (float v : xyz)
+                if (!isFinite(v))
+                    return {nullptr,
+                            failure(file, "в модели есть нечисловые или слишком большие координаты")};
+            const std::int32_t a = table.insert(xyz);
+            const std::int32_t b = table.insert(xyz + 3);
+            const std::int32_t c = table.insert(xyz + 6);
+            if (a != b && a != c && b != c) {
+                corner[0] = a;
+                corner[1] = b;
+                corner[2] = c;
+                corner += 3;
+            }
+        }
+        done += facets;
+    }
+
+    const vtkIdType triangles = (corner - corners->GetPointer(0)) / 3;
+    if (triangles == 0)
+        return {nullptr, failure(file, "в модели нет ни одной грани")};
+    points->SetNumberOfTuples(table.pointCount());
+    points->Squeeze();
+    corners->SetNumberOfValues(3 * triangles);
+    corners->Squeeze();
+    auto offsets = vtkSmartPointer<vtkTypeInt32Array>::New();
+    offsets->SetNumberOfValues(triangles + 1);
+    for (vtkIdType i = 0; i <= triangles; ++i)
+        offsets->SetValue(i, static_cast<std::int32_t>(3 * i));
+
+    auto cells = vtkSmartPointer<vtkCellArray>::New();
+    cells->SetData(offsets, corners);
+    auto vertices = vtkSmartPointer<vtkPoints>::New();
+    vertices->SetData(points);
+    auto mesh = vtkSmartPointer<vtkPolyData>::New();
+    mesh->SetPoints(vertices);
+    mesh->SetPolys(cells);
+    return {mesh, {}};
+}
+
+// VTK's reader, merging shared corners through its point locator: the ASCII files' reader,
+// and the peer the own binary reader is checked against.
+vtkSmartPointer<vtkPolyData> readWithVtk(const std::filesystem::path& file, bool& failed) {
+    vtkNew<vtkSTLReader> reader;
+    reader->SetFileName(file.string().c_str());
+    reader->MergingOn();
+    {
+        ScopedErrorCapture capture;
+        reader->Update();
+        failed = capture.sawError();
+    }
+    auto mesh = vtkSmartPointer<vtkPolyData>::New();
+    mesh->ShallowCopy(reader->GetOutput());
+    return mesh;
+}
+
 MeshReading readStl(const std::filesystem::path& file, std::uintmax_t size) {
     std::string head;
     if (auto error = readPrefix(file, kTextProbeBytes, head))
@@ -172,29 +293,18 @@ MeshReading readStl(const std::filesystem::path& file, std::uintmax_t size) {
         size >= kStlHeaderBytes && (size - kStlHeaderBytes) % kStlTriangleBytes == 0;
     const bool binary = sizeFitsBinary && head.size() >= kStlHeaderBytes &&
                         littleEndian32(head, 80) == (size - kStlHeaderBytes) / kStlTriangleBytes;
-    if (!binary) {
-        if (startsWithWord(head, kVrmlHeader))
-            return {nullptr, failure(file, "файл содержит модель VRML, а не STL")};
-        // Many binary files also begin with "solid" in their header; only a text is ASCII.
-        if (!startsWithWord(head, "solid") || !isText(head))
-            return {nullptr, failure(file, "это не модель STL, или файл повреждён (обрезан)")};
-    }
+    if (binary)
+        return readBinaryStl(file, littleEndian32(head, 80));
+    if (startsWithWord(head, kVrmlHeader))
+        return {nullptr, failure(file, "файл содержит модель VRML, а не STL")};
+    // Many binary files also begin with "solid" in their header; only a text is ASCII.
+    if (!startsWithWord(head, "solid") || !isText(head))
+        return {nullptr, failure(file, "это не модель STL, или файл повреждён (обрезан)")};
 
-    vtkNew<vtkSTLReader> reader;
-    reader->SetFileName(file.string().c_str());
-    // Corners shared by facets are merged (VTK's default): it doubles the reading time of a
-    // large model but keeps a sixth of the vertices, a quarter less memory and faster frames.
-    reader->MergingOn();
     bool failed = false;
-    {
-        ScopedErrorCapture capture;
-        reader->Update();
-        failed = capture.sawError();
-    }
+    auto mesh = readWithVtk(file, failed);
     if (failed)
         return {nullptr, failure(file, "файл STL повреждён или обрезан")};
-    auto mesh = vtkSmartPointer<vtkPolyData>::New();
-    mesh->ShallowCopy(reader->GetOutput());
     if (auto problem = meshProblem(mesh))
         return {nullptr, failure(file, *problem)};
     return {mesh, {}};
@@ -329,6 +439,45 @@ MeshReading readMeshFile(const std::filesystem::path& file) {
     if (ext == ".wrl")
         return readVrml(file);
     return {nullptr, failure(file, "такой формат не поддерживается, нужен файл .stl или .wrl")};
+}
+
+ModelGeometry readStlGeometry(const std::filesystem::path& file, StlReader reader,
+                              GeometryLists lists) {
+    ModelGeometry geometry;
+    vtkSmartPointer<vtkPolyData> mesh;
+    if (reader == StlReader::Own) {
+        MeshReading reading = readMeshFile(file);
+        geometry.error = reading.error;
+        mesh = reading.mesh;
+    } else {
+        bool failed = false;
+        mesh = readWithVtk(file, failed);
+        if (failed)
+            geometry.error = failure(file, "файл STL повреждён или обрезан");
+    }
+    if (!mesh || !geometry.error.empty())
+        return geometry;
+
+    geometry.pointCount = static_cast<std::size_t>(mesh->GetNumberOfPoints());
+    geometry.triangleCount = static_cast<std::size_t>(mesh->GetNumberOfPolys());
+    if (lists == GeometryLists::CountsOnly)
+        return geometry;
+    geometry.points.reserve(geometry.pointCount);
+    for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
+        double p[3];
+        mesh->GetPoint(i, p);
+        geometry.points.push_back({float(p[0]), float(p[1]), float(p[2])});
+    }
+    geometry.triangles.reserve(geometry.triangleCount);
+    const vtkIdType* ids = nullptr;
+    vtkIdType size = 0;
+    vtkCellArray* polys = mesh->GetPolys();
+    for (polys->InitTraversal(); polys->GetNextCell(size, ids);)
+        if (size == 3)
+            geometry.triangles.push_back({ids[0], ids[1], ids[2]});
+        else
+            geometry.error = "грань не треугольная"; // an STL holds triangles only
+    return geometry;
 }
 
 } // namespace cardan::view3d

@@ -123,7 +123,11 @@ struct SceneDrawing::Actors {
         vtkSmartPointer<vtkActor> actor = vtkSmartPointer<vtkActor>::New();
         vtkSmartPointer<vtkMatrix4x4> matrix = vtkSmartPointer<vtkMatrix4x4>::New();
         vtkSmartPointer<vtkPolyDataMapper> mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
-        vtkPolyData* shownMesh = nullptr;
+        // A mesh object's stand-in has a mapper of its own: each mapper keeps its geometry
+        // in the graphics buffers, so going from one to the other uploads nothing.
+        vtkSmartPointer<vtkPolyDataMapper> standInMapper;
+        vtkPolyData* shownFull = nullptr;
+        vtkPolyData* shownStandIn = nullptr;
     };
     struct Letter {
         ObjectId arrow;
@@ -154,6 +158,8 @@ SceneDrawing::SceneDrawing(const Scene& scene, const Camera& camera, const MeshS
         Actors::ObjectActor a;
         a.id = object.id();
         a.isMesh = object.kind() == ObjectKind::Mesh;
+        if (a.isMesh)
+            a.standInMapper = vtkSmartPointer<vtkPolyDataMapper>::New();
         a.actor->SetMapper(a.mapper);
         a.actor->SetUserMatrix(a.matrix);
         vtkProperty* look = a.actor->GetProperty();
@@ -215,15 +221,33 @@ vtkRenderer* SceneDrawing::renderer() const {
     return actors_->renderer;
 }
 
+long long SceneDrawing::drawnFaceCount(ObjectId object) const {
+    for (const Actors::ObjectActor& a : actors_->objects) {
+        if (a.id != object || !a.actor->GetVisibility())
+            continue;
+        auto* drawn = vtkPolyData::SafeDownCast(a.actor->GetMapper()->GetInputDataObject(0, 0));
+        return drawn ? drawn->GetNumberOfPolys() + drawn->GetNumberOfStrips() : 0;
+    }
+    return 0;
+}
+
 void SceneDrawing::update(int widthPx, int heightPx) {
     for (Actors::ObjectActor& a : actors_->objects) {
         if (a.isMesh) {
-            vtkPolyData* mesh = meshes_[static_cast<int>(a.id)];
-            if (mesh != a.shownMesh) {
-                a.mapper->SetInputData(mesh);
-                a.shownMesh = mesh;
-                a.actor->SetVisibility(mesh != nullptr);
+            const DrawnModel& model = meshes_[static_cast<int>(a.id)];
+            if (model.full != a.shownFull) {
+                a.mapper->SetInputData(model.full);
+                a.shownFull = model.full;
+                a.actor->SetVisibility(model.full != nullptr);
             }
+            if (model.standIn != a.shownStandIn) {
+                a.standInMapper->SetInputData(model.standIn);
+                a.shownStandIn = model.standIn;
+            }
+            vtkPolyDataMapper* mapper =
+                standIns_ && model.standIn ? a.standInMapper.Get() : a.mapper.Get();
+            if (a.actor->GetMapper() != mapper)
+                a.actor->SetMapper(mapper);
         }
         setMatrix(a.matrix, scene_.worldFrame(a.id));
     }

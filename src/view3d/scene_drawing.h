@@ -17,8 +17,16 @@ class vtkRenderer;
 
 namespace cardan::view3d {
 
-// The models loaded into the scene's mesh objects, by object; a null entry draws nothing.
-using MeshSet = std::array<vtkSmartPointer<vtkPolyData>, kObjectCount>;
+// A model loaded into a mesh object: the whole model, and the stand-in drawn for it while
+// the view turns (made at the first turn that needs it; null until then, and for a small
+// model, which is drawn whole).
+struct DrawnModel {
+    vtkSmartPointer<vtkPolyData> full;
+    vtkSmartPointer<vtkPolyData> standIn;
+};
+
+// The models loaded into the scene's mesh objects, by object; an empty entry draws nothing.
+using MeshSet = std::array<DrawnModel, kObjectCount>;
 
 class SceneDrawing {
   public:
@@ -41,11 +49,17 @@ class SceneDrawing {
     // pixels divided by the pixel ratio); only matrices and settings change.
     void update(int widthPx, int heightPx);
 
+    // Whether the models that have a stand-in are drawn as it, from the next render on.
+    void setStandIns(bool shown) { standIns_ = shown; }
+    // Faces of what the object's actor draws now: its model, its stand-in, or nothing.
+    long long drawnFaceCount(ObjectId object) const;
+
   private:
     struct Actors;
     const Scene& scene_;
     const Camera& camera_;
     const MeshSet& meshes_;
+    bool standIns_ = false;
     std::unique_ptr<Actors> actors_;
     double pixelRatio_ = 1;
 };

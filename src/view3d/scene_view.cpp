@@ -7,6 +7,8 @@
 #include "mesh_reader.h"
 #include "offscreen_picture.h"
 #include "scene_drawing.h"
+#include "stand_in.h"
+#include "view_settings.h"
 
 #include <QMouseEvent>
 #include <QSurfaceFormat>
@@ -48,6 +50,10 @@ QPoint pointerPosition(const QMouseEvent* event) {
 #endif
 }
 
+// The pointer counts as stopped when no move or wheel notch came for this long: longer than
+// the pauses between the moves of a steady hand, short enough to feel immediate.
+constexpr int kPointerSettleMs = 150;
+
 } // namespace
 
 struct SceneView::Private {
@@ -61,12 +67,38 @@ struct SceneView::Private {
     vtkNew<vtkGenericOpenGLRenderWindow> window;
     QVTKOpenGLNativeWidget* widget = nullptr;
     bool renderPending = false;
+    std::size_t standInThreshold = ViewSettings{}.standInAboveFaces;
+    bool pointerMoving = false; // turning, panning or zooming, until the pointer settles
+    QTimer pointerSettle;
+
+    std::size_t sceneFaces() const {
+        std::size_t faces = 0;
+        for (const DrawnModel& model : meshes)
+            if (model.full)
+                faces += static_cast<std::size_t>(model.full->GetNumberOfPolys() +
+                                                  model.full->GetNumberOfStrips());
+        return faces;
+    }
+
+    // Stand-ins for the big models, made the first time they are wanted and kept with the
+    // model until it is replaced.
+    void makeStandIns() {
+        for (DrawnModel& model : meshes)
+            if (model.full && !model.standIn &&
+                model.full->GetNumberOfPolys() + model.full->GetNumberOfStrips() >=
+                    kStandInFromFaces)
+                model.standIn = standInOf(model.full);
+    }
 
     // The widget only shows what VTK rendered last; a render must be asked of VTK, and
     // VTK then has the widget repaint.
     void renderNow() {
         renderPending = false;
         drawing.setPixelRatio(widget->effectiveDevicePixelRatio());
+        const bool simplified = pointerMoving && sceneFaces() > standInThreshold;
+        if (simplified)
+            makeStandIns();
+        drawing.setStandIns(simplified);
         window->Render();
     }
 };
@@ -90,6 +122,10 @@ SceneView::SceneView(Scene& scene, Camera& camera, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(d->widget);
 
+    d->pointerSettle.setSingleShot(true);
+    d->pointerSettle.setInterval(kPointerSettleMs);
+    connect(&d->pointerSettle, &QTimer::timeout, this, [this] { pointerStopped(); });
+
     scene.setMeshLoader(this);
 }
 
@@ -112,15 +148,37 @@ std::optional<std::string> SceneView::loadMesh(ObjectId object, const std::files
     }
     if (!reading.mesh)
         return reading.error;
-    d->meshes[static_cast<int>(object)] = reading.mesh;
+    d->meshes[static_cast<int>(object)] = DrawnModel{reading.mesh, nullptr};
     refresh();
     return std::nullopt;
 }
 
 std::size_t SceneView::meshFaceCount(ObjectId object) const {
-    vtkPolyData* mesh = d->meshes[static_cast<int>(object)];
+    vtkPolyData* mesh = d->meshes[static_cast<int>(object)].full;
     return mesh ? static_cast<std::size_t>(mesh->GetNumberOfPolys() + mesh->GetNumberOfStrips())
                 : 0;
+}
+
+std::size_t SceneView::drawnFaceCount(ObjectId object) const {
+    return static_cast<std::size_t>(d->drawing.drawnFaceCount(object));
+}
+
+void SceneView::setStandInThreshold(std::size_t faces) {
+    d->standInThreshold = faces;
+}
+
+void SceneView::pointerMoved() {
+    d->pointerMoving = true;
+    d->pointerSettle.start();
+    refresh();
+}
+
+void SceneView::pointerStopped() {
+    d->pointerSettle.stop();
+    if (!d->pointerMoving)
+        return;
+    d->pointerMoving = false;
+    refresh();
 }
 
 // Requests coming faster than the screen can follow (pointer moves, a timer and a
@@ -134,7 +192,7 @@ void SceneView::refresh() {
 
 void SceneView::wheel(int delta) {
     zoomByWheel(d->camera, delta);
-    refresh();
+    pointerMoved();
 }
 
 QImage SceneView::renderToImage() {
@@ -160,11 +218,13 @@ bool SceneView::eventFilter(QObject* watched, QEvent* event) {
         onPointerMove(d->pointer, d->camera, d->scene[ObjectId::Scena], at.x(), at.y(),
                       buttonsOf(move->buttons()));
         if (move->buttons() & (Qt::LeftButton | Qt::MiddleButton))
-            refresh();
+            pointerMoved();
         return true;
     }
-    case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
+        pointerStopped(); // the button let go: the whole models at once
+        return true;
+    case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
         return true; // a press alone does nothing; the context menu comes on its own event
     case QEvent::Wheel:

@@ -36,6 +36,15 @@ class SceneView : public QWidget, public MeshLoader {
 
     // Faces of the model loaded into a mesh object; 0 while it is empty.
     std::size_t meshFaceCount(ObjectId object) const;
+    // Faces the view draws for the object now: while the pointer turns a heavy scene, those
+    // of its model's stand-in.
+    std::size_t drawnFaceCount(ObjectId object) const;
+
+    // While the pointer turns, pans or zooms a scene of more faces than this, each big
+    // model is drawn as its simplified stand-in, and whole again as soon as the pointer
+    // stops (see view_settings.h). The animation with the pointer at rest, and pictures
+    // drawn off screen, show whole models.
+    void setStandInThreshold(std::size_t faces);
 
     // Redraws with the scene and camera as they stand (after a calculation, a view
     // command or an animation step). Cheap: only matrices change.
@@ -54,6 +63,9 @@ class SceneView : public QWidget, public MeshLoader {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void pointerMoved();
+    void pointerStopped();
+
     struct Private;
     std::unique_ptr<Private> d;
 };

@@ -1,0 +1,34 @@
+// A model file's surface as plain lists, as one of two STL readers leaves it: the program's
+// own (what the views load) or VTK's reader with its point locator merging shared corners,
+// the peer the own one must agree with. For checking the two against each other and for
+// the 3D view's figures; the views themselves never copy a model into these lists.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace cardan::view3d {
+
+enum class StlReader { Own, VtkMerging };
+
+// Copying the lists costs as much as a fast reading; timing wants the counts alone.
+enum class GeometryLists { Copied, CountsOnly };
+
+struct ModelGeometry {
+    std::string error; // set when the reader refused the file (the own one's message)
+    std::size_t pointCount = 0;
+    std::size_t triangleCount = 0;
+    std::vector<std::array<float, 3>> points;           // with GeometryLists::Copied
+    std::vector<std::array<std::int64_t, 3>> triangles; // point numbers, in file order
+};
+
+// Reads an STL file, binary or ASCII. The own reader is readMeshFile with all its checks;
+// VTK's merging reader gets the file as it is and reports only what VTK itself notices.
+ModelGeometry readStlGeometry(const std::filesystem::path& file, StlReader reader,
+                              GeometryLists lists = GeometryLists::Copied);
+
+} // namespace cardan::view3d

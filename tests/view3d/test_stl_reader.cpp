@@ -1,0 +1,232 @@
+// The program's own binary STL reader against VTK's merging reader: on every installed
+// model and on generated files that probe the merging (a closed mesh, duplicate and
+// collapsed facets, plus and minus zero, corners shared by none) both give the same points
+// and the same triangles; damaged files are refused with the messages the view shows.
+#include "box_models.h"
+#include "mesh/shapes.h"
+#include "mesh/stl.h"
+#include "models/installed_models.h"
+#include "temp_dir.h"
+#include "view3d/model_geometry.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <gtest/gtest.h>
+#include <limits>
+
+using namespace cardan;
+using boxes::Triangle;
+using view3d::GeometryLists;
+using view3d::ModelGeometry;
+using view3d::StlReader;
+
+namespace {
+
+const boxes::Box kBox{{0, 0, 0}, {100, 50, 20}};
+
+// Points as a sorted list, and each triangle as its corners' coordinates in the order the
+// file gives them, sorted: equal for two readings that differ only in point numbering.
+using Corners = std::array<std::array<float, 3>, 3>;
+
+std::vector<std::array<float, 3>> sortedPoints(const ModelGeometry& g) {
+    auto points = g.points;
+    std::sort(points.begin(), points.end());
+    return points;
+}
+
+std::vector<Corners> sortedTriangles(const ModelGeometry& g) {
+    std::vector<Corners> triangles;
+    for (const auto& t : g.triangles)
+        triangles.push_back({g.points.at(t[0]), g.points.at(t[1]), g.points.at(t[2])});
+    std::sort(triangles.begin(), triangles.end());
+    return triangles;
+}
+
+std::string fileWith(const std::vector<Triangle>& triangles) {
+    return boxes::binaryStl(triangles, static_cast<std::uint32_t>(triangles.size()));
+}
+
+// A torus of 2·ring·round facets: closed, every corner shared by six facets.
+std::string closedMesh(int ring, int round) {
+    std::vector<mesh::Point2> profile;
+    for (int i = 0; i < ring; ++i) {
+        const double a = 2 * 3.14159265358979 * i / ring;
+        profile.push_back({200 + 60 * std::cos(a), 150 + 60 * std::sin(a)});
+    }
+    return mesh::toBinaryStl(mesh::revolve(profile, mesh::Axis::X, round), "torus");
+}
+
+std::string withDuplicates() {
+    auto triangles = boxes::trianglesOf(kBox);
+    const auto copy = triangles;
+    triangles.insert(triangles.end(), copy.begin(), copy.end());
+    triangles.push_back(copy[3]);
+    return fileWith(triangles);
+}
+
+// The same corner written with +0 and with -0: one point to both readers.
+std::string signedZeros() {
+    return fileWith({{Vec3{0, 0, 0}, Vec3{10, 0, 0}, Vec3{0, 10, 0}},
+                     {Vec3{-0.0, 0, -0.0}, Vec3{0, 10, 0}, Vec3{0, 0, 10}},
+                     {Vec3{-0.0, -0.0, -0.0}, Vec3{0, 0, 10}, Vec3{10, 0, 0}}});
+}
+
+// Facets whose corners coincide are dropped, their points kept.
+std::string collapsedFacets() {
+    auto triangles = boxes::trianglesOf(kBox);
+    triangles.push_back({Vec3{1, 2, 3}, Vec3{1, 2, 3}, Vec3{4, 5, 6}});
+    triangles.push_back({Vec3{7, 7, 7}, Vec3{7, 7, 7}, Vec3{7, 7, 7}});
+    triangles.push_back({Vec3{0, 0, 0}, Vec3{9, 9, 9}, Vec3{0, 0, 0}});
+    return fileWith(triangles);
+}
+
+// Every corner a point of its own, close neighbours differing in the last bit, then all
+// the facets again: the table grows several times past its first guess, and must keep every
+// point apart and still find the points it held before it grew.
+std::string unsharedCorners() {
+    std::vector<Triangle> triangles;
+    for (int i = 0; i < 20000; ++i) {
+        const float x = 1000.0f + static_cast<float>(i) * 0.001f;
+        const double next = std::nextafter(x, 2000.0f);
+        triangles.push_back({Vec3{x, 0, 0}, Vec3{next, 0, 0}, Vec3{x, 1, double(i)}});
+    }
+    const auto once = triangles;
+    triangles.insert(triangles.end(), once.begin(), once.end());
+    return fileWith(triangles);
+}
+
+std::string headerBeginningWithSolid() {
+    std::string bytes = boxes::binaryStl({kBox});
+    bytes.replace(0, 10, "solid part");
+    return bytes;
+}
+
+struct SoundFile {
+    std::string name;
+    std::function<std::string()> bytes;
+};
+
+void PrintTo(const SoundFile& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<SoundFile> soundFiles() {
+    std::vector<SoundFile> files{
+        {"closed_mesh", [] { return closedMesh(120, 250); }},
+        {"duplicate_triangles", withDuplicates},
+        {"signed_zeros", signedZeros},
+        {"collapsed_facets", collapsedFacets},
+        {"unshared_corners", unsharedCorners},
+        {"header_beginning_with_solid", headerBeginningWithSolid},
+        {"ascii", [] { return boxes::asciiStl({kBox, {{200, 0, 0}, {260, 40, 40}}}); }},
+    };
+    for (const models::ModelFile& model : models::installedModelFiles()) {
+        std::string extension = std::filesystem::path(model.relativePath).extension().string();
+        for (char& c : extension)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (extension != ".stl")
+            continue;
+        std::string name = "installed_" + model.relativePath;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        files.push_back({name, model.bytes});
+    }
+    return files;
+}
+
+class SoundStl : public ::testing::TestWithParam<SoundFile> {};
+
+TEST_P(SoundStl, ReadsAsVtksMergingReaderDoes) {
+    fixtures::TempDir dir;
+    const auto file = dir / "model.stl";
+    boxes::writeFile(file, GetParam().bytes());
+
+    const ModelGeometry ours = view3d::readStlGeometry(file, StlReader::Own);
+    const ModelGeometry vtk = view3d::readStlGeometry(file, StlReader::VtkMerging);
+    ASSERT_EQ(ours.error, "");
+    ASSERT_EQ(vtk.error, "");
+    ASSERT_GT(ours.triangleCount, 0u);
+    EXPECT_EQ(ours.pointCount, vtk.pointCount);
+    EXPECT_EQ(ours.triangleCount, vtk.triangleCount);
+    EXPECT_TRUE(sortedPoints(ours) == sortedPoints(vtk)) << "the points differ";
+    EXPECT_TRUE(sortedTriangles(ours) == sortedTriangles(vtk)) << "the triangles differ";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SoundStl, ::testing::ValuesIn(soundFiles()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(OwnStlReader, MergesAClosedMeshIntoItsVertices) {
+    // Two facets per quad of a 40 x 30 grid on the torus, one point per grid node.
+    fixtures::TempDir dir;
+    boxes::writeFile(dir / "torus.stl", closedMesh(40, 30));
+    const ModelGeometry ours =
+        view3d::readStlGeometry(dir / "torus.stl", StlReader::Own, GeometryLists::CountsOnly);
+    EXPECT_EQ(ours.error, "");
+    EXPECT_EQ(ours.pointCount, 40u * 30u);
+    EXPECT_EQ(ours.triangleCount, 2u * 40u * 30u);
+}
+
+struct DamagedFile {
+    std::string name;
+    std::function<std::string()> bytes;
+    std::string reason;
+};
+
+void PrintTo(const DamagedFile& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::string withCorner(float value) {
+    std::string bytes = boxes::binaryStl({kBox});
+    std::memcpy(&bytes[84 + 50 * 7 + 12 + 4 * 4], &value, 4); // facet 7, second corner's Y
+    return bytes;
+}
+
+const DamagedFile kDamagedFiles[] = {
+    {"nan_coordinate", [] { return withCorner(std::numeric_limits<float>::quiet_NaN()); },
+     "в модели есть нечисловые или слишком большие координаты"},
+    {"infinite_coordinate", [] { return withCorner(std::numeric_limits<float>::infinity()); },
+     "в модели есть нечисловые или слишком большие координаты"},
+    {"truncated",
+     [] {
+         const std::string bytes = boxes::binaryStl({kBox});
+         return bytes.substr(0, bytes.size() - 31);
+     },
+     "это не модель STL, или файл повреждён (обрезан)"},
+    {"count_disagrees_with_size",
+     [] { return boxes::binaryStl(boxes::trianglesOf(kBox), 13); },
+     "это не модель STL, или файл повреждён (обрезан)"},
+    {"random_bytes",
+     [] {
+         std::string bytes(84 + 50 * 12, '\0');
+         for (std::size_t i = 0; i < bytes.size(); ++i)
+             bytes[i] = static_cast<char>((i * 7919 + 13) % 251);
+         return bytes;
+     },
+     "это не модель STL, или файл повреждён (обрезан)"},
+    {"no_facets", [] { return boxes::binaryStl({}, 0); }, "в модели нет ни одной грани"},
+    {"only_collapsed_facets",
+     [] { return fileWith({{Vec3{1, 1, 1}, Vec3{1, 1, 1}, Vec3{2, 2, 2}}}); },
+     "в модели нет ни одной грани"},
+};
+
+class DamagedStl : public ::testing::TestWithParam<DamagedFile> {};
+
+TEST_P(DamagedStl, IsRefusedWithTheViewsMessage) {
+    fixtures::TempDir dir;
+    const auto file = dir / "Коробка передач.stl";
+    boxes::writeFile(file, GetParam().bytes());
+    const ModelGeometry ours = view3d::readStlGeometry(file, StlReader::Own);
+    EXPECT_EQ(ours.error, "Не удалось загрузить модель из файла «" + file.u8string() +
+                              "»: " + GetParam().reason + ".");
+    EXPECT_EQ(ours.triangleCount, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedStl, ::testing::ValuesIn(kDamagedFiles),
+                         [](const auto& info) { return info.param.name; });
+
+} // namespace
