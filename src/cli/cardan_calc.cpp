@@ -134,7 +134,7 @@ void printSweep(const std::vector<cardan::ShaftAtTravel>& rows, const std::strin
         return;
     }
     std::cout << "Ход подвески (ход > 0 — пробой, < 0 — отбой):\n"
-                 "  Ход, мм   Lф, мм   brezМ, °   brezК, °   be, °\n";
+                 "  Ход, мм    Lф, мм  brezМ, °   brezК, °    be, °\n";
     for (const cardan::ShaftAtTravel& row : rows)
         std::cout << column(row.travelMm, 9) << column(row.lengthFlangesMm, 10)
                   << column(row.resultantAxleDeg, 10) << column(row.resultantPowerUnitDeg, 11)

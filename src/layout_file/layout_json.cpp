@@ -168,6 +168,13 @@ FieldReader numberField(std::string_view name, double& target) {
     };
 }
 
+template <class Record> bool isFieldOf(std::string_view key) {
+    const FieldTable<Record>& table = fieldTable<Record>();
+    const auto named = [key](const auto& field) { return field.first == key; };
+    return std::any_of(table.numbers.begin(), table.numbers.end(), named) ||
+           std::any_of(table.texts.begin(), table.texts.end(), named);
+}
+
 // The version of the file: absent for format 1, else a whole number the program knows.
 std::optional<std::string> readVersion(const json& root, int& version) {
     const auto found = root.find(std::string(kLayoutVersionKey));
@@ -251,6 +258,11 @@ std::optional<std::string> readLayoutFile(std::string_view text, LayoutFile& fil
             return error;
     }
     layout.kardan.transferred = root.contains("Form_Search_Kard_val");
+    // The main window's own fields the file gives win over the applies' copies.
+    if (const auto glavn = root.find("Form_Glavn"); glavn != root.end())
+        for (const auto& item : glavn->items())
+            if (isFieldOf<Ishod_dannye>(item.key()))
+                read.mainWindowFields.push_back(item.key());
     file = std::move(read);
     return std::nullopt;
 }
@@ -307,8 +319,17 @@ std::optional<std::string> writeLayoutFile(const LayoutFile& file, std::string& 
 }
 
 void restoreMainWindowInputs(const LayoutFile& file, Layout& layout) {
-    if (file.version >= 2)
-        layout.ishod = file.layout.ishod;
+    const auto given = [&file](std::string_view name) {
+        return std::find(file.mainWindowFields.begin(), file.mainWindowFields.end(), name) !=
+               file.mainWindowFields.end();
+    };
+    const FieldTable<Ishod_dannye>& table = fieldTable<Ishod_dannye>();
+    for (const auto& [name, member] : table.numbers)
+        if (given(name))
+            layout.ishod.*member = file.layout.ishod.*member;
+    for (const auto& [name, member] : table.texts)
+        if (given(name))
+            layout.ishod.*member = file.layout.ishod.*member;
 }
 
 ordered_json resultsJson(const Layout& layout) {

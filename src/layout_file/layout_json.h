@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cardan {
 
@@ -26,6 +27,8 @@ struct LayoutFile {
     std::string adapter;   // Form_KPP.ComboBox_PerehSAE, the SAE adapter row chosen
     std::string inductor;  // Form_KPP.ComboBox_Induk, the inductor row chosen
     std::string notes;     // Form_Glavn.Memo_Primech
+    // The main window's input fields the file gives (Form_Glavn), by window name.
+    std::vector<std::string> mainWindowFields;
 };
 
 // Reads a layout file of any format up to kLayoutFormatVersion. Returns a Russian message
@@ -42,8 +45,8 @@ std::optional<std::string> readLayoutJson(std::string_view text, Layout& layout)
 std::optional<std::string> writeLayoutFile(const LayoutFile& file, std::string& text);
 
 // After the applies have placed the units and copied into the main window (as the apply
-// buttons do), puts back the main window's inputs a format-2 file holds, so the run starts
-// from what the screen showed when the layout was saved.
+// buttons do), puts back the main window's inputs the file gives, so the run starts from
+// what the screen showed when the layout was saved; the others keep the applies' copies.
 void restoreMainWindowInputs(const LayoutFile& file, Layout& layout);
 
 // {"Ishod_dannye": {...}, "Rezult_rash": {...}, "Form_vilki_flancy": {...}, "Colours": {...}}

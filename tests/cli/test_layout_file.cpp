@@ -19,16 +19,28 @@ using fixtures::firstDifference;
 
 namespace {
 
-// As the opening of a file and the calculator do: place, copy, restore, run.
-Layout computed(const LayoutFile& file) {
+// As the opening of a file and the calculator do: place, copy, restore, run. With
+// `asShown` the main window is the file's whole, as the screen showed it when saved.
+Layout computed(const LayoutFile& file, bool asShown = false) {
     Layout layout = file.layout;
     Scene scene;
     placePowerUnit(layout, scene);
     copyAxleToMainWindow(layout);
-    restoreMainWindowInputs(file, layout);
+    if (asShown)
+        layout.ishod = file.layout.ishod;
+    else
+        restoreMainWindowInputs(file, layout);
     const Outcome outcome = runShaftCalculation(layout, scene, {});
     EXPECT_TRUE(outcome.isDone()) << outcome.message;
     return layout;
+}
+
+LayoutFile throughText(const LayoutFile& file) {
+    std::string text;
+    EXPECT_FALSE(writeLayoutFile(file, text));
+    LayoutFile read;
+    EXPECT_FALSE(readLayoutFile(text, read));
+    return read;
 }
 
 // A file as the program saves it: the main window as the applies and the run left it,
@@ -36,7 +48,7 @@ Layout computed(const LayoutFile& file) {
 LayoutFile saved(Layout layout, const std::function<void(LayoutFile&)>& edit = {}) {
     LayoutFile file;
     file.layout = layout;
-    file.layout = computed(file);
+    file.layout = computed(file, true);
     file.layout.rezult = {};
     file.layout.vilki = layout.vilki; // the fork-flange positions are the run's, not inputs
     if (edit)
@@ -98,14 +110,13 @@ TEST(LayoutFile, WhatIsWrittenReadsBackWithTheSameResultsBitForBit) {
         EXPECT_EQ(read.adapter, c.file.adapter);
         EXPECT_EQ(read.inductor, c.file.inductor);
         EXPECT_EQ(read.notes, c.file.notes);
-        EXPECT_EQ(firstDifference(computed(read), computed(c.file)), "");
+        EXPECT_EQ(firstDifference(computed(read), computed(c.file, true)), "");
         EXPECT_TRUE(std::signbit(read.layout.kpp.NE_al_g) == std::signbit(c.file.layout.kpp.NE_al_g));
     }
 }
 
 TEST(LayoutFile, TheMainWindowsInputsOutliveTheApplies) {
-    const LayoutFile file = savedLayouts()[2].file;
-    const Layout layout = computed(file);
+    const Layout layout = computed(throughText(savedLayouts()[2].file));
     EXPECT_EQ(layout.ishod.NE__proboy, 40);
     EXPECT_EQ(layout.ishod.NE__otboy, 120.25);
     EXPECT_EQ(layout.ishod.NE_X, 2012.5);
@@ -127,6 +138,22 @@ TEST(LayoutFile, FormatOneReadsAsTheCalculatorAlwaysDid) {
     ASSERT_TRUE(runShaftCalculation(copied, scene, {}).isDone());
     EXPECT_EQ(firstDifference(computed(file), copied), "")
         << "format 1 leaves the main window to the applies";
+}
+
+// A hand-written file of format 2 gives some of the main window's fields: those win, the
+// rest are the applies' copies, as in format 1.
+TEST(LayoutFile, MainWindowFieldsNotGivenKeepTheAppliesCopies) {
+    std::ifstream in(EXAMPLES_DIR "/city_bus.json");
+    LayoutFile file;
+    ASSERT_FALSE(readLayoutFile(std::string((std::istreambuf_iterator<char>(in)), {}), file));
+    EXPECT_EQ(file.version, 2);
+    EXPECT_EQ(file.adapter, "ПП-SAE1-SAE1-60");
+    EXPECT_TRUE(file.layout.kardan.transferred);
+    const Layout layout = computed(file);
+    EXPECT_EQ(layout.ishod.Edit1, "Иванов И.И.");
+    EXPECT_EQ(layout.ishod.NE__proboy, 70) << "copied from the axle window";
+    EXPECT_NEAR(layout.ishod.NE_X, 3350 - 60, 0.5) << "the placed unit, behind its adapter";
+    EXPECT_EQ(layout.ishod.Edit_Most, "МВП-10-01");
 }
 
 TEST(LayoutFile, RefusesNewerDamagedAndForeignFilesNamingTheFault) {
