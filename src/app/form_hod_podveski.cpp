@@ -121,7 +121,7 @@ SuspensionSweepWindow::SuspensionSweepWindow(QWidget* parent) : QWidget(parent) 
     column->addWidget(Label_worst);
     column->addWidget(Label_note);
     column->addLayout(buttons);
-    resize(1000, 720);
+    resize(1120, 740);
 }
 
 void SuspensionSweepWindow::showSweep(const Layout& layout) {
@@ -176,8 +176,7 @@ void SuspensionSweepWindow::plot(const Layout& layout) {
         upper->append({{first, shaft.lmaxMm}, {last, shaft.lmaxMm}});
         lower->append({{first, shaft.lminMm}, {last, shaft.lminMm}});
         auto* band = new QAreaSeries(upper, lower);
-        band->setName(QStringLiteral("Вал %1: Lmin…Lmax")
-                          .arg(QString::fromStdString(shaft.nomer)));
+        band->setName(QStringLiteral("Вал %1").arg(QString::fromStdString(shaft.nomer)));
         band->setBrush(kBandColour);
         band->setPen(QPen(kBandColour.darker(150), 1));
         add(band, length);
@@ -195,9 +194,9 @@ void SuspensionSweepWindow::plot(const Layout& layout) {
     }
 
     auto* lengthCurve = curve(QStringLiteral("Lф, мм"), kLengthColour);
-    auto* axleCurve = curve(QStringLiteral("brezМ — шарнир моста"), kAxleColour);
-    auto* powerUnitCurve = curve(QStringLiteral("brezК — шарнир КПП"), kPowerUnitColour);
-    auto* equivalentCurve = curve(QStringLiteral("be — эквивалентный"), kEquivalentColour);
+    auto* axleCurve = curve(QStringLiteral("brezМ (мост)"), kAxleColour);
+    auto* powerUnitCurve = curve(QStringLiteral("brezК (КПП)"), kPowerUnitColour);
+    auto* equivalentCurve = curve(QStringLiteral("be"), kEquivalentColour);
     double steepest = 0;
     for (const ShaftAtTravel& row : rows_) {
         lengthCurve->append(row.travelMm, row.lengthFlangesMm);
@@ -207,10 +206,10 @@ void SuspensionSweepWindow::plot(const Layout& layout) {
         steepest = std::max({steepest, row.resultantAxleDeg, row.resultantPowerUnitDeg,
                              row.equivalentDeg});
     }
-    auto* resultantLimit = curve(QStringLiteral("Предел результирующего 6°"), kAxleColour.darker(130),
+    auto* resultantLimit = curve(QStringLiteral("Предел brez 6°"), kAxleColour.darker(130),
                                  Qt::DashLine, 1.5);
     resultantLimit->append({{first, kResultantAngleLimitDeg}, {last, kResultantAngleLimitDeg}});
-    auto* equivalentLimit = curve(QStringLiteral("Предел эквивалентного 3°"),
+    auto* equivalentLimit = curve(QStringLiteral("Предел be 3°"),
                                   kEquivalentColour.darker(130), Qt::DashLine, 1.5);
     equivalentLimit->append({{first, kEquivalentAngleLimitDeg}, {last, kEquivalentAngleLimitDeg}});
     add(lengthCurve, length);
