@@ -1,6 +1,8 @@
 // Times the shaft calculation run of the layout core on one core and prints runs per
 // second. Inputs alternate between two layouts so that every run turns the shaft models.
+// Then the suspension sweep of the sweep window (100 steps) beside the run it follows.
 #include "layout/shaft.h"
+#include "layout/sweep.h"
 
 #include <chrono>
 #include <cstdio>
@@ -45,6 +47,18 @@ int main() {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("shaft calculation: %d runs in %.3f s = %.0f runs per second (one core)\n", runs,
                 seconds, runs / seconds);
+    std::printf("(checksum %.6f)\n", checksum);
+
+    // The window sweeps 100 steps after every run: it should cost about as much as a run.
+    const int sweeps = 20000;
+    const auto sweepStart = std::chrono::steady_clock::now();
+    for (int i = 0; i < sweeps; ++i)
+        checksum += suspensionSweep(layouts[i & 1], 100).back().equivalentDeg;
+    const double sweepSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - sweepStart).count();
+    std::printf("suspension sweep of 101 travels: %.1f us each, %.1f runs' worth (one run %.1f us)\n",
+                sweepSeconds / sweeps * 1e6, (sweepSeconds / sweeps) / (seconds / runs),
+                seconds / runs * 1e6);
     std::printf("(checksum %.6f)\n", checksum);
     return 0;
 }

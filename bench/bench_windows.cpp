@@ -127,7 +127,8 @@ struct Bench {
     Layout layout;
     Scene scene;
     catalogue::Catalogue store{programDir};
-    Workspace workspace{layout, scene, store, programDir, [] {}, [] { return true; }, [] {}};
+    Workspace workspace{layout, scene, store, programDir, [] {}, [] { return true; }, [] {},
+                        {},    {},                   {}};
 };
 
 void writePowerUnit(catalogue::Dataset& kpp, const std::string& designation, double length,

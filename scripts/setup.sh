@@ -10,7 +10,7 @@ PROGRAM_DIR=${PROGRAM_DIR:-$ROOT/program}
 PACKAGES=(
     build-essential cmake ninja-build pkg-config
     nlohmann-json3-dev libgtest-dev libgmock-dev
-    qtbase5-dev libqt5svg5-dev qttools5-dev-tools
+    qtbase5-dev libqt5svg5-dev libqt5charts5-dev qttools5-dev-tools
     libvtk9-dev libvtk9-qt-dev
     libsqlcipher-dev sqlcipher sqlite3 libzip-dev
     xvfb xauth imagemagick libgl1-mesa-dri fonts-dejavu-core

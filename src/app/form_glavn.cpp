@@ -140,7 +140,10 @@ MainWindow::MainWindow(QWidget* parent)
                                               redrawView();
                                           },
                                           {},
-                                          [this] { Query_KoordinAfterScroll(); }} {
+                                          [this] { Query_KoordinAfterScroll(); },
+                                          {},
+                                          {},
+                                          {}} {
     initAppResources();
     setObjectName(QStringLiteral("Form_Glavn"));
     setWindowTitle(QStringLiteral("Окно главное"));
@@ -191,6 +194,7 @@ MainWindow::MainWindow(QWidget* parent)
     resize(1318, 853 + menuBar()->sizeHint().height());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+    markLayoutSaved({}); // what the program starts with is nothing to save
 }
 
 MainWindow::~MainWindow() {
@@ -277,6 +281,13 @@ void MainWindow::createMenus() {
     N_KPP = addItem(load, "N_KPP", QStringLiteral("  Коробки передач и электродвигатели"));
     N_Most = addItem(load, "N_Most", QStringLiteral("  Мост"));
     N_vil_flan = addItem(load, "N_vil_flan", QStringLiteral("  Вилки-фланцы кардана"));
+    load->addSeparator();
+    N_open_layout = addItem(load, "N_open_layout", QStringLiteral("  Открыть компоновку…"));
+    N_open_layout->setIcon(icon(QStyle::SP_DialogOpenButton));
+    N_open_layout->setShortcut(QKeySequence::Open);
+    N_open_layout->setShortcutContext(Qt::WindowShortcut);
+    addAction(N_open_layout); // the shortcut works with the menu closed
+    connect(N_open_layout, &QAction::triggered, this, &MainWindow::N_open_layoutClick);
     for (QAction* item : {N_koordinaty, N_KPP, N_Most, N_vil_flan})
         item->setIcon(icon(QStyle::SP_FileDialogDetailedView));
     const std::pair<QAction*, WindowCommand> loadCommands[] = {
@@ -309,6 +320,9 @@ void MainWindow::createMenus() {
         addItem(show, "N_Poisk_kard_val", QStringLiteral("  Окно поиска карданного вала в базе"));
     N_Poisk_kard_val->setIcon(icon(QStyle::SP_FileDialogContentsView));
     connect(N_Poisk_kard_val, &QAction::triggered, this, &MainWindow::N_Poisk_kard_valClick);
+    N_Hod_podveski = addItem(show, "N_Hod_podveski", QStringLiteral("  Ход подвески"), false);
+    N_Hod_podveski->setIcon(icon(QStyle::SP_FileDialogInfoView));
+    connect(N_Hod_podveski, &QAction::triggered, this, &MainWindow::N_Hod_podveskiClick);
 
     QMenu* hide = menuBar()->addMenu(QStringLiteral("Скрыть"));
     hide->menuAction()->setObjectName(QStringLiteral("N2"));
@@ -333,6 +347,12 @@ void MainWindow::createMenus() {
     N_save_image = addItem(save, "N_save_image", QStringLiteral("Картинку всего поля экрана"));
     N_save_image->setIcon(icon(QStyle::SP_DialogSaveButton));
     connect(N_save_image, &QAction::triggered, this, &MainWindow::N_save_imageClick);
+    N_save_layout = addItem(save, "N_save_layout", QStringLiteral("Сохранить компоновку…"));
+    N_save_layout->setIcon(icon(QStyle::SP_DialogSaveButton));
+    N_save_layout->setShortcut(QKeySequence::Save);
+    N_save_layout->setShortcutContext(Qt::WindowShortcut);
+    addAction(N_save_layout);
+    connect(N_save_layout, &QAction::triggered, this, &MainWindow::N_save_layoutClick);
 
     QAction* about = menuBar()->addAction(QStringLiteral("О приложении"));
     about->setObjectName(QStringLiteral("N_o_prilojenii"));
@@ -374,6 +394,7 @@ void MainWindow::refreshPanels() {
     inputBinding_->refresh();
     resultsBinding_->refresh();
     paintVerdictColours();
+    refreshSweep();
 }
 
 void MainWindow::paintVerdictColours() {
@@ -417,6 +438,8 @@ void MainWindow::updateWindowCommands() {
     N_vil_flan->setEnabled(attached(WindowCommand::ForkFlanges));
     N_Okno_obhod_rash->setEnabled(attached(WindowCommand::Supplementary));
     N_zagruzit->setEnabled(connected_);
+    // Opening applies the catalogue's rows: only with the catalogue connected.
+    N_open_layout->setEnabled(connected_);
     N_Poisk_kard_val->setEnabled(connected_ && searchWindow_);
 }
 
@@ -449,6 +472,8 @@ void MainWindow::SpeedButtonПодключитьсяClick() {
     SpeedButtonПодключиться->repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
+    // The connection fills the main window from the catalogue: no change of the engineer's.
+    const bool untouched = !layoutChangedSinceSaved();
     // Opens the connection and the eight datasets in their order; Query_Koordin's reaction
     // fills the attachment fields. Steps already done are kept, so a retry goes on from there.
     const catalogue::Status status = catalogue_.connect();
@@ -462,6 +487,8 @@ void MainWindow::SpeedButtonПодключитьсяClick() {
     updateWindowCommands();
     SpeedButtonПодключиться->hide();
     GroupBox_Ishod_dannye->show();
+    if (untouched)
+        markLayoutSaved(layoutFile_);
 }
 
 void MainWindow::Query_KoordinAfterScroll() {
@@ -478,6 +505,10 @@ void MainWindow::Query_KoordinAfterScroll() {
 // --- Window events ----------------------------------------------------------------------
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!mayLeaveLayout()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     // The splash is the application's main window: closing it ends the program.
     if (Form_Zastavka)

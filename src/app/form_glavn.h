@@ -31,6 +31,9 @@ class QTimer;
 
 namespace cardan {
 
+struct LayoutFile;
+class SuspensionSweepWindow;
+
 namespace view3d {
 class SceneView;
 }
@@ -94,6 +97,23 @@ class MainWindow : public QMainWindow {
     void Timer_DataTimer();
     void Timer_AnimationTimer();
     void FormMouseWheel(int wheelDelta);
+    void N_save_layoutClick();
+    void N_open_layoutClick();
+    void N_Hod_podveskiClick();
+
+    // The layout file. Saving writes the whole layout (every window's working values, the
+    // main window's inputs and notes, the chosen rows) through a temporary file renamed over
+    // the old one; opening fills every window, places the units as the apply buttons do and
+    // runs the shaft calculation. A file that cannot be written or read is reported and
+    // changes nothing. Both return true when done.
+    bool saveLayoutTo(const QString& file);
+    bool openLayoutFrom(const QString& file);
+    // The file last saved or opened ("" before either), and whether the layout has changed
+    // since then (or since the start, before either).
+    const QString& layoutFile() const { return layoutFile_; }
+    bool layoutChangedSinceSaved() const;
+    // The suspension sweep window, created at its first showing.
+    SuspensionSweepWindow* sweepWindow() const { return sweepWindow_; }
 
     // The clock, in milliseconds, by which Timer_AnimationTimer measures the time since the
     // previous tick (test seam; a monotonic clock by default).
@@ -117,6 +137,15 @@ class MainWindow : public QMainWindow {
     void updateWindowCommands();
     void showWindow(QWidget* window);
     void paintVerdictColours();
+    LayoutFile currentLayoutFile() const;
+    std::string currentLayoutText() const;
+    void markLayoutSaved(const QString& file);
+    QString layoutFolder() const;
+    void showLayoutFileInTitle();
+    void refreshSweep();
+    // Asks "Сохранить изменения в компоновке?" when the layout has changed since it was
+    // saved or opened; true when it may be left (unchanged, saved, or not to be saved).
+    bool mayLeaveLayout();
 
     std::filesystem::path programDir_;
     Layout layout_;
@@ -151,6 +180,13 @@ class MainWindow : public QMainWindow {
     QAction* N_Okno_obhod_rash = nullptr;
     QAction* N_Poisk_kard_val = nullptr;
     QAction* N_save_image = nullptr;
+    QAction* N_save_layout = nullptr;
+    QAction* N_open_layout = nullptr;
+    QAction* N_Hod_podveski = nullptr;
+
+    QString layoutFile_;
+    std::string savedLayoutText_; // the layout as last saved or opened, as its file reads
+    SuspensionSweepWindow* sweepWindow_ = nullptr;
 
     std::unique_ptr<RecordBinding<Ishod_dannye>> inputBinding_;
     std::unique_ptr<RecordBinding<Rezult_rash>> resultsBinding_;

@@ -1,17 +1,21 @@
 // cardan-calc: the shaft calculation and the supplementary window's calculations from the
 // command line, for engineers and scripts. `shaft` places the power unit, copies the axle
-// data to the main window's record and runs one shaft calculation; the other subcommands
-// run one calculate button of Form_Rashetov. Exactly as the windows do, drawing nothing.
+// data to the main window's record and runs one shaft calculation; `sweep` runs it and
+// follows the shaft over the suspension travel; the other subcommands run one calculate
+// button of Form_Rashetov. Exactly as the windows do, drawing nothing.
 #include "layout/placement.h"
 #include "layout/shaft.h"
+#include "layout/sweep.h"
 #include "layout_json.h"
 #include "supplementary_json.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -19,11 +23,16 @@ constexpr int kExitBadInput = 2;
 
 const char* const kUsage =
     "Использование: cardan-calc shaft РАСКЛАД.json [--json]\n"
+    "       cardan-calc sweep РАСКЛАД.json [--steps N] [--csv|--json]\n"
     "       cardan-calc КОМАНДА ПОЛЯ.json [--json]\n"
     "  РАСКЛАД.json  файл расклада (или - для стандартного ввода)\n"
     "  ПОЛЯ.json     поля окна дополнительных расчётов {\"Form_Rashetov\": {...}}\n"
     "                (или - для стандартного ввода)\n"
     "  --json        вывести результат одним объектом JSON\n"
+    "  sweep         длина вала между фланцами, результирующие углы в шарнирах и\n"
+    "                эквивалентный угол по ходу моста от полного отбоя до полного\n"
+    "                пробоя (ход > 0 поднимает мост); N шагов (20, от 1 до 100000)\n"
+    "  --csv         вывести таблицу хода подвески в формате CSV\n"
     "Команды окна дополнительных расчётов:\n"
     "  critical-speed      критическая частота карданной передачи по ГОСТ 1686-2006\n"
     "  z-coordinate        координата Z точки привязки силового агрегата\n"
@@ -37,7 +46,7 @@ int fail(const std::string& message) {
 }
 
 bool isCommand(const std::string& name) {
-    return name == "shaft" || cardan::findSupplementaryCommand(name) != nullptr;
+    return name == "shaft" || name == "sweep" || cardan::findSupplementaryCommand(name) != nullptr;
 }
 
 // Reads the input file, or standard input for "-", into `text`; false with `error` set.
@@ -86,21 +95,91 @@ int runSupplementary(const cardan::SupplementaryCommand& command, const std::str
     return 0;
 }
 
+// The shortest text that reads back to the same double, as the JSON output writes it.
+std::string exact(double value) {
+    return nlohmann::json(value).dump();
+}
+
+// Three decimals with the decimal comma, right-aligned in `width`.
+std::string column(double value, int width) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%*.3f", width, value);
+    std::string text(buffer);
+    for (char& c : text)
+        if (c == '.')
+            c = ',';
+    return text;
+}
+
+void printSweep(const std::vector<cardan::ShaftAtTravel>& rows, const std::string& format) {
+    if (format == "json") {
+        nlohmann::ordered_json out;
+        out["rows"] = nlohmann::ordered_json::array();
+        for (const cardan::ShaftAtTravel& row : rows)
+            out["rows"].push_back({{"travel_mm", row.travelMm},
+                                   {"length_flanges_mm", row.lengthFlangesMm},
+                                   {"resultant_axle_deg", row.resultantAxleDeg},
+                                   {"resultant_power_unit_deg", row.resultantPowerUnitDeg},
+                                   {"equivalent_deg", row.equivalentDeg}});
+        std::cout << out.dump(2) << "\n";
+        return;
+    }
+    if (format == "csv") {
+        std::cout << "travel_mm,length_flanges_mm,resultant_axle_deg,resultant_power_unit_deg,"
+                     "equivalent_deg\n";
+        for (const cardan::ShaftAtTravel& row : rows)
+            std::cout << exact(row.travelMm) << ',' << exact(row.lengthFlangesMm) << ','
+                      << exact(row.resultantAxleDeg) << ',' << exact(row.resultantPowerUnitDeg)
+                      << ',' << exact(row.equivalentDeg) << "\n";
+        return;
+    }
+    std::cout << "Ход подвески (ход > 0 — пробой, < 0 — отбой):\n"
+                 "  Ход, мм    Lф, мм  brezМ, °   brezК, °    be, °\n";
+    for (const cardan::ShaftAtTravel& row : rows)
+        std::cout << column(row.travelMm, 9) << column(row.lengthFlangesMm, 10)
+                  << column(row.resultantAxleDeg, 10) << column(row.resultantPowerUnitDeg, 11)
+                  << column(row.equivalentDeg, 9) << "\n";
+}
+
+// "--steps N": a whole number, all of the argument.
+bool readSteps(const std::string& text, int& steps) {
+    try {
+        std::size_t used = 0;
+        const long long value = std::stoll(text, &used);
+        if (used != text.size() || value < 1 || value > cardan::kSweepMostSteps)
+            return false;
+        steps = int(value);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::string file;
-    bool asJson = false;
+    std::string format; // "", "json" or "csv"
     std::string command;
+    int steps = cardan::kSweepDefaultSteps;
+    bool stepsGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::cout << kUsage;
             return 0;
         }
-        if (arg == "--json")
-            asJson = true;
-        else if (command.empty() && isCommand(arg))
+        if (arg == "--json" || arg == "--csv") {
+            if (!format.empty() && format != arg.substr(2))
+                return fail("ключи --json и --csv нельзя указывать вместе.");
+            format = arg.substr(2);
+        } else if (arg == "--steps") {
+            if (i + 1 >= argc || !readSteps(argv[i + 1], steps))
+                return fail("после --steps ожидается целое число шагов от 1 до " +
+                            std::to_string(cardan::kSweepMostSteps) + ".");
+            stepsGiven = true;
+            ++i;
+        } else if (command.empty() && isCommand(arg))
             command = arg;
         else if (!command.empty() && file.empty())
             file = arg;
@@ -113,6 +192,9 @@ int main(int argc, char** argv) {
         std::cerr << kUsage;
         return kExitBadInput;
     }
+    if (command != "sweep" && (stepsGiven || format == "csv"))
+        return fail("ключи --steps и --csv относятся только к команде sweep.");
+    const bool asJson = format == "json";
     if (const cardan::SupplementaryCommand* supplementary =
             cardan::findSupplementaryCommand(command))
         return runSupplementary(*supplementary, file, asJson);
@@ -121,18 +203,26 @@ int main(int argc, char** argv) {
     if (!readInput(file, "файл расклада", text, error))
         return fail(error);
 
-    cardan::Layout layout;
-    if (auto fault = cardan::readLayoutJson(text, layout))
+    cardan::LayoutFile layoutFile;
+    if (auto fault = cardan::readLayoutFile(text, layoutFile))
         return fail((file == "-" ? std::string() : file + ": ") + *fault);
 
+    // As the applies and the opening of a saved layout do: place, copy, then the main
+    // window's own inputs when the file holds them.
+    cardan::Layout layout = layoutFile.layout;
     cardan::Scene scene; // no mesh loader: models are not drawn here
     cardan::placePowerUnit(layout, scene);
     cardan::copyAxleToMainWindow(layout);
+    cardan::restoreMainWindowInputs(layoutFile, layout);
     const cardan::Outcome outcome = cardan::runShaftCalculation(layout, scene, {});
     if (!outcome.isDone())
         return fail(outcome.message);
 
-    if (asJson)
+    if (command == "sweep") {
+        if (auto fault = cardan::sweepFault(layout, steps))
+            return fail(*fault);
+        printSweep(cardan::suspensionSweep(layout, steps), format);
+    } else if (asJson)
         std::cout << cardan::resultsJson(layout).dump(2) << "\n";
     else
         std::cout << cardan::readableSummary(layout);

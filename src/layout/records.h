@@ -1,7 +1,7 @@
 // The layout as the windows hold it: the main window's input record Ishod_dannye and
 // result record Rezult_rash, and the working values of the power-unit, axle and
 // fork-flange windows. Lengths in mm, angles in degrees; vehicle X along, Y up, Z across,
-// origin at the driving axle. Nothing here is ever written to disk.
+// origin at the driving axle. The layout file (layout_file/) writes and reads them.
 #pragma once
 
 #include <string>
@@ -92,6 +92,14 @@ struct ForkFlangeValues {
     double NE_koordin_VF_KPP_x = 0, NE_koordin_VF_KPP_y = 0, NE_koordin_VF_KPP_z = 0;
 };
 
+// The catalogue shaft the search window transferred to the main window: its number and
+// the length range it covers between the flanges.
+struct TransferredShaft {
+    bool transferred = false;
+    std::string nomer;
+    double lminMm = 0, lmaxMm = 0;
+};
+
 // Everything of one layout that lives in the windows' fields.
 struct Layout {
     Ishod_dannye ishod;
@@ -99,6 +107,7 @@ struct Layout {
     PowerUnitValues kpp;
     AxleValues most;
     ForkFlangeValues vilki;
+    TransferredShaft kardan;
 };
 
 // The fields of a record by their window names, for binding controls and for the

@@ -90,41 +90,87 @@ double atanDeg(double value) {
     return toDegrees(std::atan(value));
 }
 
+// The joint centres as the result fields hold them: every length and angle is read from
+// these, so the panel, the sweep and the calculator agree to the last bit.
+struct Joints {
+    double kx, ky, kz, mx, my, mz;
+};
+
+Joints jointsOf(const Rezult_rash& r) {
+    return {r.NE_koordin_harnir_KPP_x,  r.NE_koordin_harnir_KPP_y,  r.NE_koordin_harnir_KPP_z,
+            r.NE_koordin_harnir_most_x, r.NE_koordin_harnir_most_y, r.NE_koordin_harnir_most_z};
+}
+
+// The vertical rise of the power-unit joint over the axle joint, the axle raised by
+// `travel` (a negative travel lowers it).
+double riseAtTravel(const Joints& j, double travel) {
+    return j.ky - (j.my + travel);
+}
+
+// Lш at a travel: the horizontal distance H stretched by the vertical slope over the X
+// distance alone; the travel keeps H and changes only that slope.
+double jointLengthAtTravel(const Joints& j, double travel) {
+    const double dx = j.kx - j.mx;
+    const double h = std::sqrt((j.kz - j.mz) * (j.kz - j.mz) + dx * dx);
+    return h / std::cos(std::atan(riseAtTravel(j, travel) / dx));
+}
+
+double flangeLengthAtTravel(const Layout& layout, const Joints& j, double travel) {
+    const double lk = layout.vilki.NE_vybor_L_vil_flan_KPP;
+    const double lm = layout.vilki.NE_vybor_L_vil_flan_most;
+    return jointLengthAtTravel(j, travel) + (lk + lm);
+}
+
+struct JointAngles {
+    double bvMost, bvKpp, bhMost, bhKpp, resultantMost, resultantKpp;
+};
+
+// The joint angles with the axle raised by `travel`; the horizontal angles do not depend
+// on it.
+JointAngles jointAnglesAtTravel(const Layout& layout, const Joints& j, double travel) {
+    const double v = layout.kpp.NE_al_v, g = layout.kpp.NE_al_g;
+    const double av = layout.most.NE_al_v_reduk, ag = layout.most.NE_al_g_reduk;
+    const double dx = j.kx - j.mx;
+    // The shaft rises toward +X by phiV and toward +Z by phiH; the horizontal placement
+    // angles turn toward -Z, hence they are added, not subtracted.
+    const double phiV = atanDeg(riseAtTravel(j, travel) / dx);
+    const double phiH = atanDeg((j.kz - j.mz) / dx);
+    JointAngles a{};
+    a.bvMost = std::fabs(phiV - av);
+    a.bvKpp = std::fabs(phiV - v);
+    a.bhMost = std::fabs(phiH + ag);
+    a.bhKpp = std::fabs(phiH + g);
+    a.resultantMost = resultantAngleDeg(a.bvMost, a.bhMost);
+    a.resultantKpp = resultantAngleDeg(a.bvKpp, a.bhKpp);
+    return a;
+}
+
 // Steps 10 to 17: the angles, read from the joint centre fields.
 void computeJointAngles(Layout& layout) {
     Rezult_rash& r = layout.rezult;
-    const double v = layout.kpp.NE_al_v, g = layout.kpp.NE_al_g;
-    const double av = layout.most.NE_al_v_reduk, ag = layout.most.NE_al_g_reduk;
+    const Joints joints = jointsOf(r);
     const double bump = layout.ishod.NE__proboy, rebound = layout.ishod.NE__otboy;
 
-    const double ky = r.NE_koordin_harnir_KPP_y, kz = r.NE_koordin_harnir_KPP_z;
-    const double my = r.NE_koordin_harnir_most_y, mz = r.NE_koordin_harnir_most_z;
-    const double dx = r.NE_koordin_harnir_KPP_x - r.NE_koordin_harnir_most_x;
-
-    // The shaft rises toward +X by phiV and toward +Z by phiH; the horizontal placement
-    // angles turn toward -Z, hence they are added, not subtracted.
-    const double phiV = atanDeg((ky - my) / dx);
-    const double phiH = atanDeg((kz - mz) / dx);
-    r.NE_bv_most = std::fabs(phiV - av);
-    r.NE_bv_KPP = std::fabs(phiV - v);
-    r.NE_bh_most = std::fabs(phiH + ag);
-    r.NE_bh_KPP = std::fabs(phiH + g);
-
-    r.NE_brez_most = resultantAngleDeg(r.NE_bv_most, r.NE_bh_most);
-    r.NE_brez_KPP = resultantAngleDeg(r.NE_bv_KPP, r.NE_bh_KPP);
+    const JointAngles nominal = jointAnglesAtTravel(layout, joints, 0);
+    r.NE_bv_most = nominal.bvMost;
+    r.NE_bv_KPP = nominal.bvKpp;
+    r.NE_bh_most = nominal.bhMost;
+    r.NE_bh_KPP = nominal.bhKpp;
+    r.NE_brez_most = nominal.resultantMost;
+    r.NE_brez_KPP = nominal.resultantKpp;
 
     // Bump raises and rebound lowers the axle joint; the horizontal angles stay nominal.
-    const double phiVBump = atanDeg((ky - (my + bump)) / dx);
-    r.NEУголПробояРезультМоста = resultantAngleDeg(std::fabs(phiVBump - av), r.NE_bh_most);
-    r.NEУголПробояРезультКПП = resultantAngleDeg(std::fabs(phiVBump - v), r.NE_bh_KPP);
-    const double phiVRebound = atanDeg((ky - (my - rebound)) / dx);
-    r.NEУголОтбояРезультМоста = resultantAngleDeg(std::fabs(phiVRebound - av), r.NE_bh_most);
-    r.NEУголОтбояРезультКПП = resultantAngleDeg(std::fabs(phiVRebound - v), r.NE_bh_KPP);
+    const JointAngles atBump = jointAnglesAtTravel(layout, joints, bump);
+    r.NEУголПробояРезультМоста = atBump.resultantMost;
+    r.NEУголПробояРезультКПП = atBump.resultantKpp;
+    const JointAngles atRebound = jointAnglesAtTravel(layout, joints, -rebound);
+    r.NEУголОтбояРезультМоста = atRebound.resultantMost;
+    r.NEУголОтбояРезультКПП = atRebound.resultantKpp;
 
     r.brezMostColour = resultantAngleColour(r.NE_brez_most);
     r.brezKppColour = resultantAngleColour(r.NE_brez_KPP);
 
-    r.NE_be = std::sqrt(std::fabs(r.NE_brez_most * r.NE_brez_most - r.NE_brez_KPP * r.NE_brez_KPP));
+    r.NE_be = equivalentAngleDeg(r.NE_brez_most, r.NE_brez_KPP);
     const bool exceeds = equivalentAngleExceeds(r.NE_be);
     r.StaticText_v_norme = exceeds ? kVerdictExceeds : kVerdictWithinNorm;
     r.beColour = exceeds ? FontColour::Red : FontColour::Green;
@@ -155,6 +201,18 @@ double forkPhaseAngleDeg(double horizontalDeg, double verticalDeg) {
     if (th == 0 && tv == 0)
         return 0;
     return std::fabs(atanDeg(th / tv));
+}
+
+double equivalentAngleDeg(double resultantAxleDeg, double resultantPowerUnitDeg) {
+    return std::sqrt(std::fabs(resultantAxleDeg * resultantAxleDeg -
+                               resultantPowerUnitDeg * resultantPowerUnitDeg));
+}
+
+ShaftAtTravel shaftAtTravel(const Layout& layout, double travelMm) {
+    const Joints joints = jointsOf(layout.rezult);
+    const JointAngles angles = jointAnglesAtTravel(layout, joints, travelMm);
+    return {travelMm, flangeLengthAtTravel(layout, joints, travelMm), angles.resultantMost,
+            angles.resultantKpp, equivalentAngleDeg(angles.resultantMost, angles.resultantKpp)};
 }
 
 double resultantAngleDeg(double verticalDeg, double horizontalDeg) {
@@ -235,22 +293,13 @@ Outcome runShaftCalculation(Layout& layout, Scene& scene, const std::filesystem:
     layout.ishod.NE_flan_vil_most = lm;
     layout.ishod.Edit_flan_vil_most = vilki.Edit_vybor_T_vil_most;
 
-    // 8. Lengths, from the joint centres as the result fields hold them. Lш is the
-    // horizontal distance H stretched by the vertical slope over the X distance alone;
-    // bump and rebound keep H and change only that slope.
-    const double kx = r.NE_koordin_harnir_KPP_x, ky = r.NE_koordin_harnir_KPP_y;
-    const double kz = r.NE_koordin_harnir_KPP_z;
-    const double mx = r.NE_koordin_harnir_most_x, my = r.NE_koordin_harnir_most_y;
-    const double mz = r.NE_koordin_harnir_most_z;
-    const double dx = kx - mx;
-    const double a = (kz - mz) * (kz - mz);
-    const double b = dx * dx;
-    const double h = std::sqrt(a + b);
-    const double bump = layout.most.NE_proboy, rebound = layout.most.NE_otboy;
-    r.NE_Lkard_harnir = h / std::cos(std::atan((ky - my) / dx));
-    r.NE_Lkard_flan = r.NE_Lkard_harnir + lk + lm;
-    r.NE_Lkard_flan_proboy = h / std::cos(std::atan((ky - (my + bump)) / dx)) + (lk + lm);
-    r.NE_Lkard_flan_otboy = h / std::cos(std::atan((ky - (my - rebound)) / dx)) + (lk + lm);
+    // 8. Lengths, from the joint centres as the result fields hold them; the bump and
+    // rebound lengths with the axle window's travels.
+    const Joints joints = jointsOf(r);
+    r.NE_Lkard_harnir = jointLengthAtTravel(joints, 0);
+    r.NE_Lkard_flan = flangeLengthAtTravel(layout, joints, 0);
+    r.NE_Lkard_flan_proboy = flangeLengthAtTravel(layout, joints, layout.most.NE_proboy);
+    r.NE_Lkard_flan_otboy = flangeLengthAtTravel(layout, joints, -layout.most.NE_otboy);
 
     // 9. Shaft halves: KardKPP runs along its -X from the power-unit joint, KardMost along
     // its +Y from the axle joint; both are stretched to Lш.
@@ -260,8 +309,9 @@ Outcome runShaftCalculation(Layout& layout, Scene& scene, const std::filesystem:
     if (auto error =
             scene.loadMesh(ObjectId::KardMost, under(programDir, model_files::kShaftHalfMost)))
         return Outcome::failed(*error);
-    const double phiV = atanDeg((ky - my) / dx);
-    const double phiH = atanDeg((kz - mz) / dx);
+    const double dx = joints.kx - joints.mx;
+    const double phiV = atanDeg((joints.ky - joints.my) / dx);
+    const double phiH = atanDeg((joints.kz - joints.mz) / dx);
     SceneObject& halfKpp = scene[ObjectId::KardKPP];
     SceneObject& halfMost = scene[ObjectId::KardMost];
     // Set from rest: set over an earlier run's angles, the turn would go about an axis the

@@ -45,6 +45,22 @@ Outcome runShaftCalculation(Layout& layout, Scene& scene, const std::filesystem:
 // The resultant of a joint with vertical angle a and horizontal angle b, degrees.
 double resultantAngleDeg(double verticalDeg, double horizontalDeg);
 
+// The equivalent angle of the shaft from its two joints' resultant angles, degrees.
+double equivalentAngleDeg(double resultantAxleDeg, double resultantPowerUnitDeg);
+
+// The shaft with the axle raised by `travelMm` from its nominal position (bump positive,
+// rebound negative), from the joint centres the last run left in Rezult_rash, the
+// placement angles of the power-unit and axle windows and the fork-flange lengths: the
+// run's own formulas, so at the run's travels the values are its result fields bit for bit.
+struct ShaftAtTravel {
+    double travelMm;
+    double lengthFlangesMm;       // Lф
+    double resultantAxleDeg;      // brezМ
+    double resultantPowerUnitDeg; // brezК
+    double equivalentDeg;         // be
+};
+ShaftAtTravel shaftAtTravel(const Layout& layout, double travelMm);
+
 // Green up to and including the limit; red above it, and for an undefined value.
 FontColour resultantAngleColour(double angleDeg);
 

@@ -62,6 +62,29 @@ void showError(QWidget* parent, const QString& text) {
     show(parent, {MessageKind::Error, applicationTitle(), text});
 }
 
+Answer askYesNoCancel(QWidget* parent, const Question& question) {
+    if (responder().onQuestion)
+        return responder().onQuestion(question);
+    QMessageBox box(parent);
+    box.setWindowTitle(question.title.isEmpty() ? applicationTitle() : question.title);
+    box.setText(question.text);
+    box.setIcon(QMessageBox::Question);
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
 QString askFile(QWidget* parent, const FileRequest& request) {
     if (responder().onFile)
         return responder().onFile(request);

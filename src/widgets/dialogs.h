@@ -45,10 +45,22 @@ void showError(QWidget* parent, const QString& text);
 // The chosen file's full path, or an empty string when the engineer cancels.
 QString askFile(QWidget* parent, const FileRequest& request);
 
+// A question with the answers "Да", "Нет" and "Отмена" ("Отмена" also when the box is
+// closed otherwise).
+enum class Answer { Yes, No, Cancel };
+
+struct Question {
+    QString title;
+    QString text;
+};
+
+Answer askYesNoCancel(QWidget* parent, const Question& question);
+
 // Test seam: while set, these answer instead of the modal dialogs.
 struct Responder {
     std::function<void(const ShownMessage&)> onMessage;
     std::function<QString(const FileRequest&)> onFile;
+    std::function<Answer(const Question&)> onQuestion;
 };
 void setResponder(Responder responder);
 void clearResponder();

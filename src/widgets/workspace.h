@@ -9,12 +9,20 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace cardan {
 
 namespace catalogue {
 class Catalogue;
 }
+
+// The rows the power-unit window's selectors name that its record does not hold.
+struct PowerUnitRows {
+    std::string adapter;  // ComboBox_PerehSAE
+    std::string inductor; // ComboBox_Induk
+};
 
 struct Workspace {
     Layout& layout;
@@ -29,6 +37,15 @@ struct Workspace {
     std::function<bool()> runShaftCalculation;
     // Query_Koordin's reaction: the main window's attachment fields from the current set.
     std::function<void()> coordinatesChanged;
+
+    // Set by each window that edits working values: shows them again after an opened
+    // layout file replaced them, its selectors' texts included, without running the
+    // selectors' choices (the file already holds what they would read from the catalogue).
+    std::vector<std::function<void()>> showWorkingValues;
+    // The power-unit window's adapter and inductor selectors, read for the layout file and
+    // set when one is opened; set by that window.
+    std::function<PowerUnitRows()> powerUnitRows;
+    std::function<void(const PowerUnitRows&)> setPowerUnitRows;
 };
 
 } // namespace cardan

@@ -230,7 +230,8 @@ class DocumentsTest : public QObject {
                                [&](const dialogs::FileRequest&) {
                                    hiddenWhileAsked = !save->isVisible();
                                    return QString();
-                               }});
+                               },
+                               {}});
         save->trigger();
         QVERIFY(hiddenWhileAsked);
         QVERIFY(save->isVisible());
@@ -240,7 +241,8 @@ class DocumentsTest : public QObject {
         // A folder that does not exist: no file, the menu item back, and the reason told.
         const QString nowhere = program.qPath() + QStringLiteral("/нет такой папки/a.bmp");
         dialogs::setResponder({[&](const dialogs::ShownMessage& m) { dialogs.messages << m; },
-                               [&](const dialogs::FileRequest&) { return nowhere; }});
+                               [&](const dialogs::FileRequest&) { return nowhere; },
+                               {}});
         save->trigger();
         QVERIFY(!QFile::exists(nowhere));
         QVERIFY(save->isVisible());

@@ -1,5 +1,8 @@
 // The calculator: reading layout files (initial values, every kind of fault), the JSON of
 // the results read back exactly, and the program's exit statuses and messages.
+#include "layout/placement.h"
+#include "layout/sweep.h"
+#include "layout_examples.h"
 #include "layout_json.h"
 #include "temp_dir.h"
 
@@ -9,6 +12,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <sstream>
 
 using namespace cardan;
 using nlohmann::json;
@@ -174,6 +178,136 @@ TEST(CalculatorProgram, StopsWithStatus2AndARussianMessage) {
         EXPECT_EQ(run.status, 2) << c.arguments;
         EXPECT_NE(run.out.find(c.mentions), std::string::npos) << run.out;
         EXPECT_EQ(run.out.find("Lш="), std::string::npos) << "no result printed";
+    }
+}
+
+// The layout a file gives, computed in this process as the calculator does.
+Layout computedFrom(const std::string& text) {
+    LayoutFile file;
+    EXPECT_FALSE(readLayoutFile(text, file));
+    Layout layout = file.layout;
+    Scene scene;
+    placePowerUnit(layout, scene);
+    copyAxleToMainWindow(layout);
+    restoreMainWindowInputs(file, layout);
+    EXPECT_TRUE(runShaftCalculation(layout, scene, {}).isDone());
+    return layout;
+}
+
+// A file as the program saves it, the main window's travels retyped after the applies.
+std::string savedWithRetypedTravels() {
+    LayoutFile file;
+    file.layout = fixtures::offsetLayout();
+    Scene scene;
+    placePowerUnit(file.layout, scene);
+    copyAxleToMainWindow(file.layout);
+    file.layout.ishod.NE__proboy = 40;
+    file.layout.ishod.NE__otboy = 120;
+    file.notes = "от программы";
+    std::string text;
+    EXPECT_FALSE(writeLayoutFile(file, text));
+    return text;
+}
+
+std::string slurp(const char* path) {
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+TEST(CalculatorProgram, SweepPrintsTheCoresRowsReadingBackExactly) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::string options;
+        std::size_t rows;
+        double first, last;
+    } cases[] = {
+        // 20 steps of 7.5 mm from -85 to 65 miss 0: it is added.
+        {"offsets, default steps", slurp(EXAMPLES_DIR "/offsets.json"), "", 22, -85, 65},
+        {"parallel, 3 steps", slurp(EXAMPLES_DIR "/parallel.json"), "--steps 3", 5, -85, 65},
+        {"saved by the program", savedWithRetypedTravels(), "--steps 4", 5, -120, 40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<ShaftAtTravel> expected =
+            suspensionSweep(computedFrom(c.text), c.options.empty() ? 20 : std::stoi(c.options.substr(8)));
+        const CalcRun run = calculator("sweep - --json " + c.options, c.text);
+        ASSERT_EQ(run.status, 0) << run.out;
+        const json rows = json::parse(run.out).at("rows");
+        ASSERT_EQ(rows.size(), c.rows);
+        ASSERT_EQ(expected.size(), c.rows);
+        EXPECT_EQ(rows.front()["travel_mm"].get<double>(), c.first);
+        EXPECT_EQ(rows.back()["travel_mm"].get<double>(), c.last);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i]["travel_mm"].get<double>(), expected[i].travelMm);
+            EXPECT_EQ(rows[i]["length_flanges_mm"].get<double>(), expected[i].lengthFlangesMm);
+            EXPECT_EQ(rows[i]["resultant_axle_deg"].get<double>(), expected[i].resultantAxleDeg);
+            EXPECT_EQ(rows[i]["resultant_power_unit_deg"].get<double>(),
+                      expected[i].resultantPowerUnitDeg);
+            EXPECT_EQ(rows[i]["equivalent_deg"].get<double>(), expected[i].equivalentDeg);
+        }
+
+        // The CSV carries the same numbers, one row per line after the header.
+        const CalcRun csv = calculator("sweep - --csv " + c.options, c.text);
+        ASSERT_EQ(csv.status, 0) << csv.out;
+        std::istringstream lines(csv.out);
+        std::string line;
+        std::getline(lines, line);
+        EXPECT_EQ(line, "travel_mm,length_flanges_mm,resultant_axle_deg,"
+                        "resultant_power_unit_deg,equivalent_deg");
+        for (const ShaftAtTravel& row : expected) {
+            ASSERT_TRUE(std::getline(lines, line));
+            double values[5];
+            ASSERT_EQ(std::sscanf(line.c_str(), "%lf,%lf,%lf,%lf,%lf", &values[0], &values[1],
+                                  &values[2], &values[3], &values[4]),
+                      5)
+                << line;
+            EXPECT_EQ(values[0], row.travelMm);
+            EXPECT_EQ(values[1], row.lengthFlangesMm);
+            EXPECT_EQ(values[4], row.equivalentDeg);
+        }
+        EXPECT_FALSE(std::getline(lines, line));
+    }
+}
+
+TEST(CalculatorProgram, AFileSavedByTheProgramRunsAsTheProgramComputesIt) {
+    const std::string text = savedWithRetypedTravels();
+    const Layout expected = computedFrom(text);
+    const CalcRun run = calculator("shaft - --json", text);
+    ASSERT_EQ(run.status, 0) << run.out;
+    const json out = json::parse(run.out);
+    for (const auto& [name, member] : fieldTable<Rezult_rash>().numbers)
+        EXPECT_EQ(out["Rezult_rash"][std::string(name)].get<double>(), expected.rezult.*member)
+            << name;
+    EXPECT_EQ(out["Ishod_dannye"]["NE__proboy"], 40.0) << "the main window's travel kept";
+    const CalcRun summary = calculator("shaft -", text);
+    EXPECT_NE(summary.out.find("Величина пробоя: 40,000"), std::string::npos) << summary.out;
+}
+
+TEST(CalculatorProgram, SweepRefusesBadOptionsAndNewerFiles) {
+    const std::string layout = slurp(EXAMPLES_DIR "/parallel.json");
+    json negativeBump = json::parse(layout);
+    negativeBump["Form_Most"]["NE_proboy"] = -5;
+    const struct {
+        std::string arguments;
+        std::string input;
+        const char* mentions;
+    } cases[] = {
+        {"sweep - --steps 0", layout, "от 1 до 100000"},
+        {"sweep - --steps 100001", layout, "от 1 до 100000"},
+        {"sweep - --steps 2x", layout, "целое число шагов"},
+        {"sweep - --steps", layout, "целое число шагов"},
+        {"sweep - --csv --json", layout, "нельзя указывать вместе"},
+        {"shaft - --csv", layout, "только к команде sweep"},
+        {"shaft - --steps 4", layout, "только к команде sweep"},
+        {"sweep -", R"({"format_version": 3})", "более новой версией программы"},
+        {"sweep -", negativeBump.dump(), "Величина пробоя должна быть неотрицательным"},
+    };
+    for (const auto& c : cases) {
+        const CalcRun run = calculator(c.arguments, c.input);
+        EXPECT_EQ(run.status, 2) << c.arguments;
+        EXPECT_NE(run.out.find(c.mentions), std::string::npos) << c.arguments << ": " << run.out;
+        EXPECT_EQ(run.out.find("travel"), std::string::npos) << "no table printed";
     }
 }
 

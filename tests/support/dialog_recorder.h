@@ -1,5 +1,5 @@
 // Answers the windows' dialogs instead of a human: records every message shown and answers
-// every file dialog with `fileAnswer` ("" cancels it).
+// every file dialog with `fileAnswer` ("" cancels it), every question with `answer`.
 #pragma once
 
 #include "widgets/dialogs.h"
@@ -15,12 +15,18 @@ class DialogRecorder {
     QList<dialogs::ShownMessage> messages;
     QList<dialogs::FileRequest> fileRequests;
     QString fileAnswer;
+    QList<dialogs::Question> questions;
+    dialogs::Answer answer = dialogs::Answer::Cancel;
 
     DialogRecorder() {
         dialogs::setResponder({[this](const dialogs::ShownMessage& m) { messages << m; },
                                [this](const dialogs::FileRequest& r) {
                                    fileRequests << r;
                                    return fileAnswer;
+                               },
+                               [this](const dialogs::Question& q) {
+                                   questions << q;
+                                   return answer;
                                }});
     }
     ~DialogRecorder() { dialogs::clearResponder(); }

@@ -35,6 +35,10 @@ inline std::string firstDifference(const Layout& a, const Layout& b) {
     if (a.rezult.brezMostColour != b.rezult.brezMostColour ||
         a.rezult.brezKppColour != b.rezult.brezKppColour || a.rezult.beColour != b.rezult.beColour)
         return "colours";
+    if (a.kardan.transferred != b.kardan.transferred || a.kardan.nomer != b.kardan.nomer ||
+        std::memcmp(&a.kardan.lminMm, &b.kardan.lminMm, sizeof(double)) != 0 ||
+        std::memcmp(&a.kardan.lmaxMm, &b.kardan.lmaxMm, sizeof(double)) != 0)
+        return "kardan";
     return {};
 }
 

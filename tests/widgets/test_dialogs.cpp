@@ -1,5 +1,6 @@
 // The message component's real box: information or error icon, the one "Yes" button,
-// the application title; and the seam that lets tests answer instead of a human.
+// the application title; the question's real box with its three answers; and the seam
+// that lets tests answer instead of a human.
 #include "widgets/dialogs.h"
 #include "widgets/message_component.h"
 
@@ -37,6 +38,44 @@ class DialogsTest : public QObject {
     }
 
   private slots:
+    // Each button of the real question box gives its answer; Escape is "Отмена".
+    void questionBoxAnswersByItsButtons() {
+        const struct {
+            const char* press; // a button's text, or "" for the Escape key
+            dialogs::Answer answer;
+        } cases[] = {{"Да", dialogs::Answer::Yes},
+                     {"Нет", dialogs::Answer::No},
+                     {"Отмена", dialogs::Answer::Cancel},
+                     {"", dialogs::Answer::Cancel}};
+        for (const auto& c : cases) {
+            QStringList buttons;
+            QString text;
+            QTimer::singleShot(0, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box)
+                    return;
+                text = box->text();
+                for (QAbstractButton* button : box->buttons())
+                    buttons << button->text();
+                if (*c.press == 0) {
+                    QTest::keyClick(box, Qt::Key_Escape);
+                    return;
+                }
+                for (QAbstractButton* button : box->buttons())
+                    if (button->text() == QString::fromUtf8(c.press))
+                        button->click();
+            });
+            QWidget owner;
+            const dialogs::Answer answer = dialogs::askYesNoCancel(
+                &owner, {QString(), QStringLiteral("Сохранить изменения в компоновке?")});
+            QCOMPARE(int(answer), int(c.answer));
+            QCOMPARE(text, QStringLiteral("Сохранить изменения в компоновке?"));
+            buttons.sort();
+            QCOMPARE(buttons, (QStringList{QStringLiteral("Да"), QStringLiteral("Нет"),
+                                           QStringLiteral("Отмена")}));
+        }
+    }
+
     void messageComponentShowsOneYesButton_data() {
         QTest::addColumn<bool>("error");
         QTest::addColumn<int>("icon");
@@ -65,7 +104,8 @@ class DialogsTest : public QObject {
                                [&](const dialogs::FileRequest& r) {
                                    asked << r;
                                    return QStringLiteral("/tmp/a.bmp");
-                               }});
+                               },
+                               {}});
         dialogs::showError(nullptr, QStringLiteral("Нет файла"));
         const QString chosen = dialogs::askFile(
             nullptr, {dialogs::FileMode::Save, QStringLiteral("t"), {}, {}, QStringLiteral("bmp")});

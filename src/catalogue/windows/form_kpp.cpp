@@ -13,6 +13,8 @@
 #include "widgets/numeric_field.h"
 
 #include <QComboBox>
+#include <QPointer>
+#include <QSignalBlocker>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -101,6 +103,34 @@ PowerUnitWindow::PowerUnitWindow(Workspace& workspace, QWidget* parent)
     binding_ = std::make_unique<RecordBinding<PowerUnitValues>>(PageControl1->widget(0),
                                                                 workspace_.layout.kpp);
     binding_->refresh();
+    // An opened layout file: its values as they are, the selectors' choices not run. The
+    // guard keeps the workspace safe from a window released before the main window.
+    const QPointer<PowerUnitWindow> self(this);
+    workspace_.showWorkingValues.push_back([self] {
+        if (!self)
+            return;
+        const QSignalBlocker blockKpp(self->ComboBox_KPP), blockAdapter(self->ComboBox_PerehSAE),
+            blockInductor(self->ComboBox_Induk);
+        self->binding_->refresh();
+        self->Memo_KPP->clear();
+    });
+    workspace_.powerUnitRows = [self] {
+        if (!self)
+            return PowerUnitRows{};
+        return PowerUnitRows{self->ComboBox_PerehSAE->currentText().toStdString(),
+                             self->ComboBox_Induk->currentText().toStdString()};
+    };
+    workspace_.setPowerUnitRows = [self](const PowerUnitRows& rows) {
+        if (!self)
+            return;
+        const QSignalBlocker blockAdapter(self->ComboBox_PerehSAE),
+            blockInductor(self->ComboBox_Induk);
+        self->ComboBox_PerehSAE->setCurrentText(QString::fromStdString(rows.adapter));
+        self->ComboBox_Induk->setCurrentText(QString::fromStdString(rows.inductor));
+        for (QComboBox* selector :
+             {self->ComboBox_KPP, self->ComboBox_Induk, self->ComboBox_PerehSAE})
+            selector->setEnabled(true);
+    };
 
     Timer_KPP = new QTimer(this);
     Timer_KPP->setObjectName(QStringLiteral("Timer_KPP"));

@@ -12,6 +12,8 @@
 #include "widgets/radio_group.h"
 
 #include <QComboBox>
+#include <QPointer>
+#include <QSignalBlocker>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -75,6 +77,17 @@ AxleWindow::AxleWindow(Workspace& workspace, QWidget* parent)
     binding_ = std::make_unique<RecordBinding<AxleValues>>(PageControl1->widget(0),
                                                            workspace_.layout.most);
     binding_->refresh(); // the travels show 65 and 85 from the start
+    // An opened layout file: its values as they are, the axle choice not run again.
+    const QPointer<AxleWindow> self(this);
+    workspace_.showWorkingValues.push_back([self] {
+        if (!self)
+            return;
+        const QSignalBlocker block(self->ComboBox_most);
+        self->binding_->refresh();
+        const AxleValues& most = self->workspace_.layout.most;
+        self->Edit_Obozn_most->setText(
+            most.ComboBox_most_selected ? QString::fromStdString(most.ComboBox_most) : QString());
+    });
 
     setFixedFrame(this, QSize(585, 740));
 }

@@ -11,6 +11,8 @@
 #include "widgets/numeric_field.h"
 
 #include <QComboBox>
+#include <QPointer>
+#include <QSignalBlocker>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -58,6 +60,11 @@ ForkFlangeWindow::ForkFlangeWindow(Workspace& workspace, QWidget* parent)
     binding_ = std::make_unique<RecordBinding<ForkFlangeValues>>(PageControl1->widget(0),
                                                                  workspace_.layout.vilki);
     binding_->refresh();
+    const QPointer<ForkFlangeWindow> self(this);
+    workspace_.showWorkingValues.push_back([self] {
+        if (self)
+            self->binding_->refresh();
+    });
 
     setFixedFrame(this, QSize(1041, 487));
 }

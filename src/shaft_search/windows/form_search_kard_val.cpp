@@ -487,10 +487,14 @@ void ShaftSearchWindow::SpeedButton_Vnesti_nomer_valaClick() {
     // The shaft is read as it stands in the file: a row being typed is posted first.
     if (!settlePendingRow())
         return;
-    const shaft_search::TransferOutcome outcome = shaft_search::transferShaft(
-        shaft_search::currentShaft(Query_Kard), NE_Lmin_kard->value(), NE_Lmax_kard->value());
+    const std::optional<shaft_search::ShaftRecord> shaft = shaft_search::currentShaft(Query_Kard);
+    const shaft_search::TransferOutcome outcome =
+        shaft_search::transferShaft(shaft, NE_Lmin_kard->value(), NE_Lmax_kard->value());
     if (outcome.editKardan) {
         workspace_.layout.ishod.Edit_Kardan = *outcome.editKardan;
+        // The range the shaft covers, for the suspension sweep's band.
+        workspace_.layout.kardan = {true, shaft->nomer, double(shaft->lminMm),
+                                    double(shaft->lmaxMm)};
         if (workspace_.showLayout)
             workspace_.showLayout();
     }

@@ -66,7 +66,10 @@ class WorkspaceBench {
                             ++shaftRuns;
                             return true;
                         },
-                        [this] { ++coordinateReactions; }};
+                        [this] { ++coordinateReactions; },
+                        {},
+                        {},
+                        {}};
     Camera camera;
     std::unique_ptr<view3d::SceneView> view;
 };

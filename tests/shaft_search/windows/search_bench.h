@@ -72,7 +72,7 @@ class SearchBench {
     int showLayoutCalls = 0;
     Workspace workspace{
         layout, scene, store, dir.path(), [this] { ++showLayoutCalls; }, [] { return true; },
-        [] {}};
+        [] {}, {}, {}, {}};
 };
 
 } // namespace cardan::fixtures

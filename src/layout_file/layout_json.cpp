@@ -74,6 +74,14 @@ FieldRead readField(Record& record, const std::vector<std::string_view>& inputs,
         record.*member = value.get<int>();
         return FieldRead::Done;
     }
+    for (const auto& [name, member] : table.flags) {
+        if (name != key)
+            continue;
+        if (!value.is_boolean())
+            return wrongType("логическим значением (true или false)");
+        record.*member = value.get<bool>();
+        return FieldRead::Done;
+    }
     return FieldRead::NotHere;
 }
 
@@ -120,42 +128,208 @@ template <class Record> ordered_json recordJson(const Record& record) {
         out[std::string(name)] = record.*member;
     for (const auto& [name, member] : table.choices)
         out[std::string(name)] = record.*member;
+    for (const auto& [name, member] : table.flags)
+        out[std::string(name)] = record.*member;
     return out;
+}
+
+// A field of the file outside the records: a text or a number held elsewhere.
+FieldReader textField(std::string_view name, std::string& target) {
+    return [name, &target](const std::string& key, const json& value, const std::string& where,
+                           std::string& error) {
+        if (key != name)
+            return FieldRead::NotHere;
+        if (!value.is_string()) {
+            error = "Поле " + where + " должно быть строкой, а в файле — " +
+                    typeInRussian(value) + ".";
+            return FieldRead::Failed;
+        }
+        target = value.get<std::string>();
+        return FieldRead::Done;
+    };
+}
+
+FieldReader numberField(std::string_view name, double& target) {
+    return [name, &target](const std::string& key, const json& value, const std::string& where,
+                           std::string& error) {
+        if (key != name)
+            return FieldRead::NotHere;
+        if (!value.is_number()) {
+            error = "Поле " + where + " должно быть числом, а в файле — " +
+                    typeInRussian(value) + ".";
+            return FieldRead::Failed;
+        }
+        if (!(std::fabs(value.get<double>()) <= kLargestNumber)) {
+            error = "Поле " + where + " вне допустимого диапазона чисел.";
+            return FieldRead::Failed;
+        }
+        target = value.get<double>();
+        return FieldRead::Done;
+    };
+}
+
+template <class Record> bool isFieldOf(std::string_view key) {
+    const FieldTable<Record>& table = fieldTable<Record>();
+    const auto named = [key](const auto& field) { return field.first == key; };
+    return std::any_of(table.numbers.begin(), table.numbers.end(), named) ||
+           std::any_of(table.texts.begin(), table.texts.end(), named);
+}
+
+// The version of the file: absent for format 1, else a whole number the program knows.
+std::optional<std::string> readVersion(const json& root, int& version) {
+    const auto found = root.find(std::string(kLayoutVersionKey));
+    if (found == root.end()) {
+        version = 1;
+        return std::nullopt;
+    }
+    if (!found->is_number_integer() || found->get<long long>() < 1)
+        return "Поле «" + std::string(kLayoutVersionKey) +
+               "» должно быть целым положительным номером формата.";
+    if (found->get<long long>() > kLayoutFormatVersion)
+        return "Файл расклада записан более новой версией программы (формат " +
+               std::to_string(found->get<long long>()) +
+               "); эта версия читает форматы с 1 по " + std::to_string(kLayoutFormatVersion) +
+               ". Обновите программу.";
+    version = found->get<int>();
+    return std::nullopt;
+}
+
+// The first field of a record holding a number that JSON cannot carry.
+template <class Record>
+std::optional<std::string> unwritableNumber(const Record& record, std::string_view section) {
+    for (const auto& [name, member] : fieldTable<Record>().numbers)
+        if (!std::isfinite(record.*member))
+            return "Поле " + quoted(section, name) +
+                   " не является конечным числом; компоновка не записана.";
+    return std::nullopt;
 }
 
 } // namespace
 
-std::optional<std::string> readLayoutJson(std::string_view text, Layout& layout) {
+std::optional<std::string> readLayoutFile(std::string_view text, LayoutFile& file) {
     json root;
     if (auto error = parseInputJson(text, kLayoutFileWords, root))
         return error;
     if (!root.is_object())
         return std::string("Файл расклада должен быть объектом JSON с разделами Form_KPP, "
                            "Form_Most, Form_vilki_flancy и Form_Glavn.");
+    int version = 1;
+    if (auto error = readVersion(root, version))
+        return error;
 
-    // What each section of the file may set; the computed fields are never read.
-    const std::pair<const char*, std::vector<FieldReader>> sections[] = {
+    LayoutFile read;
+    read.version = version;
+    Layout& layout = read.layout;
+    const std::vector<std::string_view> forkFlangeInputs{
+        "NE_vybor_L_vil_flan_KPP", "Edit_vybor_T_vil_flan_KPP", "NE_vybor_L_vil_flan_most",
+        "Edit_vybor_T_vil_most"};
+    // What each section of the file may set; the computed fields are never read. Format 1
+    // takes the main window's texts only: its other inputs come from the applies.
+    std::vector<std::pair<const char*, std::vector<FieldReader>>> sections{
         {"Form_KPP", {fieldsOf(layout.kpp)}},
         {"Form_Most", {fieldsOf(layout.most)}},
-        {"Form_vilki_flancy",
-         {fieldsOf(layout.vilki, {"NE_vybor_L_vil_flan_KPP", "Edit_vybor_T_vil_flan_KPP",
-                                  "NE_vybor_L_vil_flan_most", "Edit_vybor_T_vil_most"})}},
+        {"Form_vilki_flancy", {fieldsOf(layout.vilki, forkFlangeInputs)}},
         // The texts sit on the input panel, the scheme choice on the result panel.
         {"Form_Glavn",
          {fieldsOf(layout.ishod, {"Edit_Model", "Edit_Dvig", "Edit_Kardan", "Edit1"}),
           fieldsOf(layout.rezult, {"RadioGroup_shema"})}},
     };
+    if (version >= 2) {
+        sections[0].second.push_back(textField("ComboBox_PerehSAE", read.adapter));
+        sections[0].second.push_back(textField("ComboBox_Induk", read.inductor));
+        sections[3].second = {fieldsOf(layout.ishod), fieldsOf(layout.rezult, {"RadioGroup_shema"}),
+                              textField("Memo_Primech", read.notes)};
+        sections.push_back({"Form_Search_Kard_val",
+                            {textField("Nomer", layout.kardan.nomer),
+                             numberField("Lmin", layout.kardan.lminMm),
+                             numberField("Lmax", layout.kardan.lmaxMm)}});
+    }
     for (const auto& [name, section] : root.items()) {
-        const auto known = std::find_if(std::begin(sections), std::end(sections),
+        if (name == kLayoutVersionKey)
+            continue;
+        const auto known = std::find_if(sections.begin(), sections.end(),
                                         [&name = name](const auto& s) { return name == s.first; });
-        if (known == std::end(sections))
+        if (known == sections.end())
             return "Неизвестный раздел «" + name +
                    "» в файле расклада; ожидаются Form_KPP, Form_Most, "
-                   "Form_vilki_flancy и Form_Glavn.";
+                   "Form_vilki_flancy и Form_Glavn" +
+                   (version >= 2 ? std::string(", а также Form_Search_Kard_val.") : ".");
         if (auto error = readSection(section, name, known->second))
             return error;
     }
+    layout.kardan.transferred = root.contains("Form_Search_Kard_val");
+    // The main window's own fields the file gives win over the applies' copies.
+    if (const auto glavn = root.find("Form_Glavn"); glavn != root.end())
+        for (const auto& item : glavn->items())
+            if (isFieldOf<Ishod_dannye>(item.key()))
+                read.mainWindowFields.push_back(item.key());
+    file = std::move(read);
     return std::nullopt;
+}
+
+std::optional<std::string> readLayoutJson(std::string_view text, Layout& layout) {
+    LayoutFile file;
+    if (auto error = readLayoutFile(text, file))
+        return error;
+    layout = std::move(file.layout);
+    return std::nullopt;
+}
+
+std::optional<std::string> writeLayoutFile(const LayoutFile& file, std::string& text) {
+    const Layout& l = file.layout;
+    if (auto fault = unwritableNumber(l.kpp, "Form_KPP"))
+        return fault;
+    if (auto fault = unwritableNumber(l.most, "Form_Most"))
+        return fault;
+    if (auto fault = unwritableNumber(l.vilki, "Form_vilki_flancy"))
+        return fault;
+    if (auto fault = unwritableNumber(l.ishod, "Form_Glavn"))
+        return fault;
+    if (l.kardan.transferred &&
+        (!std::isfinite(l.kardan.lminMm) || !std::isfinite(l.kardan.lmaxMm)))
+        return std::string("Длины переданного вала не являются конечными числами; "
+                           "компоновка не записана.");
+
+    ordered_json out;
+    out[std::string(kLayoutVersionKey)] = kLayoutFormatVersion;
+    ordered_json kpp = recordJson(l.kpp);
+    kpp["ComboBox_PerehSAE"] = file.adapter;
+    kpp["ComboBox_Induk"] = file.inductor;
+    out["Form_KPP"] = std::move(kpp);
+    out["Form_Most"] = recordJson(l.most);
+    out["Form_vilki_flancy"] = {
+        {"NE_vybor_L_vil_flan_KPP", l.vilki.NE_vybor_L_vil_flan_KPP},
+        {"Edit_vybor_T_vil_flan_KPP", l.vilki.Edit_vybor_T_vil_flan_KPP},
+        {"NE_vybor_L_vil_flan_most", l.vilki.NE_vybor_L_vil_flan_most},
+        {"Edit_vybor_T_vil_most", l.vilki.Edit_vybor_T_vil_most}};
+    ordered_json glavn = recordJson(l.ishod);
+    glavn["RadioGroup_shema"] = l.rezult.RadioGroup_shema;
+    glavn["Memo_Primech"] = file.notes;
+    out["Form_Glavn"] = std::move(glavn);
+    if (l.kardan.transferred)
+        out["Form_Search_Kard_val"] = {
+            {"Nomer", l.kardan.nomer}, {"Lmin", l.kardan.lminMm}, {"Lmax", l.kardan.lmaxMm}};
+    try {
+        text = out.dump(2) + "\n";
+    } catch (const nlohmann::json::type_error&) {
+        return std::string("Текст компоновки содержит символы не в кодировке UTF-8; "
+                           "компоновка не записана.");
+    }
+    return std::nullopt;
+}
+
+void restoreMainWindowInputs(const LayoutFile& file, Layout& layout) {
+    const auto given = [&file](std::string_view name) {
+        return std::find(file.mainWindowFields.begin(), file.mainWindowFields.end(), name) !=
+               file.mainWindowFields.end();
+    };
+    const FieldTable<Ishod_dannye>& table = fieldTable<Ishod_dannye>();
+    for (const auto& [name, member] : table.numbers)
+        if (given(name))
+            layout.ishod.*member = file.layout.ishod.*member;
+    for (const auto& [name, member] : table.texts)
+        if (given(name))
+            layout.ishod.*member = file.layout.ishod.*member;
 }
 
 ordered_json resultsJson(const Layout& layout) {

@@ -1,0 +1,58 @@
+// The layout file and the calculator's outputs. The layout file has the shape of the
+// windows: sections Form_KPP, Form_Most, Form_vilki_flancy, Form_Glavn (and from format 2
+// Form_Search_Kard_val) holding fields by their window names; a missing field keeps its
+// initial value. Format 1 (no "format_version") is what engineers write by hand for the
+// calculator: the windows' inputs, the main window filled by the applies. Format 2 is what
+// the program saves: besides, the main window's inputs as they stood, the power unit's
+// adapter and inductor rows, the notes and the transferred catalogue shaft.
+#pragma once
+
+#include "layout/records.h"
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cardan {
+
+inline constexpr int kLayoutFormatVersion = 2;
+inline constexpr std::string_view kLayoutVersionKey = "format_version";
+
+// One layout file: the windows' records and what the windows hold beside them.
+struct LayoutFile {
+    int version = kLayoutFormatVersion;
+    Layout layout;         // Rezult_rash is never read: a run computes it
+    std::string adapter;   // Form_KPP.ComboBox_PerehSAE, the SAE adapter row chosen
+    std::string inductor;  // Form_KPP.ComboBox_Induk, the inductor row chosen
+    std::string notes;     // Form_Glavn.Memo_Primech
+    // The main window's input fields the file gives (Form_Glavn), by window name.
+    std::vector<std::string> mainWindowFields;
+};
+
+// Reads a layout file of any format up to kLayoutFormatVersion. Returns a Russian message
+// naming the fault (not JSON, a newer format, unknown section or field, wrong type); `file`
+// is then unusable.
+std::optional<std::string> readLayoutFile(std::string_view text, LayoutFile& file);
+
+// readLayoutFile for the working values alone.
+std::optional<std::string> readLayoutJson(std::string_view text, Layout& layout);
+
+// The file of format kLayoutFormatVersion: every input of the windows, numbers as the
+// doubles held (they read back to the same double). A number that is not finite cannot be
+// written: the message names its field and nothing is produced.
+std::optional<std::string> writeLayoutFile(const LayoutFile& file, std::string& text);
+
+// After the applies have placed the units and copied into the main window (as the apply
+// buttons do), puts back the main window's inputs the file gives, so the run starts from
+// what the screen showed when the layout was saved; the others keep the applies' copies.
+void restoreMainWindowInputs(const LayoutFile& file, Layout& layout);
+
+// {"Ishod_dannye": {...}, "Rezult_rash": {...}, "Form_vilki_flancy": {...}, "Colours": {...}}
+nlohmann::ordered_json resultsJson(const Layout& layout);
+
+// The results as the main window's panel groups them, in Russian with a decimal comma.
+std::string readableSummary(const Layout& layout);
+
+} // namespace cardan

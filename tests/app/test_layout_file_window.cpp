@@ -1,0 +1,370 @@
+// The layout file through the main window, on the installed models and the sample
+// catalogue: saved and opened again in a fresh program the screen is the same layout with
+// the same results bit for bit; the saved file runs through cardan-calc; a hand-written
+// file of format 1 opens; damaged, foreign and newer files change nothing; the question on
+// closing a changed layout; and the suspension sweep window over the opened layout.
+#include "layout/placement.h"
+#include "layout/shaft.h"
+#include "layout/sweep.h"
+#include "layout_json.h"
+#include "app/form_hod_podveski.h"
+#include "dialog_recorder.h"
+#include "program_fixture.h"
+#include "record_compare.h"
+#include "view3d/scene_view.h"
+
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <array>
+#include <cstdio>
+#include <functional>
+#include <nlohmann/json.hpp>
+
+using namespace cardan;
+using fixtures::child;
+using fixtures::DialogRecorder;
+using fixtures::Program;
+
+namespace {
+
+QString differenceOf(const Layout& a, const Layout& b) {
+    return QString::fromStdString(fixtures::firstDifference(a, b));
+}
+
+QByteArray contentsOf(const QString& file) {
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+void write(const QString& file, const QByteArray& bytes) {
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+}
+
+// What the engineer did beyond the road, before saving.
+struct Variant {
+    const char* name;
+    std::function<void(Program&)> edit;
+};
+
+std::vector<Variant> variants() {
+    return {
+        {"the road as driven", [](Program&) {}},
+        {"main window retyped, notes, a transferred shaft",
+         [](Program& p) {
+             // The main window's travels and reference typed over the applies' copies,
+             // then a run with them: bump and rebound angles follow these travels.
+             Layout& l = p.main->layout();
+             l.ishod.NE__proboy = 55.5;
+             l.ishod.NE__otboy = 110;
+             l.ishod.NE_Y += 12.25;
+             l.ishod.Edit_Model = "ЛиАЗ-5292 \"городской\"";
+             l.ishod.Edit1 = "Петров П.П.";
+             l.kardan = {true, "КВ-1290", 1220, 1400};
+             l.ishod.Edit_Kardan = "КВ-1290   (L= 1220...1400 мм, см. ЛиАЗ ).";
+             p.main->refreshPanels();
+             QVERIFY(p.main->workspace().runShaftCalculation());
+             child<QPlainTextEdit>(*p.main, "Memo_Primech")
+                 ->setPlainText(QStringLiteral("Проверить зазор до рамы.\nВторая строка."));
+         }},
+        {"scheme Z-Z chosen, forks of one size",
+         [](Program& p) {
+             Layout& l = p.main->layout();
+             l.vilki.Edit_vybor_T_vil_most = "T-180";
+             l.vilki.NE_vybor_L_vil_flan_most = 100;
+             l.rezult.RadioGroup_shema = kSchemeZZ;
+             QVERIFY(p.main->workspace().runShaftCalculation());
+         }},
+    };
+}
+
+struct CalcRun {
+    int status = -1;
+    std::string out;
+};
+
+CalcRun calculator(const QString& arguments) {
+    const std::string command = std::string(CARDAN_CALC) + " " + arguments.toStdString() + " 2>&1";
+    CalcRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    std::array<char, 4096> buffer{};
+    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
+        run.out.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// The power-unit window's adapter and inductor selectors.
+QStringList powerUnitRows(Program& p) {
+    return {child<QComboBox>(*p.kpp, "ComboBox_PerehSAE")->currentText(),
+            child<QComboBox>(*p.kpp, "ComboBox_Induk")->currentText()};
+}
+
+} // namespace
+
+class LayoutFileWindowTest : public QObject {
+    Q_OBJECT
+
+  public:
+    static void initMain() { view3d::SceneView::setDefaultSurfaceFormat(); }
+
+  private slots:
+    void savedAndOpenedInAFreshProgramIsTheSameLayout() {
+        QTemporaryDir files;
+        for (const Variant& variant : variants()) {
+            const QString file = files.filePath(QString::fromUtf8(variant.name) + ".json");
+            Layout before;
+            QStringList rowsBefore;
+            QString notesBefore;
+            {
+                Program program;
+                QVERIFY(program.start());
+                DialogRecorder dialogs;
+                program.driveToAShaft();
+                variant.edit(program);
+                QVERIFY2(dialogs.messages.isEmpty(),
+                         qPrintable(dialogs.texts().join(QStringLiteral(" | "))));
+                QVERIFY(program.main->layoutChangedSinceSaved());
+                // Through the menu, as the engineer saves.
+                dialogs.fileAnswer = file;
+                program.menu("N_save_layout");
+                QCOMPARE(dialogs.fileRequests.size(), 1);
+                QCOMPARE(dialogs.fileRequests[0].filter,
+                         QStringLiteral("Компоновка карданного вала (*.json)"));
+                QVERIFY(QFile::exists(file));
+                QVERIFY(!program.main->layoutChangedSinceSaved());
+                QVERIFY(program.main->windowTitle().contains(QFileInfo(file).fileName()));
+                // The next file dialog opens where the layout was saved.
+                dialogs.fileAnswer.clear();
+                program.menu("N_open_layout");
+                QCOMPARE(dialogs.fileRequests.size(), 2);
+                QCOMPARE(dialogs.fileRequests[1].initialFolder, files.path());
+                before = program.main->layout();
+                rowsBefore = powerUnitRows(program);
+                notesBefore = child<QPlainTextEdit>(*program.main, "Memo_Primech")->toPlainText();
+            }
+
+            Program fresh;
+            QVERIFY(fresh.start());
+            DialogRecorder dialogs;
+            dialogs.fileAnswer = file;
+            fresh.menu("N_open_layout");
+            QVERIFY2(dialogs.messages.isEmpty(),
+                     qPrintable(dialogs.texts().join(QStringLiteral(" | "))));
+            const Layout& shown = fresh.main->layout();
+            QVERIFY2(differenceOf(shown, before).isEmpty(),
+                     qPrintable(QString::fromUtf8(variant.name) + ": " + differenceOf(shown, before)));
+            QCOMPARE(powerUnitRows(fresh), rowsBefore);
+            QCOMPARE(child<QPlainTextEdit>(*fresh.main, "Memo_Primech")->toPlainText(), notesBefore);
+            // The windows show the file's values, not what their selectors would choose.
+            QCOMPARE(child<NumericField>(*fresh.axle, "NE_proboy")->value(), before.most.NE_proboy);
+            QCOMPARE(child<NumericField>(*fresh.kpp, "NE_LL")->value(), before.kpp.NE_LL);
+            QCOMPARE(child<NumericField>(*fresh.main, "NE__otboy")->value(), before.ishod.NE__otboy);
+            QCOMPARE(child<NumericField>(*fresh.main, "NE_be")->value(), before.rezult.NE_be);
+            QCoreApplication::processEvents(); // no queued selector choice may change them
+            QCOMPARE(differenceOf(fresh.main->layout(), before), QString());
+            QVERIFY(fresh.main->sceneView().meshFaceCount(ObjectId::KardKPP) > 0);
+            QVERIFY(!fresh.main->layoutChangedSinceSaved());
+            QVERIFY(fresh.main->windowTitle().contains(QFileInfo(file).fileName()));
+
+            // The calculator reads what the program wrote and computes the same panel.
+            const CalcRun run = calculator(QStringLiteral("shaft '%1' --json").arg(file));
+            QVERIFY2(run.status == 0, run.out.c_str());
+            const nlohmann::json out = nlohmann::json::parse(run.out);
+            for (const auto& [name, member] : fieldTable<Rezult_rash>().numbers)
+                QVERIFY2(out["Rezult_rash"][std::string(name)].get<double>() == before.rezult.*member,
+                         std::string(name).c_str());
+        }
+    }
+
+    void aHandWrittenFileOfFormatOneOpens() {
+        Program program;
+        QVERIFY(program.start());
+        DialogRecorder dialogs;
+        QVERIFY(program.main->openLayoutFrom(QStringLiteral(EXAMPLES_DIR "/offsets.json")));
+        QVERIFY2(dialogs.messages.isEmpty(),
+                 qPrintable(dialogs.texts().join(QStringLiteral(" | "))));
+        LayoutFile file;
+        QVERIFY(!readLayoutFile(contentsOf(QStringLiteral(EXAMPLES_DIR "/offsets.json")).toStdString(),
+                                file));
+        Layout expected = file.layout;
+        Scene scene;
+        placePowerUnit(expected, scene);
+        copyAxleToMainWindow(expected);
+        QVERIFY(runShaftCalculation(expected, scene, program.dir.path()).isDone());
+        QCOMPARE(differenceOf(program.main->layout(), expected), QString());
+        QVERIFY(program.main->windowTitle().contains(QStringLiteral("offsets.json")));
+    }
+
+    void damagedForeignAndNewerFilesChangeNothing() {
+        Program program;
+        QVERIFY(program.start());
+        DialogRecorder dialogs;
+        program.driveToAShaft();
+        QTemporaryDir files;
+        const QString good = files.filePath(QStringLiteral("good.json"));
+        QVERIFY(program.main->saveLayoutTo(good));
+        const QByteArray saved = contentsOf(good);
+        program.main->layout().ishod.Edit1 = "после сохранения"; // a change not yet saved
+        program.main->refreshPanels();
+        const Layout before = program.main->layout();
+        const QString title = program.main->windowTitle();
+
+        const struct {
+            const char* name;
+            QByteArray bytes; // empty with `folder`: the path is a folder
+            const char* mentions;
+        } cases[] = {
+            {"truncated", saved.left(saved.size() / 2), "не является правильным JSON"},
+            {"cut at the end", saved.left(saved.size() - 4), "не является правильным JSON"},
+            {"empty", QByteArray(), "не является правильным JSON"},
+            {"a picture", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+             "не является правильным JSON"},
+            {"foreign JSON", R"({"name": "package", "version": "1.0.0"})", "Неизвестный раздел «name»"},
+            {"a newer format", R"({"format_version": 7, "Form_KPP": {}})",
+             "более новой версией программы (формат 7)"},
+            {"misspelt field", QByteArray(saved).replace("\"NE_LL\"", "\"NE_Ll\""),
+             "Неизвестное поле «Form_KPP.NE_Ll»"},
+        };
+        for (const auto& c : cases) {
+            const QString file = files.filePath(QString::fromUtf8(c.name) + ".json");
+            write(file, c.bytes);
+            QVERIFY(!program.main->openLayoutFrom(file));
+            const QStringList shown = dialogs.takeTexts();
+            QCOMPARE(shown.size(), 1);
+            QVERIFY2(shown[0].startsWith(QStringLiteral("Компоновка не открыта:")), qPrintable(shown[0]));
+            QVERIFY2(shown[0].contains(QString::fromUtf8(c.mentions)), qPrintable(shown[0]));
+            QCOMPARE(differenceOf(program.main->layout(), before), QString());
+            QCOMPARE(program.main->windowTitle(), title);
+            QVERIFY(program.main->layoutChangedSinceSaved());
+        }
+        QVERIFY(!program.main->openLayoutFrom(files.path()));
+        QVERIFY(dialogs.takeTexts().value(0).contains(QStringLiteral("папка")));
+        QVERIFY(!program.main->openLayoutFrom(files.filePath(QStringLiteral("absent.json"))));
+        QCOMPARE(dialogs.takeTexts().size(), 1);
+        QCOMPARE(differenceOf(program.main->layout(), before), QString());
+
+        // A save that cannot be written leaves the old file whole.
+        QVERIFY(!program.main->saveLayoutTo(files.filePath(QStringLiteral("no/such/folder.json"))));
+        QVERIFY(dialogs.takeTexts().value(0).startsWith(QStringLiteral("Компоновка не сохранена:")));
+        QCOMPARE(contentsOf(good), saved);
+    }
+
+    void closingAChangedLayoutAsks() {
+        const struct {
+            const char* name;
+            dialogs::Answer answer;
+            bool chooseFile; // "Да": a file is chosen, or the file dialog is cancelled
+            bool closes;
+            bool saved;
+        } cases[] = {
+            {"yes, saved", dialogs::Answer::Yes, true, true, true},
+            {"yes, file dialog cancelled", dialogs::Answer::Yes, false, false, false},
+            {"no", dialogs::Answer::No, false, true, false},
+            {"cancel", dialogs::Answer::Cancel, false, false, false},
+        };
+        for (const auto& c : cases) {
+            Program program;
+            QVERIFY(program.start());
+            DialogRecorder dialogs;
+            // Untouched since the start: closing asks nothing.
+            QVERIFY(!program.main->layoutChangedSinceSaved());
+            program.main->close();
+            QVERIFY(dialogs.questions.isEmpty());
+            program.main->show();
+
+            program.driveToAShaft();
+            QTemporaryDir files;
+            const QString file = files.filePath(QStringLiteral("layout.json"));
+            dialogs.answer = c.answer;
+            dialogs.fileAnswer = c.chooseFile ? file : QString();
+            QCOMPARE(program.main->close(), c.closes);
+            QCOMPARE(dialogs.questions.size(), 1);
+            QCOMPARE(dialogs.questions[0].text, QStringLiteral("Сохранить изменения в компоновке?"));
+            QVERIFY2(program.main->isVisible() != c.closes, c.name);
+            QCOMPARE(QFile::exists(file), c.saved);
+            QCOMPARE(program.main->layoutChangedSinceSaved(), !c.saved);
+        }
+    }
+
+    void theSweepWindowPlotsTheOpenedLayout() {
+        Program program;
+        QVERIFY(program.start());
+        DialogRecorder dialogs;
+        auto* command = child<QAction>(*program.main, "N_Hod_podveski");
+        QVERIFY(!command->isEnabled()); // nothing calculated yet
+        program.driveToAShaft();
+        QVERIFY(command->isEnabled());
+        program.main->layout().kardan = {true, "КВ-1290", 1150, 1400};
+        program.menu("N_Hod_podveski");
+        SuspensionSweepWindow* window = program.main->sweepWindow();
+        QVERIFY(window && window->isVisible());
+        QCOMPARE(window->windowTitle(), QStringLiteral("Ход подвески"));
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+
+        const Rezult_rash& r = program.main->layout().rezult;
+        const std::vector<ShaftAtTravel>& rows = window->rows();
+        QCOMPARE(rows.front().travelMm, -program.main->layout().ishod.NE__otboy);
+        QCOMPARE(rows.back().travelMm, program.main->layout().ishod.NE__proboy);
+        QCOMPARE(rows.back().resultantAxleDeg, r.NEУголПробояРезультМоста);
+        QCOMPARE(rows.front().lengthFlangesMm, r.NE_Lkard_flan_otboy);
+        const auto zero = std::find_if(rows.begin(), rows.end(),
+                                       [](const ShaftAtTravel& row) { return row.travelMm == 0; });
+        QVERIFY(zero != rows.end());
+        QCOMPARE(zero->equivalentDeg, r.NE_be);
+        for (const char* name : {"Lф =", "brezМ =", "brezК =", "be =", "запас"})
+            QVERIFY2(window->worstPointsText().contains(QString::fromUtf8(name)),
+                     qPrintable(window->worstPointsText()));
+
+        // The curves are drawn: each curve's colour covers a stroke's worth of pixels, and
+        // the band's orange lies under the length curve.
+        const QImage plot = window->plotImage().convertToFormat(QImage::Format_RGB32);
+        QVERIFY(plot.width() >= 900 && plot.height() >= 560);
+        const auto pixelsNear = [&plot](QColor colour) {
+            int count = 0;
+            for (int y = 0; y < plot.height(); ++y)
+                for (int x = 0; x < plot.width(); ++x) {
+                    const QColor c = plot.pixelColor(x, y);
+                    if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+                            std::abs(c.blue() - colour.blue()) < 40)
+                        ++count;
+                }
+            return count;
+        };
+        const struct {
+            const char* curve;
+            QColor colour;
+        } curves[] = {{"Lф", QColor(0x1f, 0x5f, 0xbf)},
+                      {"brezМ", QColor(0xd6, 0x27, 0x28)},
+                      {"brezК", QColor(0x2c, 0xa0, 0x2c)},
+                      {"be", QColor(0x94, 0x67, 0xbd)}};
+        for (const auto& c : curves)
+            QVERIFY2(pixelsNear(c.colour) > 300, c.curve);
+
+        // The plot saved as the window shows it.
+        QTemporaryDir files;
+        dialogs.fileAnswer = files.filePath(QStringLiteral("hod.png"));
+        QTest::mouseClick(child<QPushButton>(*window, "Button_save_png"), Qt::LeftButton);
+        QImage png(dialogs.fileAnswer);
+        QCOMPARE(png.size(), plot.size());
+        dialogs.fileAnswer = files.filePath(QStringLiteral("hod.svg"));
+        QTest::mouseClick(child<QPushButton>(*window, "Button_save_svg"), Qt::LeftButton);
+        const QByteArray svg = contentsOf(dialogs.fileAnswer);
+        QVERIFY(svg.contains("<svg") && svg.contains("</svg>"));
+        QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.texts().join(QStringLiteral(" | "))));
+
+        // A new bump travel and a run: the open window follows.
+        program.main->layout().ishod.NE__proboy = 30;
+        QVERIFY(program.main->workspace().runShaftCalculation());
+        QCOMPARE(window->rows().back().travelMm, 30.0);
+        QVERIFY(child<QLabel>(*window, "Label_note")->isVisibleTo(window));
+    }
+};
+
+QTEST_MAIN(LayoutFileWindowTest)
+#include "test_layout_file_window.moc"

@@ -1,0 +1,183 @@
+// The suspension sweep: its travels, and that the shaft at the run's travels is the run's
+// result panel to the last bit, whichever travels the windows hold.
+#include "layout/shaft.h"
+#include "layout/sweep.h"
+#include "layout_examples.h"
+
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+
+using namespace cardan;
+
+namespace {
+
+TEST(SweepTravels, EvenStepsFromReboundToBumpWithZeroAmongThem) {
+    const struct {
+        double rebound, bump;
+        int steps;
+        std::vector<double> travels;
+    } cases[] = {
+        {80, 80, 4, {-80, -40, 0, 40, 80}},           // 0 on the grid: not repeated
+        {85, 65, 2, {-85, -10, 0, 65}},               // 0 off the grid: inserted in order
+        {0, 65, 4, {0, 16.25, 32.5, 48.75, 65}},      // no rebound: starts at 0
+        {85, 0, 1, {-85, 0}},                         // no bump: ends at 0
+        {0, 0, 5, {0}},                               // no travel at all: one position
+        {85, 65, 1, {-85, 0, 65}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<double> travels = sweepTravels(c.rebound, c.bump, c.steps);
+        EXPECT_EQ(travels, c.travels) << c.rebound << " " << c.bump << " " << c.steps;
+        EXPECT_FALSE(std::signbit(travels.front()) && travels.front() == 0)
+            << "no rebound starts at +0";
+    }
+}
+
+TEST(SweepTravels, EndsAreTheTypedTravelsExactly) {
+    // 0.1 * 3 is not 0.3 in doubles: the ends must not come out of a sum.
+    for (int steps : {3, 7, 20, 1000}) {
+        const std::vector<double> travels = sweepTravels(0.3, 0.7, steps);
+        EXPECT_EQ(travels.front(), -0.3);
+        EXPECT_EQ(travels.back(), 0.7);
+        EXPECT_TRUE(std::is_sorted(travels.begin(), travels.end()));
+        EXPECT_EQ(std::adjacent_find(travels.begin(), travels.end()), travels.end());
+        EXPECT_NE(std::find(travels.begin(), travels.end(), 0.0), travels.end());
+    }
+}
+
+TEST(SweepFault, RefusesTravelsAndStepsItCannotSweep) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double bump, rebound;
+        int steps;
+        const char* mentions; // nullptr: accepted
+    } cases[] = {
+        {65, 85, 20, nullptr},          {0, 0, 1, nullptr},
+        {-1, 85, 20, "пробоя"},         {65, -0.5, 20, "отбоя"},
+        {nan, 85, 20, "пробоя"},        {65, INFINITY, 20, "отбоя"},
+        {65, 85, 0, "от 1 до 100000"},  {65, 85, 100001, "от 1 до 100000"},
+    };
+    for (const auto& c : cases) {
+        Layout layout;
+        layout.ishod.NE__proboy = c.bump;
+        layout.ishod.NE__otboy = c.rebound;
+        const auto fault = sweepFault(layout, c.steps);
+        if (!c.mentions) {
+            EXPECT_FALSE(fault) << *fault;
+            continue;
+        }
+        ASSERT_TRUE(fault) << c.bump << " " << c.rebound << " " << c.steps;
+        EXPECT_NE(fault->find(c.mentions), std::string::npos) << *fault;
+    }
+}
+
+Layout ran(Layout layout) {
+    Scene scene;
+    const Outcome outcome = runShaftCalculation(layout, scene, "/opt/cardan");
+    EXPECT_TRUE(outcome.isDone()) << outcome.message;
+    return layout;
+}
+
+const ShaftAtTravel& rowAt(const std::vector<ShaftAtTravel>& rows, double travel) {
+    const auto found = std::find_if(rows.begin(), rows.end(),
+                                    [travel](const ShaftAtTravel& r) { return r.travelMm == travel; });
+    EXPECT_NE(found, rows.end()) << "no row at " << travel;
+    return found == rows.end() ? rows.front() : *found;
+}
+
+struct SweptLayout {
+    const char* name;
+    Layout layout;
+};
+
+std::vector<SweptLayout> sweptLayouts() {
+    Layout offsets = fixtures::offsetLayout();
+    offsets.ishod.NE__proboy = offsets.most.NE_proboy = 72.5;
+    offsets.ishod.NE__otboy = offsets.most.NE_otboy = 101.3;
+    Layout noRebound = fixtures::parallelLayout();
+    noRebound.ishod.NE__otboy = noRebound.most.NE_otboy = 0;
+    Layout offCentre = fixtures::offsetLayout();
+    offCentre.kpp.NE_al_g = -4;
+    offCentre.most.NE_al_g_reduk = 2.5;
+    offCentre.most.NE_Lz_reduk = -120;
+    return {{"parallel", fixtures::parallelLayout()},
+            {"offsets", offsets},
+            {"no rebound", noRebound},
+            {"off centre", offCentre}};
+}
+
+// At 0 and at the ends the sweep is the result panel: the same formulas over the same
+// joint centres, so equal to the bit, not within a tolerance.
+TEST(SuspensionSweep, EndsAndZeroAreTheRunsFieldsExactly) {
+    for (const SweptLayout& swept : sweptLayouts()) {
+        SCOPED_TRACE(swept.name);
+        const Layout layout = ran(swept.layout);
+        const Rezult_rash& r = layout.rezult;
+        for (int steps : {1, 20, 333}) {
+            const std::vector<ShaftAtTravel> rows = suspensionSweep(layout, steps);
+            const ShaftAtTravel& nominal = rowAt(rows, 0);
+            EXPECT_EQ(nominal.lengthFlangesMm, r.NE_Lkard_flan);
+            EXPECT_EQ(nominal.resultantAxleDeg, r.NE_brez_most);
+            EXPECT_EQ(nominal.resultantPowerUnitDeg, r.NE_brez_KPP);
+            EXPECT_EQ(nominal.equivalentDeg, r.NE_be);
+
+            const ShaftAtTravel& bump = rows.back();
+            EXPECT_EQ(bump.travelMm, layout.ishod.NE__proboy);
+            EXPECT_EQ(bump.lengthFlangesMm, r.NE_Lkard_flan_proboy);
+            EXPECT_EQ(bump.resultantAxleDeg, r.NEУголПробояРезультМоста);
+            EXPECT_EQ(bump.resultantPowerUnitDeg, r.NEУголПробояРезультКПП);
+            EXPECT_EQ(bump.equivalentDeg,
+                      equivalentAngleDeg(r.NEУголПробояРезультМоста, r.NEУголПробояРезультКПП));
+
+            const ShaftAtTravel& rebound = rows.front();
+            EXPECT_EQ(rebound.travelMm, -layout.ishod.NE__otboy);
+            EXPECT_EQ(rebound.lengthFlangesMm, r.NE_Lkard_flan_otboy);
+            EXPECT_EQ(rebound.resultantAxleDeg, r.NEУголОтбояРезультМоста);
+            EXPECT_EQ(rebound.resultantPowerUnitDeg, r.NEУголОтбояРезультКПП);
+        }
+    }
+}
+
+// The axle window's travels give the panel's bump and rebound lengths, the main window's
+// its bump and rebound angles; they differ when the engineer retypes one after the apply.
+// The sweep spans the main window's travels, the ones the verdict at the ends reads, so its
+// angles at the ends stay the panel's; its lengths there are those a run gives once the
+// axle window agrees.
+TEST(SuspensionSweep, TravelsTypedDifferentlySweepTheMainWindows) {
+    Layout typed = fixtures::offsetLayout();
+    typed.most.NE_proboy = 65;
+    typed.most.NE_otboy = 85;
+    typed.ishod.NE__proboy = 40;
+    typed.ishod.NE__otboy = 120;
+    const Layout layout = ran(typed);
+    const std::vector<ShaftAtTravel> rows = suspensionSweep(layout);
+    EXPECT_EQ(rows.front().travelMm, -120);
+    EXPECT_EQ(rows.back().travelMm, 40);
+    EXPECT_EQ(rows.back().resultantAxleDeg, layout.rezult.NEУголПробояРезультМоста);
+    EXPECT_EQ(rows.front().resultantPowerUnitDeg, layout.rezult.NEУголОтбояРезультКПП);
+    EXPECT_NE(rows.back().lengthFlangesMm, layout.rezult.NE_Lkard_flan_proboy);
+
+    Layout agreed = typed;
+    agreed.most.NE_proboy = 40;
+    agreed.most.NE_otboy = 120;
+    const Layout agreedRun = ran(agreed);
+    EXPECT_EQ(rows.back().lengthFlangesMm, agreedRun.rezult.NE_Lkard_flan_proboy);
+    EXPECT_EQ(rows.front().lengthFlangesMm, agreedRun.rezult.NE_Lkard_flan_otboy);
+    EXPECT_EQ(rowAt(rows, 0).lengthFlangesMm, layout.rezult.NE_Lkard_flan);
+}
+
+// Bump raises the axle joint toward the power unit's, which sits 200 mm higher in the
+// parallel layout: the shaft shortens and its angles shrink all the way up.
+TEST(SuspensionSweep, BumpRaisesTheAxle) {
+    const Layout layout = ran(fixtures::parallelLayout());
+    const std::vector<ShaftAtTravel> rows = suspensionSweep(layout, 30);
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        EXPECT_LT(rows[i].lengthFlangesMm, rows[i - 1].lengthFlangesMm) << rows[i].travelMm;
+        EXPECT_LT(rows[i].resultantAxleDeg, rows[i - 1].resultantAxleDeg) << rows[i].travelMm;
+    }
+    const auto worst = worstRow(rows, [](const ShaftAtTravel& r) { return r.resultantAxleDeg; });
+    EXPECT_EQ(worst.travelMm, -85);
+}
+
+} // namespace
