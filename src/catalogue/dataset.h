@@ -7,6 +7,7 @@
 
 #include "catalogue/schema.h"
 #include "catalogue/status.h"
+#include "catalogue/value.h"
 
 #include <cstdint>
 #include <functional>
@@ -18,11 +19,6 @@
 namespace cardan::catalogue {
 
 class Database;
-
-using Bytes = std::vector<std::uint8_t>;
-// One field of one row: missing, an integer (keys, integer and yes/no columns), a double,
-// a text or the bytes of a model.
-using Value = std::variant<std::monostate, std::int64_t, double, std::string, Bytes>;
 
 enum class DatasetState {
     Closed,
@@ -148,8 +144,6 @@ class Dataset {
     void removeObserver(DatasetObserver* observer);
 
   private:
-    using Row = std::vector<Value>;
-
     Status runStatement(const std::string& statement, const std::vector<Value>& parameters,
                         std::vector<Row>& rows) const;
     // The grids are told of the current row in any case; the reaction runs unless the
