@@ -7,6 +7,7 @@
 
 #include <QCryptographicHash>
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -301,26 +302,59 @@ std::string connectFailure(pg_conn* connection, const char* const* keywords,
     return prefix + "сервер отказал в подключении (имя пользователя, права доступа или TLS).";
 }
 
-// Whether the statement has an ORDER BY of its own (outside its literals).
-bool namesAnOrder(const std::string& statement) {
-    std::string words;
+// The file gives rows in key order where a statement names no order, and rows of equal
+// order keys in key order too; the server keeps no order of its own (a changed row moves),
+// so the key is asked of it as the last order key. Missing values come first, as in the
+// file.
+std::string inKeyOrder(std::string sql) {
+    while (!sql.empty() && (sql.back() == ';' || std::isspace(static_cast<unsigned char>(sql.back()))))
+        sql.pop_back();
+    // A lower-case copy with the literals blanked, at the same positions as the statement.
+    std::string words = sql;
     bool inLiteral = false;
-    for (const char c : statement) {
-        if (c == '\'')
+    for (char& c : words) {
+        const bool quote = c == '\'';
+        if (inLiteral || quote)
+            c = ' ';
+        else if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        else if (std::isspace(static_cast<unsigned char>(c)))
+            c = ' ';
+        if (quote)
             inLiteral = !inLiteral;
-        else if (!inLiteral)
-            words += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a')
-                     : (c == '\n' || c == '\t' || c == '\r') ? ' '
-                                                             : c;
     }
+    std::size_t order = std::string::npos;
     for (std::size_t at = words.find("order"); at != std::string::npos;
          at = words.find("order", at + 1)) {
         const std::size_t by = words.find_first_not_of(' ', at + 5);
         const bool wordStart = at == 0 || words[at - 1] == ' ' || words[at - 1] == ')';
         if (wordStart && by != std::string::npos && by > at + 5 && words.compare(by, 2, "by") == 0)
-            return true;
+            order = at;
     }
-    return false;
+    const std::string key = serverName(kKeyField);
+    if (order == std::string::npos)
+        return "SELECT * FROM (" + sql + ") AS cardan_rows ORDER BY " + key;
+    const std::string tail = words.substr(order);
+    for (const char* clause : {")", " limit ", " offset ", " fetch ", " for "})
+        if ((tail + ' ').find(clause) != std::string::npos)
+            return sql; // the order is not the statement's last clause: left as it is
+    // The file counts a missing value as the smallest of all; the server as the largest.
+    const std::size_t listStart = words.find("by", order + 5) + 2;
+    std::string ordered = sql.substr(0, listStart);
+    std::size_t itemStart = listStart;
+    while (itemStart <= sql.size()) {
+        std::size_t comma = sql.find(',', itemStart);
+        if (comma == std::string::npos)
+            comma = sql.size();
+        const std::string item = sql.substr(itemStart, comma - itemStart);
+        const std::string lower = words.substr(itemStart, comma - itemStart) + ' ';
+        ordered += item;
+        if (lower.find(" nulls ") == std::string::npos)
+            ordered += lower.find(" desc ") != std::string::npos ? " NULLS LAST" : " NULLS FIRST";
+        ordered += ", ";
+        itemStart = comma + 1;
+    }
+    return ordered + key;
 }
 
 } // namespace
@@ -524,10 +558,7 @@ Status ServerConnection::readRows(std::string_view what, const TableDef& table,
     Parameters bound;
     for (const Value& value : parameters)
         bound.add(value);
-    // The file gives rows in key order where a statement names no order; the server keeps
-    // no order of its own (a changed row moves), so it is asked for the same.
-    if (!namesAnOrder(sql))
-        sql = "SELECT * FROM (" + sql + ") AS cardan_rows ORDER BY " + serverName(kKeyField);
+    sql = inKeyOrder(std::move(sql));
 
     // A read-only transaction: a statement that would change the catalogue is refused by
     // the server itself. A reading that finds the connection lost reads once more.
