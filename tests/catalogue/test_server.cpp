@@ -122,6 +122,10 @@ TEST(ServerFaults, AServerThatIsDownIsToldAndConnectWorksOnceItIsUp) {
     EXPECT_NE(down.message().find("не отвечает"), std::string::npos) << down.message();
     expectRussian(down.message(), {settings.port});
     EXPECT_FALSE(catalogue.isConnected());
+    // The main window's box names the server and the reason, not a file to look for.
+    EXPECT_EQ(connectFailedMessage(dir.path(), down.message()),
+              "Подключиться не удалось.\nПроверьте связь с сервером каталога 127.0.0.1:" +
+                  settings.port + "/cardan.\n" + down.message());
 
     ASSERT_TRUE(server.start());
     ASSERT_TRUE(catalogue.connect().ok());

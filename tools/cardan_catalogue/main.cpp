@@ -125,6 +125,12 @@ int create(const std::filesystem::path& programDir) {
 }
 
 int password(const std::filesystem::path& programDir) {
+    InstallationSettings settings;
+    if (readSettings(programDir, settings).ok() && settings.engine == Engine::Server)
+        return badInput("Каталог на сервере " + settings.server.shownName() +
+                        ": шифрование файла к нему не относится. Пароль пользователя меняют на "
+                        "сервере, новый пароль записывают в " +
+                        settingsPath(programDir).generic_string() + " или в файл паролей.");
     // A change cut off before its end is finished first, and on its own: the engineer sees
     // which password the catalogue opens with before choosing another.
     bool finished = false;
