@@ -80,8 +80,8 @@ Status openTarget(const CatalogueLocation& target, Database& database, bool& mad
     if (missing.size() == catalogueTables().size())
         return database.createTables();
     if (!missing.empty())
-        return Status::failed("В " + target.shownName() +
-                              " есть только часть таблиц каталога; копировать туда не буду.");
+        return Status::failed("Цель копирования (" + target.shownName() +
+                              ") содержит только часть таблиц каталога; копировать туда не буду.");
     for (const TableDef& table : catalogueTables()) {
         std::vector<Row> rows;
         status = database.readRows(table.name, table,
@@ -90,8 +90,8 @@ Status openTarget(const CatalogueLocation& target, Database& database, bool& mad
         if (!status.ok())
             return status;
         if (!rows.empty())
-            return Status::failed("В " + target.shownName() + " уже есть записи (таблица " +
-                                  std::string(table.name) +
+            return Status::failed("В цели копирования (" + target.shownName() +
+                                  ") уже есть записи (таблица " + std::string(table.name) +
                                   "). Копирую только в пустой каталог; ничего не изменено.");
     }
     return Status::done();
@@ -133,8 +133,8 @@ Status copyRows(Database& from, Database& into, std::vector<CopiedTable>& copied
 } // namespace
 
 std::string CatalogueLocation::shownName() const {
-    return engine == Engine::Server ? "базе " + server.shownName() + " на сервере"
-                                    : "файле " + file.generic_string();
+    return engine == Engine::Server ? "база " + server.shownName() + " на сервере"
+                                    : "файл " + file.generic_string();
 }
 
 CatalogueLocation parseLocation(const std::string& text) {

@@ -36,6 +36,16 @@ bool makeOwnerOnlyFile(const std::filesystem::path& file) {
     return narrowed;
 }
 
+// The file is read and written as UTF-8, so that a server name or password an office
+// writes in by hand with Cyrillic letters reads as written (Qt 6 does this by itself).
+void useUtf8(QSettings& ini) {
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    ini.setIniCodec("UTF-8");
+#else
+    (void)ini;
+#endif
+}
+
 std::string readKey(QSettings& ini, const SettingKey& key) {
     return ini.value(toQString(key.key), toQString(key.defaultValue)).toString().toStdString();
 }
@@ -75,6 +85,7 @@ Status readSettingsFile(const std::filesystem::path& file, InstallationSettings&
     if (::access(file.c_str(), R_OK) != 0)
         return Status::failed("Не удалось прочитать файл настроек: " + file.generic_string() + ".");
     QSettings ini(toQString(file), QSettings::IniFormat);
+    useUtf8(ini);
     if (ini.status() != QSettings::NoError)
         return Status::failed("Файл настроек повреждён: " + file.generic_string() + ".");
     InstallationSettings read;
@@ -121,6 +132,7 @@ Status writeKeys(const std::filesystem::path& programDir,
         return Status::failed("Не удалось записать файл настроек: " + file.generic_string() + ".");
     {
         QSettings ini(toQString(file), QSettings::IniFormat);
+        useUtf8(ini);
         for (const auto& [key, value] : keys)
             ini.setValue(toQString(key.key), QString::fromStdString(value));
         ini.sync();

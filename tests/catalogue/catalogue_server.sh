@@ -52,6 +52,11 @@ start() {
         as_server sed -i '1i host all cardan_password_user 127.0.0.1/32 scram-sha-256' \
             "$data/pg_hba.conf"
     fi
+    # A server left running by a run that was cut off is stopped first: the run starts
+    # its own.
+    if as_server "$BIN/pg_ctl" -D "$data" status >/dev/null 2>&1; then
+        as_server "$BIN/pg_ctl" -D "$data" -m immediate -w stop >/dev/null
+    fi
     local options="-c listen_addresses=127.0.0.1"
     [ "${1:-}" = fast ] && options+=" -c fsync=off -c synchronous_commit=off -c full_page_writes=off"
     local attempt port

@@ -406,7 +406,7 @@ TEST(CatalogueCopy, RoundTripFileToServerToFileKeepsEveryTableAndModel) {
                                     exitCode);
     ASSERT_EQ(exitCode, 0) << output;
     EXPECT_NE(output.find("Tab_Search_Kardan: записей 2"), std::string::npos) << output;
-    EXPECT_NE(output.find("и проверен"), std::string::npos) << output;
+    EXPECT_NE(output.find("Каталог скопирован и проверен."), std::string::npos) << output;
     output = runCommand("'" CARDAN_CATALOGUE_TOOL "' copy '" + uri + "' '" + backFile.string() +
                             "'",
                         exitCode);

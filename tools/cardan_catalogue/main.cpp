@@ -178,8 +178,8 @@ int copy(const std::string& sourceText, const std::string& targetText) {
     for (const CopiedTable& table : copied)
         std::cout << table.table << ": записей " << table.rows << ", контрольная сумма "
                   << table.checksum.substr(0, 16) << " — совпадает\n";
-    std::cout << "Каталог скопирован из " << source.shownName() << " в " << target.shownName()
-              << " и проверен.\n";
+    std::cout << "Каталог скопирован и проверен.\nИсточник: " << source.shownName()
+              << ".\nЦель: " << target.shownName() << ".\n";
     return kDone;
 }
 
