@@ -135,11 +135,21 @@ std::string forSqlcipher(const std::string& statement, const std::vector<catalog
     return withLiterals(text, values, "?");
 }
 
-// psql runs the server's own form of the statement: the prefix function and the Russian
-// order are on the server.
-std::string forPsql(const std::string& statement, const std::vector<catalogue::Value>& values) {
-    int placeholders = 0;
-    return withLiterals(catalogue::serverStatement(statement, placeholders), values, "$");
+// psql runs the server's own form of each statement (one per line, ending in ";"): the
+// prefix function and the Russian order are on the server.
+std::string forPsql(const std::string& statements, const std::vector<catalogue::Value>& values) {
+    std::string script;
+    std::size_t start = 0;
+    for (std::size_t end; (end = statements.find(";\n", start)) != std::string::npos;
+         start = end + 2) {
+        int placeholders = 0;
+        script += withLiterals(
+                      catalogue::serverStatement(statements.substr(start, end - start),
+                                                 placeholders),
+                      values, "$") +
+                  ";\n";
+    }
+    return script;
 }
 
 double toolSeconds(const std::string& command, const fs::path& script, const std::string& sql) {
@@ -272,7 +282,7 @@ int main() {
     check(catalogue::writeServerSettings(serverDir, desk), "setting");
 
     const Side server{serverDir,
-                      "psql -X -q -A -t -d '" + uri + "' -f '" + (work / "psql.sql").string() +
+                      "psql -X -q -A -t -v ON_ERROR_STOP=1 -d '" + uri + "' -f '" + (work / "psql.sql").string() +
                           "' > /dev/null",
                       work / "psql.sql", forPsql, ""};
     const Side fileSide{fileDir,
