@@ -1,6 +1,6 @@
 // The catalogue on a server when things go wrong, and the copy between a file and a server:
 // a server that does not answer, a refused password, the connection lost in the middle of
-// a session, the server killed with SIGKILL while posts stream in, and the copy tool's
+// the work, the server killed with SIGKILL while posts stream in, and the copy tool's
 // round trip file -> server -> file. Every fault gives a Russian message, the program goes
 // on, and a post that failed stays pending and goes through once the server is back.
 #include "catalogue/catalogue.h"
