@@ -14,3 +14,33 @@ function(cardan_add_test name)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABEL}")
 endfunction()
+
+# The throwaway PostgreSQL server of the catalogue tests: started once for the run by the
+# fixture's set-up test and stopped by its clean-up; tests on it declare the fixture.
+set(CARDAN_SERVER_SCRIPT ${PROJECT_SOURCE_DIR}/tests/catalogue/catalogue_server.sh)
+set(CARDAN_SERVER_RUN ${PROJECT_BINARY_DIR}/catalogue_server)
+function(cardan_add_test_server)
+    add_test(NAME catalogue_server_start
+        COMMAND bash ${CARDAN_SERVER_SCRIPT} start ${CARDAN_SERVER_RUN} fast)
+    set_tests_properties(catalogue_server_start PROPERTIES
+        FIXTURES_SETUP catalogue_server LABELS catalogue)
+    add_test(NAME catalogue_server_stop
+        COMMAND bash ${CARDAN_SERVER_SCRIPT} stop ${CARDAN_SERVER_RUN})
+    set_tests_properties(catalogue_server_stop PROPERTIES
+        FIXTURES_CLEANUP catalogue_server LABELS catalogue)
+endfunction()
+
+# cardan_add_server_test(NAME TARGET FILTER): runs a GoogleTest program against the test
+# server, its cases chosen by FILTER ("" for all). Skipped (77) only where the server
+# binaries are missing and CI is not set.
+function(cardan_add_server_test name target filter)
+    set(arguments)
+    if(filter)
+        set(arguments --gtest_filter=${filter})
+    endif()
+    add_test(NAME ${name}
+        COMMAND bash ${CARDAN_SERVER_SCRIPT} run ${CARDAN_SERVER_RUN}
+            $<TARGET_FILE:${target}> ${arguments})
+    set_tests_properties(${name} PROPERTIES
+        FIXTURES_REQUIRED catalogue_server SKIP_RETURN_CODE 77 LABELS catalogue)
+endfunction()

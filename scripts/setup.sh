@@ -13,6 +13,7 @@ PACKAGES=(
     qtbase5-dev libqt5svg5-dev libqt5charts5-dev qttools5-dev-tools
     libvtk9-dev libvtk9-qt-dev
     libsqlcipher-dev sqlcipher sqlite3 libzip-dev
+    libpq-dev postgresql-15 postgresql-client-15
     xvfb xauth imagemagick libgl1-mesa-dri fonts-dejavu-core
     qttranslations5-l10n
     qtbase5-private-dev fonts-dejavu-extra fonts-paratype

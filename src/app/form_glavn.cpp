@@ -479,7 +479,8 @@ void MainWindow::SpeedButtonПодключитьсяClick() {
     const catalogue::Status status = catalogue_.connect();
     if (!status.ok()) {
         dialogs::show(this, {dialogs::MessageKind::Plain, dialogs::applicationTitle(),
-                             QString::fromStdString(catalogue::connectFailedMessage(programDir_))});
+                             QString::fromStdString(
+                                 catalogue::connectFailedMessage(programDir_, status.message()))});
         return;
     }
     connected_ = true;

@@ -71,8 +71,12 @@ Status Catalogue::connect() {
         Status status = readSettings(programDir_, settings);
         if (!status.ok())
             return status;
-        status = database_.open(databaseFile(), settings.databasePassword);
-        if (!status.ok() && isThere(changeCopyPath(programDir_)))
+        if (settings.engine == Engine::Server)
+            status = database_.open(settings.server);
+        else
+            status = database_.open(databaseFile(), settings.databasePassword);
+        if (!status.ok() && settings.engine == Engine::File &&
+            isThere(changeCopyPath(programDir_)))
             return Status::failed(status.message() +
                                   " Рядом осталась копия базы от прерванной смены пароля: "
                                   "завершите смену командой «cardan-catalogue password».");
@@ -101,8 +105,21 @@ Status createCatalogue(const std::filesystem::path& programDir) {
     Status status = readSettings(programDir, settings);
     if (!status.ok())
         return status;
-    const std::filesystem::path file = databasePath(programDir);
     Database database;
+    if (settings.engine == Engine::Server) {
+        // The server's database must not hold a catalogue yet; the tables are made in one
+        // transaction, so a failure leaves none of them.
+        status = database.open(settings.server, Database::Mode::CreateNew);
+        std::vector<std::string_view> missing;
+        if (status.ok())
+            status = database.missingTables(missing);
+        if (status.ok() && missing.size() != catalogueTables().size())
+            return Status::failed("На сервере " + database.shownName() +
+                                  " уже есть таблицы каталога. Существующую базу не "
+                                  "перезаписываю.");
+        return status.ok() ? database.createTables() : status;
+    }
+    const std::filesystem::path file = databasePath(programDir);
     status = database.open(file, settings.databasePassword, Database::Mode::CreateNew);
     if (!status.ok())
         return status;

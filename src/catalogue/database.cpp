@@ -4,6 +4,7 @@
 
 #include "catalogue/engine_error.h"
 #include "catalogue/schema.h"
+#include "catalogue/server_connection.h"
 #include "catalogue/sqlite_statement.h"
 #include "catalogue/text.h"
 
@@ -11,6 +12,8 @@
 #include <QLocale>
 #include <QString>
 #include <sqlcipher/sqlite3.h>
+#include <algorithm>
+#include <new>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -116,8 +119,7 @@ std::string fileUri(const std::filesystem::path& file) {
     return uri;
 }
 
-// The catalogue tables the file lacks, as the message names them; "" when all are there.
-std::string missingTables(sqlite3* db) {
+std::vector<std::string_view> fileMissingTables(sqlite3* db) {
     std::vector<std::string_view> missing;
     for (const TableDef& table : catalogueTables()) {
         Statement find(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1");
@@ -125,6 +127,11 @@ std::string missingTables(sqlite3* db) {
         if (find.step() != SQLITE_ROW)
             missing.push_back(table.name);
     }
+    return missing;
+}
+
+// The catalogue tables a catalogue lacks, as the message names them; "" when all are there.
+std::string missingTablesText(const std::vector<std::string_view>& missing) {
     if (missing.empty())
         return {};
     if (missing.size() == catalogueTables().size())
@@ -135,7 +142,133 @@ std::string missingTables(sqlite3* db) {
     return (missing.size() == 1 ? "в нём нет таблицы " : "в нём нет таблиц ") + names;
 }
 
+// The same words said of a database ("в ней") rather than a file ("в нём").
+std::string forDatabase(std::string text) {
+    const std::string file = "в нём", base = "в ней";
+    if (text.rfind(file, 0) == 0)
+        text.replace(0, file.size(), base);
+    return text;
+}
+
+Value readColumn(sqlite3_stmt* stmt, int column, ColumnKind kind) {
+    const int type = sqlite3_column_type(stmt, column);
+    if (type == SQLITE_NULL)
+        return {};
+    switch (kind) {
+    case ColumnKind::Key:
+    case ColumnKind::Integer:
+    case ColumnKind::YesNo:
+        return static_cast<std::int64_t>(sqlite3_column_int64(stmt, column));
+    case ColumnKind::Double:
+        return sqlite3_column_double(stmt, column);
+    case ColumnKind::Text: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        return std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
+    }
+    case ColumnKind::Blob: {
+        const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt, column));
+        const auto n = static_cast<std::size_t>(sqlite3_column_bytes(stmt, column));
+        return p != nullptr ? Bytes(p, p + n) : Bytes();
+    }
+    }
+    return {};
+}
+
+void bindValue(Statement& statement, int index, const Value& value) {
+    if (const auto* i = std::get_if<std::int64_t>(&value))
+        statement.bindInteger(index, *i);
+    else if (const auto* d = std::get_if<double>(&value))
+        statement.bindDouble(index, *d);
+    else if (const auto* s = std::get_if<std::string>(&value))
+        statement.bindText(index, *s);
+    else if (const auto* b = std::get_if<Bytes>(&value))
+        statement.bindBlob(index, *b);
+    else
+        statement.bindNull(index);
+}
+
+int keyColumnOf(const TableDef& table) {
+    for (std::size_t i = 0; i < table.fields.size(); ++i)
+        if (table.fields[i].kind == ColumnKind::Key)
+            return static_cast<int>(i);
+    return 0;
+}
+
+std::string notSaved(const TableDef& table, const std::string& reason) {
+    return "Запись в " + std::string(table.name) + " не сохранена: " + reason + ".";
+}
+
+// Reads the statement's rows into `rows`, each field from its matched result column.
+Status stepRows(sqlite3* db, Statement& select, const TableDef& table,
+                const std::vector<int>& sourceColumn, std::vector<Row>& rows) {
+    const auto& fs = table.fields;
+    try {
+        int rc = SQLITE_ROW;
+        while ((rc = select.step()) == SQLITE_ROW) {
+            Row row(fs.size());
+            for (std::size_t f = 0; f < fs.size(); ++f)
+                row[f] = readColumn(select.get(), sourceColumn[f], fs[f].kind);
+            rows.push_back(std::move(row));
+        }
+        if (rc != SQLITE_DONE)
+            return Status::failed("Не удалось прочитать " + std::string(table.name) + ": " +
+                                  engineReason(db) + ".");
+    } catch (const std::bad_alloc&) {
+        rows.clear();
+        return Status::failed("Не хватило памяти, чтобы прочитать " + std::string(table.name) +
+                              ".");
+    }
+    return Status::done();
+}
+
 } // namespace
+
+std::string rowName(const TableDef& table, const Row& row) {
+    std::string designation;
+    for (std::size_t f = 0; f < table.fields.size() && f < row.size(); ++f)
+        if (table.fields[f].kind == ColumnKind::Text) {
+            if (const auto* s = std::get_if<std::string>(&row[f]))
+                designation = *s;
+            break;
+        }
+    std::string key;
+    const int keyColumn = keyColumnOf(table);
+    if (keyColumn < static_cast<int>(row.size()))
+        if (const auto* k = std::get_if<std::int64_t>(&row[keyColumn]))
+            key = std::to_string(*k);
+    std::string name = "Запись";
+    if (!designation.empty())
+        name += " «" + designation + "»";
+    name += " в " + std::string(table.name);
+    if (!key.empty())
+        name += " (код " + key + ")";
+    return name;
+}
+
+std::string changedByOtherMessage(const TableDef& table, const Row& row, bool deleted) {
+    return rowName(table, row) +
+           (deleted ? " удалена другим пользователем" : " изменена другим пользователем") +
+           " после того, как вы её прочитали. Ваши изменения не сохранены, чужие не "
+           "тронуты: обновите данные и внесите изменения заново.";
+}
+
+Status matchColumns(const TableDef& table, const std::vector<std::string>& resultColumns,
+                    std::vector<int>& sourceColumn) {
+    const auto& fs = table.fields;
+    sourceColumn.assign(fs.size(), -1);
+    for (std::size_t f = 0; f < fs.size(); ++f) {
+        const std::string wanted = foldCase(fs[f].name);
+        for (std::size_t c = 0; c < resultColumns.size(); ++c)
+            if (foldCase(resultColumns[c]) == wanted)
+                sourceColumn[f] = static_cast<int>(c);
+        if (sourceColumn[f] < 0)
+            return Status::failed("В таблице " + std::string(table.name) + " нет поля «" +
+                                  std::string(fs[f].name) + "».");
+    }
+    return Status::done();
+}
+
+Database::Database() = default;
 
 Database::~Database() {
     close();
@@ -147,14 +280,45 @@ void Database::close() {
         sqlite3_close_v2(db_);
         db_ = nullptr;
     }
+    server_.reset();
+}
+
+bool Database::isOpen() const {
+    return db_ != nullptr || server_ != nullptr;
+}
+
+std::string Database::shownName() const {
+    return server_ != nullptr ? server_->shownName() : file_.generic_string();
 }
 
 std::string Database::lastError() const {
-    return engineReason(db_);
+    return server_ != nullptr ? server_->lastError() : engineReason(db_);
+}
+
+Status Database::open(const ServerSettings& server, Mode mode) {
+    if (isOpen())
+        return Status::done();
+    std::unique_ptr<ServerConnection> connection;
+    Status status = ServerConnection::connect(server, connection);
+    if (!status.ok())
+        return status;
+    if (mode != Mode::CreateNew) {
+        std::vector<std::string_view> missing;
+        status = connection->missingTables(missing);
+        if (!status.ok())
+            return status;
+        if (!missing.empty())
+            return Status::failed("База " + connection->shownName() +
+                                  " на сервере не является каталогом: " +
+                                  forDatabase(missingTablesText(missing)) + ".");
+    }
+    server_ = std::move(connection);
+    file_.clear();
+    return Status::done();
 }
 
 Status Database::open(const std::filesystem::path& file, const std::string& password, Mode mode) {
-    if (db_ != nullptr)
+    if (isOpen())
         return Status::done();
 
     std::error_code error;
@@ -220,7 +384,7 @@ Status Database::open(const std::filesystem::path& file, const std::string& pass
     // Nothing is written before the file is known to be a catalogue: an empty file or
     // another program's database stays exactly as it was.
     if (mode != Mode::CreateNew) {
-        const std::string missing = missingTables(db);
+        const std::string missing = missingTablesText(fileMissingTables(db));
         if (!missing.empty())
             return fail("Файл " + file.generic_string() + " не является каталогом: " + missing +
                         ".");
@@ -244,6 +408,8 @@ Status Database::open(const std::filesystem::path& file, const std::string& pass
 }
 
 Status Database::execute(const std::string& sql) {
+    if (server_ != nullptr)
+        return server_->execute(sql);
     if (db_ == nullptr)
         return Status::failed("База не открыта.");
     if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -251,7 +417,18 @@ Status Database::execute(const std::string& sql) {
     return Status::done();
 }
 
+Status Database::missingTables(std::vector<std::string_view>& missing) {
+    if (server_ != nullptr)
+        return server_->missingTables(missing);
+    if (db_ == nullptr)
+        return Status::failed("База не открыта.");
+    missing = fileMissingTables(db_);
+    return Status::done();
+}
+
 Status Database::createTables() {
+    if (server_ != nullptr)
+        return server_->createTables();
     std::string sql = "BEGIN;";
     for (const TableDef& table : catalogueTables())
         sql += createTableStatement(table) + ";";
@@ -263,6 +440,8 @@ Status Database::createTables() {
 }
 
 std::string Database::integrityCheck() {
+    if (server_ != nullptr)
+        return "ok"; // the server keeps its own files whole
     if (db_ == nullptr)
         return "база не открыта";
     Statement check(db_, "PRAGMA integrity_check");
@@ -311,6 +490,187 @@ Status Database::exportCopy(const std::filesystem::path& target, const std::stri
     if (!exported.ok())
         return exported;
     return detached;
+}
+
+} // namespace cardan::catalogue
+
+namespace cardan::catalogue {
+
+// --- Rows ------------------------------------------------------------------------------
+
+Status Database::readRows(std::string_view what, const TableDef& table,
+                          const std::string& statement, const std::vector<Value>& parameters,
+                          std::vector<Row>& rows) {
+    if (server_ != nullptr)
+        return server_->readRows(what, table, statement, parameters, rows);
+    if (db_ == nullptr)
+        return Status::failed("База не подключена.");
+    return fileReadRows(what, table, statement, parameters, rows);
+}
+
+Status Database::fileReadRows(std::string_view what, const TableDef& table,
+                              const std::string& statement, const std::vector<Value>& parameters,
+                              std::vector<Row>& rows) {
+    const std::string name(what);
+    Statement select(db_, statement);
+    if (!select.valid())
+        return Status::failed("Не удалось открыть " + name + ": " +
+                              (select.prepareResult() == SQLITE_MISUSE
+                                   ? std::string("в запросе больше одной команды")
+                                   : engineReason(db_)) +
+                              ".");
+    if (sqlite3_stmt_readonly(select.get()) == 0)
+        return Status::failed("Запрос " + name + " изменяет базу: отказано.");
+    if (sqlite3_bind_parameter_count(select.get()) != static_cast<int>(parameters.size()))
+        return Status::failed("Запрос " + name + ": число значений не совпадает с запросом.");
+    for (std::size_t i = 0; i < parameters.size(); ++i)
+        bindValue(select, static_cast<int>(i) + 1, parameters[i]);
+
+    std::vector<std::string> columns;
+    for (int c = 0; c < sqlite3_column_count(select.get()); ++c)
+        columns.emplace_back(sqlite3_column_name(select.get(), c));
+    std::vector<int> sourceColumn;
+    Status status = matchColumns(table, columns, sourceColumn);
+    if (!status.ok())
+        return status;
+    return stepRows(db_, select, table, sourceColumn, rows);
+}
+
+Status Database::readTable(const TableDef& table, std::vector<Row>& rows) {
+    return readRows(table.name, table,
+                    "SELECT * FROM " + quotedName(table.name) + " ORDER BY " +
+                        quotedName(kKeyField),
+                    {}, rows);
+}
+
+Status Database::insertRow(const TableDef& table, Row& row, bool keepKey) {
+    if (server_ != nullptr)
+        return server_->insertRow(table, row, keepKey);
+    if (db_ == nullptr)
+        return Status::failed(notSaved(table, "база не подключена"));
+    return fileInsertRow(table, row, keepKey);
+}
+
+Status Database::fileInsertRow(const TableDef& table, Row& row, bool keepKey) {
+    const int keyColumn = keyColumnOf(table);
+    std::string columns, placeholders;
+    std::vector<int> bound;
+    for (std::size_t f = 0; f < row.size(); ++f) {
+        if ((static_cast<int>(f) == keyColumn && !keepKey) ||
+            std::holds_alternative<std::monostate>(row[f]))
+            continue;
+        columns += (columns.empty() ? "" : ", ") + quotedName(table.fields[f].name);
+        placeholders += (placeholders.empty() ? "?" : ", ?");
+        bound.push_back(static_cast<int>(f));
+    }
+    const std::string name = quotedName(table.name);
+    const std::string sql =
+        bound.empty() ? "INSERT INTO " + name + " DEFAULT VALUES"
+                      : "INSERT INTO " + name + " (" + columns + ") VALUES (" + placeholders + ")";
+    Statement statement(db_, sql);
+    for (std::size_t i = 0; i < bound.size(); ++i)
+        bindValue(statement, static_cast<int>(i) + 1, row[bound[i]]);
+    if (statement.step() != SQLITE_DONE)
+        return Status::failed(notSaved(table, engineReason(db_)));
+    row[keyColumn] = static_cast<std::int64_t>(sqlite3_last_insert_rowid(db_));
+    return Status::done();
+}
+
+Status Database::updateRow(const TableDef& table, const Row& asRead, const Row& row,
+                           const std::vector<bool>& changed) {
+    if (std::find(changed.begin(), changed.end(), true) == changed.end())
+        return Status::done();
+    if (server_ != nullptr)
+        return server_->updateRow(table, asRead, row, changed);
+    if (db_ == nullptr)
+        return Status::failed(notSaved(table, "база не подключена"));
+    return fileUpdateRow(table, asRead, row, changed);
+}
+
+// The row is read again inside the writing transaction and compared with the row as it was
+// read, as the datasets convert it, so that another program's change is never overwritten.
+Status Database::fileUpdateRow(const TableDef& table, const Row& asRead, const Row& row,
+                               const std::vector<bool>& changed) {
+    const int keyColumn = keyColumnOf(table);
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return Status::failed(notSaved(table, engineReason(db_)));
+    auto fail = [&](const std::string& message) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return Status::failed(message);
+    };
+    std::vector<Row> current;
+    {
+        Statement select(db_, "SELECT * FROM " + quotedName(table.name) + " WHERE " +
+                                  quotedName(kKeyField) + " = ?1");
+        if (!select.valid())
+            return fail(notSaved(table, engineReason(db_)));
+        bindValue(select, 1, asRead[keyColumn]);
+        std::vector<std::string> columns;
+        for (int c = 0; c < sqlite3_column_count(select.get()); ++c)
+            columns.emplace_back(sqlite3_column_name(select.get(), c));
+        std::vector<int> sourceColumn;
+        Status status = matchColumns(table, columns, sourceColumn);
+        if (status.ok())
+            status = stepRows(db_, select, table, sourceColumn, current);
+        if (!status.ok())
+            return fail(notSaved(table, engineReason(db_)));
+    }
+    if (current.empty() || current.front() != asRead)
+        return fail(changedByOtherMessage(table, asRead, current.empty()));
+
+    std::string assignments;
+    std::vector<int> bound;
+    for (std::size_t f = 0; f < row.size(); ++f) {
+        if (!changed[f])
+            continue;
+        assignments +=
+            (assignments.empty() ? "" : ", ") + quotedName(table.fields[f].name) + " = ?";
+        bound.push_back(static_cast<int>(f));
+    }
+    {
+        Statement statement(db_, "UPDATE " + quotedName(table.name) + " SET " + assignments +
+                                     " WHERE " + quotedName(kKeyField) + " = ?");
+        for (std::size_t i = 0; i < bound.size(); ++i)
+            bindValue(statement, static_cast<int>(i) + 1, row[bound[i]]);
+        bindValue(statement, static_cast<int>(bound.size()) + 1, asRead[keyColumn]);
+        if (statement.step() != SQLITE_DONE)
+            return fail(notSaved(table, engineReason(db_)));
+    }
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail(notSaved(table, engineReason(db_)));
+    return Status::done();
+}
+
+Status Database::deleteRow(const TableDef& table, std::int64_t key) {
+    if (server_ != nullptr)
+        return server_->deleteRow(table, key);
+    const std::string notDeleted = "Запись из " + std::string(table.name) + " не удалена: ";
+    if (db_ == nullptr)
+        return Status::failed(notDeleted + "база не подключена.");
+    Statement statement(db_, "DELETE FROM " + quotedName(table.name) + " WHERE " +
+                                 quotedName(kKeyField) + " = ?");
+    statement.bindInteger(1, key);
+    if (statement.step() != SQLITE_DONE)
+        return Status::failed(notDeleted + engineReason(db_) + ".");
+    return Status::done();
+}
+
+Status Database::keysFollowCopy(const TableDef& table) {
+    return server_ != nullptr ? server_->keysFollowCopy(table) : Status::done();
+}
+
+Status Database::begin() {
+    if (server_ != nullptr)
+        return server_->execute("BEGIN");
+    return execute("BEGIN IMMEDIATE");
+}
+
+Status Database::commit() {
+    return execute("COMMIT");
+}
+
+void Database::rollback() {
+    (void)execute("ROLLBACK");
 }
 
 } // namespace cardan::catalogue

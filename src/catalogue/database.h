@@ -1,17 +1,36 @@
-// The one connection to the catalogue file, through SQLCipher. A non-empty password opens
-// (or creates) an encrypted file; an empty one a plain SQLite file. Every post is its own
-// transaction, written through the write-ahead log with a full sync before it is
-// acknowledged, so an acknowledged post survives a crash of the program or the machine.
+// The one connection to the catalogue: either the catalogue file, through SQLCipher, or a
+// PostgreSQL server that a design office shares, through libpq. Above this class nothing
+// knows which engine serves the rows: the datasets read, insert, change and delete rows
+// through the engine-neutral operations below.
+//
+// The file: a non-empty password opens (or creates) an encrypted file; an empty one a plain
+// SQLite file. Every post is its own transaction, written through the write-ahead log with
+// a full sync before it is acknowledged, so an acknowledged post survives a crash of the
+// program or the machine.
+//
+// The server: every post is one statement, committed by the server before it is
+// acknowledged. Several engineers post at once; a change is written only over the row as it
+// was read (an optimistic check), so nobody overwrites a row someone else changed or deleted
+// meanwhile. A lost connection is made again before the next operation.
 #pragma once
 
+#include "catalogue/schema.h"
+#include "catalogue/settings.h"
 #include "catalogue/status.h"
+#include "catalogue/value.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 struct sqlite3;
 
 namespace cardan::catalogue {
+
+class ServerConnection;
 
 class Database {
   public:
@@ -23,7 +42,7 @@ class Database {
         Inspect,
     };
 
-    Database() = default;
+    Database();
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -32,15 +51,52 @@ class Database {
     // Russian message, the connection stays closed. Opening an open connection is a no-op.
     Status open(const std::filesystem::path& file, const std::string& password,
                 Mode mode = Mode::OpenExisting);
+    // Connects to the catalogue on a server. OpenExisting wants the eight tables there;
+    // CreateNew takes a database without them, for createTables. A server that does not
+    // answer, a refused password and a database without the catalogue fail here with a
+    // Russian message, the connection stays closed.
+    Status open(const ServerSettings& server, Mode mode = Mode::OpenExisting);
     void close();
-    bool isOpen() const { return db_ != nullptr; }
+    bool isOpen() const;
+    bool isServer() const { return server_ != nullptr; }
     const std::filesystem::path& file() const { return file_; }
+    // The file's path or the server's address, as messages name the catalogue.
+    std::string shownName() const;
 
-    // Creates the eight catalogue tables in an empty, open file, in one transaction.
+    // Creates the eight catalogue tables in an empty, open catalogue, in one transaction
+    // (on a server also the Russian order and the prefix function the statements use).
     Status createTables();
+    // The catalogue tables the open catalogue lacks: none, some, or all of them.
+    Status missingTables(std::vector<std::string_view>& missing);
 
     // Runs statements that take no values (the schema, pragmas); for the installation tools.
     Status execute(const std::string& sql);
+
+    // --- Rows, the same on either engine ------------------------------------------------
+    // Reads the rows of a statement that must not change the catalogue, each field of
+    // `table` taken from the result column of its name. `statement` may hold placeholders
+    // ?1, ?2 ... (or ?) that take `parameters` as values. `what` names the rows in messages.
+    Status readRows(std::string_view what, const TableDef& table, const std::string& statement,
+                    const std::vector<Value>& parameters, std::vector<Row>& rows);
+    // Inserts the row's present fields; the engine assigns the key and writes it into the
+    // row. With `keepKey` the row's own key is written instead, as a copy keeps keys.
+    Status insertRow(const TableDef& table, Row& row, bool keepKey = false);
+    // Writes the `changed` fields of `row` over the row with its key, only while the row
+    // in the catalogue is still `asRead`; a row someone else changed or deleted since it was
+    // read is refused with a message naming it, and nothing is written.
+    Status updateRow(const TableDef& table, const Row& asRead, const Row& row,
+                     const std::vector<bool>& changed);
+    Status deleteRow(const TableDef& table, std::int64_t key);
+    // After rows were inserted with their own keys: new keys go on after the highest (the
+    // file does this by itself).
+    Status keysFollowCopy(const TableDef& table);
+    // The rows of a whole table in key order.
+    Status readTable(const TableDef& table, std::vector<Row>& rows);
+
+    // One transaction around several steps, for copying a whole catalogue.
+    Status begin();
+    Status commit();
+    void rollback();
 
     // Full check of the file's structure; "ok" when sound, else the engine's findings.
     std::string integrityCheck();
@@ -57,15 +113,34 @@ class Database {
     // `password` (a plain file when empty).
     Status exportCopy(const std::filesystem::path& target, const std::string& password);
 
-    // The engine's handle for the datasets of this library.
+    // The file engine's handle, for tests and tools of the file; null on a server.
     sqlite3* handle() const { return db_; }
 
     // The reason of the connection's last failure in Russian, for messages about it.
     std::string lastError() const;
 
   private:
+    Status fileReadRows(std::string_view what, const TableDef& table,
+                        const std::string& statement, const std::vector<Value>& parameters,
+                        std::vector<Row>& rows);
+    Status fileInsertRow(const TableDef& table, Row& row, bool keepKey);
+    Status fileUpdateRow(const TableDef& table, const Row& asRead, const Row& row,
+                         const std::vector<bool>& changed);
+
     sqlite3* db_ = nullptr;
     std::filesystem::path file_;
+    std::unique_ptr<ServerConnection> server_;
 };
+
+// The row as a message names it: its designation (the first text field) and its key.
+std::string rowName(const TableDef& table, const Row& row);
+
+// The refusal of a post over a row that someone else changed or deleted since it was read.
+std::string changedByOtherMessage(const TableDef& table, const Row& row, bool deleted);
+
+// Each field of `table` as the index of the result column of its name (letter case
+// ignored), or a Russian failure naming the first field the result lacks.
+Status matchColumns(const TableDef& table, const std::vector<std::string>& resultColumns,
+                    std::vector<int>& sourceColumn);
 
 } // namespace cardan::catalogue

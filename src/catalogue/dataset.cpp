@@ -3,14 +3,12 @@
 #include "catalogue/dataset.h"
 
 #include "catalogue/database.h"
-#include "catalogue/engine_error.h"
-#include "catalogue/sqlite_statement.h"
 #include "catalogue/text.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <new>
+#include <optional>
 
 namespace cardan::catalogue {
 
@@ -28,43 +26,6 @@ bool isEmptyValue(const Value& value) {
     if (const auto* s = std::get_if<std::string>(&value))
         return s->empty();
     return false;
-}
-
-Value readColumn(sqlite3_stmt* stmt, int column, ColumnKind kind) {
-    const int type = sqlite3_column_type(stmt, column);
-    if (type == SQLITE_NULL)
-        return {};
-    switch (kind) {
-    case ColumnKind::Key:
-    case ColumnKind::Integer:
-    case ColumnKind::YesNo:
-        return static_cast<std::int64_t>(sqlite3_column_int64(stmt, column));
-    case ColumnKind::Double:
-        return sqlite3_column_double(stmt, column);
-    case ColumnKind::Text: {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        return std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
-    }
-    case ColumnKind::Blob: {
-        const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt, column));
-        const auto n = static_cast<std::size_t>(sqlite3_column_bytes(stmt, column));
-        return p != nullptr ? Bytes(p, p + n) : Bytes();
-    }
-    }
-    return {};
-}
-
-void bindValue(Statement& statement, int index, const Value& value) {
-    if (const auto* i = std::get_if<std::int64_t>(&value))
-        statement.bindInteger(index, *i);
-    else if (const auto* d = std::get_if<double>(&value))
-        statement.bindDouble(index, *d);
-    else if (const auto* s = std::get_if<std::string>(&value))
-        statement.bindText(index, *s);
-    else if (const auto* b = std::get_if<Bytes>(&value))
-        statement.bindBlob(index, *b);
-    else
-        statement.bindNull(index);
 }
 
 std::optional<bool> parseYesNo(std::string_view text) {
@@ -126,54 +87,9 @@ void Dataset::notifyCurrentRow(bool recordChanged) {
 
 Status Dataset::runStatement(const std::string& statement, const std::vector<Value>& parameters,
                              std::vector<Row>& rows) const {
-    sqlite3* db = database_->handle();
-    if (db == nullptr)
+    if (database_ == nullptr || !database_->isOpen())
         return Status::failed("База не подключена.");
-    Statement select(db, statement);
-    if (!select.valid())
-        return Status::failed("Не удалось открыть " + name_ + ": " +
-                              (select.prepareResult() == SQLITE_MISUSE
-                                   ? std::string("в запросе больше одной команды")
-                                   : engineReason(db)) +
-                              ".");
-    if (sqlite3_stmt_readonly(select.get()) == 0)
-        return Status::failed("Запрос " + name_ + " изменяет базу: отказано.");
-    if (sqlite3_bind_parameter_count(select.get()) != static_cast<int>(parameters.size()))
-        return Status::failed("Запрос " + name_ + ": число значений не совпадает с запросом.");
-    for (std::size_t i = 0; i < parameters.size(); ++i)
-        bindValue(select, static_cast<int>(i) + 1, parameters[i]);
-
-    // Each field of the table is taken from the result column of the same name.
-    const auto& fs = table_->fields;
-    std::vector<int> sourceColumn(fs.size(), -1);
-    const int columns = sqlite3_column_count(select.get());
-    for (std::size_t f = 0; f < fs.size(); ++f) {
-        const std::string wanted = foldCase(fs[f].name);
-        for (int c = 0; c < columns; ++c)
-            if (foldCase(sqlite3_column_name(select.get(), c)) == wanted)
-                sourceColumn[f] = c;
-        if (sourceColumn[f] < 0)
-            return Status::failed("В таблице " + std::string(table_->name) + " нет поля " +
-                                  quoted(fs[f].name) + ".");
-    }
-
-    try {
-        int rc = SQLITE_ROW;
-        while ((rc = select.step()) == SQLITE_ROW) {
-            Row row(fs.size());
-            for (std::size_t f = 0; f < fs.size(); ++f)
-                row[f] = readColumn(select.get(), sourceColumn[f], fs[f].kind);
-            rows.push_back(std::move(row));
-        }
-        if (rc != SQLITE_DONE)
-            return Status::failed("Не удалось прочитать " + std::string(table_->name) + ": " +
-                                  engineReason(db) + ".");
-    } catch (const std::bad_alloc&) {
-        rows.clear();
-        return Status::failed("Не хватило памяти, чтобы прочитать " + std::string(table_->name) +
-                              ".");
-    }
-    return Status::done();
+    return database_->readRows(name_, *table_, statement, parameters, rows);
 }
 
 void Dataset::replaceRows(std::vector<Row> rows, int current, bool sameRecord) {
@@ -575,57 +491,17 @@ Status Dataset::checkTextLimits() const {
 }
 
 Status Dataset::postInsert() {
-    sqlite3* db = database_->handle();
-    Row& row = rows_[current_];
-    std::string columns, placeholders;
-    std::vector<int> bound;
-    for (std::size_t f = 0; f < row.size(); ++f) {
-        if (static_cast<int>(f) == keyColumn_ || std::holds_alternative<std::monostate>(row[f]))
-            continue;
-        columns += (columns.empty() ? "" : ", ") + quotedName(table_->fields[f].name);
-        placeholders += (placeholders.empty() ? "?" : ", ?");
-        bound.push_back(static_cast<int>(f));
-    }
-    const std::string table = quotedName(table_->name);
-    const std::string sql =
-        bound.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
-                      : "INSERT INTO " + table + " (" + columns + ") VALUES (" + placeholders + ")";
-    Statement statement(db, sql);
-    for (std::size_t i = 0; i < bound.size(); ++i)
-        bindValue(statement, static_cast<int>(i) + 1, row[bound[i]]);
-    if (statement.step() != SQLITE_DONE)
+    if (database_ == nullptr || !database_->isOpen())
         return Status::failed("Запись в " + std::string(table_->name) +
-                              " не сохранена: " + engineReason(db) + ".");
-    row[keyColumn_] = static_cast<std::int64_t>(sqlite3_last_insert_rowid(db));
-    return Status::done();
+                              " не сохранена: база не подключена.");
+    return database_->insertRow(*table_, rows_[current_]);
 }
 
 Status Dataset::postEdit() {
-    sqlite3* db = database_->handle();
-    const Row& row = rows_[current_];
-    std::string assignments;
-    std::vector<int> bound;
-    for (std::size_t f = 0; f < row.size(); ++f) {
-        if (!changed_[f])
-            continue;
-        assignments +=
-            (assignments.empty() ? "" : ", ") + quotedName(table_->fields[f].name) + " = ?";
-        bound.push_back(static_cast<int>(f));
-    }
-    if (bound.empty())
-        return Status::done();
-    Statement statement(db, "UPDATE " + quotedName(table_->name) + " SET " + assignments +
-                                " WHERE " + quotedName(kKeyField) + " = ?");
-    for (std::size_t i = 0; i < bound.size(); ++i)
-        bindValue(statement, static_cast<int>(i) + 1, row[bound[i]]);
-    bindValue(statement, static_cast<int>(bound.size()) + 1, row[keyColumn_]);
-    if (statement.step() != SQLITE_DONE)
+    if (database_ == nullptr || !database_->isOpen())
         return Status::failed("Запись в " + std::string(table_->name) +
-                              " не сохранена: " + engineReason(db) + ".");
-    if (sqlite3_changes(db) == 0)
-        return Status::failed("Запись в " + std::string(table_->name) +
-                              " не сохранена: её больше нет в базе.");
-    return Status::done();
+                              " не сохранена: база не подключена.");
+    return database_->updateRow(*table_, editOriginal_, rows_[current_], changed_);
 }
 
 Status Dataset::post() {
@@ -684,13 +560,12 @@ Status Dataset::remove() {
         cancel();
     if (rows_.empty())
         return Status::failed("Удалить нечего: в " + std::string(table_->name) + " нет записей.");
-    sqlite3* db = database_->handle();
-    Statement statement(db, "DELETE FROM " + quotedName(table_->name) + " WHERE " +
-                                quotedName(kKeyField) + " = ?");
-    bindValue(statement, 1, rows_[current_][keyColumn_]);
-    if (statement.step() != SQLITE_DONE)
+    if (database_ == nullptr || !database_->isOpen())
         return Status::failed("Запись из " + std::string(table_->name) +
-                              " не удалена: " + engineReason(db) + ".");
+                              " не удалена: база не подключена.");
+    status = database_->deleteRow(*table_, key());
+    if (!status.ok())
+        return status;
     const int row = current_;
     tell([row](DatasetObserver& o) { o.rowAboutToBeRemoved(row); });
     rows_.erase(rows_.begin() + row);

@@ -1,12 +1,13 @@
 // A dataset over one catalogue table: a static snapshot of its statement's rows in memory
 // with a current row, moved and read by the windows, and changes written through to the
-// file at once. Every window works on the same dataset object, so all see the same rows and
+// catalogue (the file or the server) at once. Every window works on the same dataset object, so all see the same rows and
 // the same current row. Operations return a Status (never throw); reads give "" and 0 for
 // what is missing, also for a closed dataset or a field name that does not exist.
 #pragma once
 
 #include "catalogue/schema.h"
 #include "catalogue/status.h"
+#include "catalogue/value.h"
 
 #include <cstdint>
 #include <functional>
@@ -18,11 +19,6 @@
 namespace cardan::catalogue {
 
 class Database;
-
-using Bytes = std::vector<std::uint8_t>;
-// One field of one row: missing, an integer (keys, integer and yes/no columns), a double,
-// a text or the bytes of a model.
-using Value = std::variant<std::monostate, std::int64_t, double, std::string, Bytes>;
 
 enum class DatasetState {
     Closed,
@@ -148,8 +144,6 @@ class Dataset {
     void removeObserver(DatasetObserver* observer);
 
   private:
-    using Row = std::vector<Value>;
-
     Status runStatement(const std::string& statement, const std::vector<Value>& parameters,
                         std::vector<Row>& rows) const;
     // The grids are told of the current row in any case; the reaction runs unless the

@@ -18,7 +18,7 @@ inline constexpr std::string_view kEnterFailed = "Ввести не удалос
 inline constexpr std::string_view kConnectFailed = "Подключиться не удалось.";
 
 // `firstLine`, then on the next line "Проверте наличие файла базы: " with the database
-// path and a closing full stop.
+// path and a closing full stop; with the catalogue on a server, the server to check.
 std::string checkDatabaseMessage(std::string_view firstLine,
                                  const std::filesystem::path& programDir);
 
@@ -27,5 +27,10 @@ std::string enterFailedMessage(const std::filesystem::path& programDir);
 
 // "Подключиться не удалось." with the database path: the connect step of the main window.
 std::string connectFailedMessage(const std::filesystem::path& programDir);
+// The same with the reason of the failure on a further line, for a server, where the reason
+// (not answering, a refused password) is what the engineer must know; the file's message
+// stays as it is.
+std::string connectFailedMessage(const std::filesystem::path& programDir,
+                                 const std::string& reason);
 
 } // namespace cardan::catalogue

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace cardan::catalogue {
 
@@ -34,10 +36,47 @@ bool makeOwnerOnlyFile(const std::filesystem::path& file) {
     return narrowed;
 }
 
+// The file is read and written as UTF-8, so that a server name or password an office
+// writes in by hand with Cyrillic letters reads as written (Qt 6 does this by itself).
+void useUtf8(QSettings& ini) {
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    ini.setIniCodec("UTF-8");
+#else
+    (void)ini;
+#endif
+}
+
+std::string readKey(QSettings& ini, const SettingKey& key) {
+    return ini.value(toQString(key.key), toQString(key.defaultValue)).toString().toStdString();
+}
+
+bool isPort(const std::string& text) {
+    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const int port = std::stoi(text);
+    return port >= 1 && port <= 65535;
+}
+
 } // namespace
 
+std::string ServerSettings::shownName() const {
+    if (uri.empty())
+        return host + ":" + port + "/" + database;
+    // A password written into the URI stays out of messages.
+    const std::size_t scheme = uri.find("://");
+    const std::size_t at = uri.find('@');
+    const std::size_t colon = scheme == std::string::npos ? std::string::npos
+                                                          : uri.find(':', scheme + 3);
+    if (at != std::string::npos && colon != std::string::npos && colon < at)
+        return uri.substr(0, colon) + uri.substr(at);
+    return uri;
+}
+
 Status readSettings(const std::filesystem::path& programDir, InstallationSettings& settings) {
-    const std::filesystem::path file = settingsPath(programDir);
+    return readSettingsFile(settingsPath(programDir), settings);
+}
+
+Status readSettingsFile(const std::filesystem::path& file, InstallationSettings& settings) {
     std::error_code error;
     if (!std::filesystem::exists(file, error)) {
         settings = InstallationSettings{};
@@ -46,18 +85,46 @@ Status readSettings(const std::filesystem::path& programDir, InstallationSetting
     if (::access(file.c_str(), R_OK) != 0)
         return Status::failed("Не удалось прочитать файл настроек: " + file.generic_string() + ".");
     QSettings ini(toQString(file), QSettings::IniFormat);
+    useUtf8(ini);
     if (ini.status() != QSettings::NoError)
         return Status::failed("Файл настроек повреждён: " + file.generic_string() + ".");
     InstallationSettings read;
-    read.databasePassword =
-        ini.value(toQString(kDatabasePassword.key), toQString(kDatabasePassword.defaultValue))
-            .toString()
-            .toStdString();
+    read.databasePassword = readKey(ini, kDatabasePassword);
+    const std::string engine = readKey(ini, kDatabaseEngine);
+    if (engine == kServerEngine)
+        read.engine = Engine::Server;
+    else if (engine != kFileEngine)
+        return Status::failed("В файле настроек " + file.generic_string() +
+                              " неизвестный вид базы «" + engine + "»: допускается «" +
+                              std::string(kFileEngine) + "» или «" + std::string(kServerEngine) +
+                              "».");
+    read.server.host = readKey(ini, kServerHost);
+    read.server.port = readKey(ini, kServerPort);
+    read.server.database = readKey(ini, kServerDatabase);
+    read.server.user = readKey(ini, kServerUser);
+    read.server.tlsMode = readKey(ini, kServerTls);
+    read.server.password = read.databasePassword;
+    if (!isPort(read.server.port))
+        return Status::failed("В файле настроек " + file.generic_string() + " порт сервера «" +
+                              read.server.port + "» — не число от 1 до 65535.");
+    static const char* const kTlsModes[] = {"disable", "allow",     "prefer",
+                                            "require", "verify-ca", "verify-full"};
+    bool knownTls = false;
+    for (const char* mode : kTlsModes)
+        knownTls = knownTls || read.server.tlsMode == mode;
+    if (!knownTls)
+        return Status::failed("В файле настроек " + file.generic_string() +
+                              " неизвестный режим TLS «" + read.server.tlsMode +
+                              "»: допускаются disable, allow, prefer, require, verify-ca, "
+                              "verify-full.");
     settings = std::move(read);
     return Status::done();
 }
 
-Status writeDatabasePassword(const std::filesystem::path& programDir, const std::string& password) {
+namespace {
+
+Status writeKeys(const std::filesystem::path& programDir,
+                 const std::vector<std::pair<SettingKey, std::string>>& keys) {
     const std::filesystem::path file = settingsPath(programDir);
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
@@ -65,7 +132,9 @@ Status writeDatabasePassword(const std::filesystem::path& programDir, const std:
         return Status::failed("Не удалось записать файл настроек: " + file.generic_string() + ".");
     {
         QSettings ini(toQString(file), QSettings::IniFormat);
-        ini.setValue(toQString(kDatabasePassword.key), QString::fromStdString(password));
+        useUtf8(ini);
+        for (const auto& [key, value] : keys)
+            ini.setValue(toQString(key.key), QString::fromStdString(value));
         ini.sync();
         if (ini.status() != QSettings::NoError)
             return Status::failed("Не удалось записать файл настроек: " + file.generic_string() +
@@ -76,6 +145,22 @@ Status writeDatabasePassword(const std::filesystem::path& programDir, const std:
         return Status::failed(
             "Не удалось ограничить доступ к файлу настроек: " + file.generic_string() + ".");
     return Status::done();
+}
+
+} // namespace
+
+Status writeDatabasePassword(const std::filesystem::path& programDir, const std::string& password) {
+    return writeKeys(programDir, {{kDatabasePassword, password}});
+}
+
+Status writeServerSettings(const std::filesystem::path& programDir, const ServerSettings& server) {
+    return writeKeys(programDir, {{kDatabaseEngine, std::string(kServerEngine)},
+                                  {kServerHost, server.host},
+                                  {kServerPort, server.port},
+                                  {kServerDatabase, server.database},
+                                  {kServerUser, server.user},
+                                  {kServerTls, server.tlsMode},
+                                  {kDatabasePassword, server.password}});
 }
 
 } // namespace cardan::catalogue

@@ -341,6 +341,65 @@ TEST(Settings, MissingFileGivesTheDefaultsAndOtherKeysSurviveAWrite) {
     EXPECT_EQ(permissionsOf(dir / "Data/database.ini"), 0600u);
 }
 
+// The engine setting: the server's address as written, and what it cannot be refused with
+// a message that quotes it, the settings read before kept.
+struct EngineSettingCase {
+    const char* what;
+    const char* ini;
+    const char* refusal; // "" when the setting is read
+};
+
+class EngineSetting : public ::testing::TestWithParam<EngineSettingCase> {};
+
+TEST_P(EngineSetting, IsReadOrRefusedWithAMessage) {
+    ProgramDir dir;
+    std::filesystem::create_directories(dir / "Data");
+    std::ofstream(dir / "Data/database.ini") << GetParam().ini;
+    InstallationSettings settings;
+    settings.databasePassword = "before";
+    const Status read = readSettings(dir.path(), settings);
+    if (*GetParam().refusal != '\0') {
+        ASSERT_FALSE(read.ok());
+        EXPECT_NE(read.message().find(GetParam().refusal), std::string::npos) << read.message();
+        EXPECT_EQ(settings.databasePassword, "before");
+        return;
+    }
+    ASSERT_TRUE(read.ok()) << read.message();
+    EXPECT_EQ(settings.engine, Engine::Server);
+    EXPECT_EQ(settings.server.host, "cad-server");
+    EXPECT_EQ(settings.server.port, "6543");
+    EXPECT_EQ(settings.server.database, "cardan");
+    EXPECT_EQ(settings.server.user, "ivanov");
+    EXPECT_EQ(settings.server.tlsMode, "require");
+    EXPECT_EQ(settings.server.password, "секрет");
+    EXPECT_EQ(settings.server.shownName(), "cad-server:6543/cardan");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EngineSetting,
+    ::testing::Values(
+        EngineSettingCase{"Server",
+                          "[database]\nengine=postgresql\nhost=cad-server\nport=6543\n"
+                          "user=ivanov\nsslmode=require\npassword=секрет\n",
+                          ""},
+        EngineSettingCase{"UnknownEngine", "[database]\nengine=oracle\n",
+                          "неизвестный вид базы «oracle»"},
+        EngineSettingCase{"PortNotANumber", "[database]\nengine=postgresql\nport=54x\n",
+                          "порт сервера «54x»"},
+        EngineSettingCase{"PortTooLarge", "[database]\nengine=postgresql\nport=70000\n",
+                          "порт сервера «70000»"},
+        EngineSettingCase{"UnknownTlsMode", "[database]\nengine=postgresql\nsslmode=maybe\n",
+                          "неизвестный режим TLS «maybe»"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(Settings, AServerUriShowsWithoutItsPassword) {
+    ServerSettings server;
+    server.uri = "postgresql://ivanov:секрет@cad-server:5432/cardan";
+    EXPECT_EQ(server.shownName(), "postgresql://ivanov@cad-server:5432/cardan");
+    server.uri = "postgresql://ivanov@cad-server/cardan";
+    EXPECT_EQ(server.shownName(), "postgresql://ivanov@cad-server/cardan");
+}
+
 } // namespace
 
 namespace {

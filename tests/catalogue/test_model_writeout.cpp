@@ -129,10 +129,12 @@ TEST_F(WriteOutTest, UnsafeDesignationsAreRefusedAndNothingIsWrittenAnywhere) {
         EXPECT_FALSE(out.error.empty());
     }
     EXPECT_TRUE(loaded.empty());
-    // Nothing but the catalogue itself landed in or beside the program directory.
+    // Nothing but the catalogue itself (or the setting naming its server) landed in or beside
+    // the program directory.
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path()))
         EXPECT_TRUE(entry.path().filename().string().rfind("DB_Cal_KardVal.db", 0) == 0 ||
-                    entry.path().filename() == "Data")
+                    entry.path().filename() == "Data" ||
+                    (cardan::fixtures::onServer() && entry.path().filename() == "database.ini"))
             << entry.path();
     EXPECT_FALSE(std::filesystem::exists(dir.path().parent_path() / "escape.stl"));
 }

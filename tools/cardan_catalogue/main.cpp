@@ -1,9 +1,12 @@
-// cardan-catalogue: the installation's tool for the catalogue file. Creates an empty
-// catalogue with the eight tables for a new installation, and sets or changes the database
-// password, which it reads from standard input or a prompt without echo, never from the
-// command line, and records in Data/database.ini with owner-only permissions.
+// cardan-catalogue: the installation's tool for the catalogue. Creates an empty catalogue
+// with the eight tables for a new installation (a file, or on the server the settings name),
+// sets or changes the file's password, which it reads from standard input or a prompt
+// without echo, never from the command line, and records in Data/database.ini with
+// owner-only permissions, and copies a whole catalogue between a file and a server.
 #include "catalogue/catalogue.h"
+#include "catalogue/catalogue_copy.h"
 #include "catalogue/paths.h"
+#include "catalogue/settings.h"
 
 #include <csignal>
 #include <cstdio>
@@ -27,8 +30,12 @@ constexpr std::string_view kUsage =
     "Использование:\n"
     "  cardan-catalogue create   [--program-dir ПАПКА]   создать пустую базу\n"
     "  cardan-catalogue password [--program-dir ПАПКА]   задать или сменить пароль базы\n"
+    "  cardan-catalogue copy ИСТОЧНИК ЦЕЛЬ               скопировать каталог целиком\n"
     "Папка программы по умолчанию — текущая. Пароль читается со стандартного ввода\n"
-    "(одна строка) или запрашивается без отображения; пустой пароль — база без шифрования.\n";
+    "(одна строка) или запрашивается без отображения; пустой пароль — база без шифрования.\n"
+    "ИСТОЧНИК и ЦЕЛЬ — файл базы (пароль из database.ini рядом с ним) или адрес сервера\n"
+    "postgresql://пользователь@сервер:порт/база. Цель — новый файл, пустая база на сервере\n"
+    "или каталог без записей; после копирования каждая таблица сверяется с источником.\n";
 
 int badInput(std::string_view message) {
     std::cerr << message << '\n';
@@ -92,6 +99,17 @@ bool readSecretLine(const char* prompt, std::string& line) {
 }
 
 int create(const std::filesystem::path& programDir) {
+    InstallationSettings settings;
+    if (readSettings(programDir, settings).ok() && settings.engine == Engine::Server) {
+        const Status status = createCatalogue(programDir);
+        if (!status.ok()) {
+            std::cerr << status.message() << '\n';
+            return kFailed;
+        }
+        std::cout << "Созданы пустые таблицы каталога на сервере "
+                  << settings.server.shownName() << '\n';
+        return kDone;
+    }
     const std::filesystem::path file = databasePath(programDir);
     std::error_code error;
     if (std::filesystem::exists(file, error))
@@ -107,6 +125,12 @@ int create(const std::filesystem::path& programDir) {
 }
 
 int password(const std::filesystem::path& programDir) {
+    InstallationSettings settings;
+    if (readSettings(programDir, settings).ok() && settings.engine == Engine::Server)
+        return badInput("Каталог на сервере " + settings.server.shownName() +
+                        ": шифрование файла к нему не относится. Пароль пользователя меняют на "
+                        "сервере, новый пароль записывают в " +
+                        settingsPath(programDir).generic_string() + " или в файл паролей.");
     // A change cut off before its end is finished first, and on its own: the engineer sees
     // which password the catalogue opens with before choosing another.
     bool finished = false;
@@ -142,12 +166,35 @@ int password(const std::filesystem::path& programDir) {
     return kDone;
 }
 
+int copy(const std::string& sourceText, const std::string& targetText) {
+    const CatalogueLocation source = parseLocation(sourceText);
+    const CatalogueLocation target = parseLocation(targetText);
+    std::vector<CopiedTable> copied;
+    const Status status = copyCatalogue(source, target, copied);
+    if (!status.ok()) {
+        std::cerr << status.message() << '\n';
+        return kFailed;
+    }
+    for (const CopiedTable& table : copied)
+        std::cout << table.table << ": записей " << table.rows << ", контрольная сумма "
+                  << table.checksum.substr(0, 16) << " — совпадает\n";
+    std::cout << "Каталог скопирован и проверен.\nИсточник: " << source.shownName()
+              << ".\nЦель: " << target.shownName() << ".\n";
+    return kDone;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2)
         return badInput(kUsage);
     const std::string_view command = argv[1];
+    if (command == "copy") {
+        if (argc != 4)
+            return badInput("Команде copy нужны два параметра: ИСТОЧНИК и ЦЕЛЬ.\n" +
+                            std::string(kUsage));
+        return copy(argv[2], argv[3]);
+    }
     std::filesystem::path programDir = std::filesystem::current_path();
     for (int i = 2; i < argc; ++i) {
         const std::string_view option = argv[i];
