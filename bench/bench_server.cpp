@@ -10,6 +10,7 @@
 #include "catalogue/paths.h"
 #include "catalogue/server_connection.h"
 #include "shaft_search/filters.h"
+#include "shaft_rows.h"
 
 #include <chrono>
 #include <cstdio>
@@ -17,7 +18,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <random>
 #include <regex>
 #include <sqlcipher/sqlite3.h>
 #include <string>
@@ -26,69 +26,18 @@
 using namespace cardan;
 using namespace cardan::shaft_search;
 using catalogue::DatasetId;
+using namespace cardan::bench;
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kShafts = 100000;
-constexpr int kRepeats = 5;
-const char* const kPassword = "bench-пароль";
-
-double secondsOf(const std::function<void()>& run) {
-    double best = 1e300;
-    for (int i = 0; i < kRepeats; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        run();
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
-    }
-    return best;
-}
-
-[[noreturn]] void fail(const std::string& what) {
-    std::fprintf(stderr, "bench_server: %s\n", what.c_str());
-    std::exit(1);
-}
-
-void check(const catalogue::Status& status, const char* what) {
-    if (!status.ok())
-        fail(std::string(what) + ": " + status.message());
-}
-
-// Straight through the file engine in one transaction, as bench_search fills its file.
+// The shafts of the search figures, and a few rows in the other tables.
 void fillShafts(const fs::path& file) {
-    static const char* const kFlanges[] = {"T-120", "T-150", "T-180", "Т-200", "Гладкий"};
-    static const char* const kJoints[] = {"КрАЗ", "КамАЗ", "ЗИЛ", "Импорт", "БелАЗ", "УАЗ", "ВАЗ"};
     sqlite3* db = nullptr;
     if (sqlite3_open(file.c_str(), &db) != SQLITE_OK)
         fail("open for filling");
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO Tab_Search_Kardan (V, Nomer, Lmin, Lmax, L_vilki, "
-                       "Primeniaemost, Flanec_vxod, Flanec_vyxod, Massa, Sharnir, Proizvoditel, "
-                       "Mmax) VALUES (0, ?1, ?2, ?3, '120/130', 'ЛиАЗ-5292', ?4, ?5, '45,5', ?6, "
-                       "'Белкард', ?7)",
-                       -1, &insert, nullptr);
-    std::mt19937 random(42);
-    for (int i = 0; i < kShafts; ++i) {
-        char nomer[32];
-        std::snprintf(nomer, sizeof nomer, "Вал-%06d", i);
-        const int lmin = 300 + static_cast<int>(random() % 1700);
-        const char* flangeIn = kFlanges[random() % 5];
-        const char* flangeOut = random() % 5 == 0 ? kFlanges[random() % 5] : flangeIn;
-        sqlite3_bind_text(insert, 1, nomer, -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(insert, 2, lmin);
-        sqlite3_bind_int(insert, 3, lmin + 50 + static_cast<int>(random() % 250));
-        sqlite3_bind_text(insert, 4, flangeIn, -1, SQLITE_STATIC);
-        sqlite3_bind_text(insert, 5, flangeOut, -1, SQLITE_STATIC);
-        sqlite3_bind_text(insert, 6, kJoints[random() % 7], -1, SQLITE_STATIC);
-        sqlite3_bind_int(insert, 7, 1 + static_cast<int>(random() % 20000));
-        if (sqlite3_step(insert) != SQLITE_DONE)
-            fail(sqlite3_errmsg(db));
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
+    insertShafts(db);
     // A few rows in the other tables, so that every dataset reads something.
     sqlite3_exec(db,
                  "INSERT INTO Tab_model (Model, Info) VALUES ('ЛиАЗ-5292', 'городской'), "
