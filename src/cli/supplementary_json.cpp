@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace cardan {
 
@@ -21,34 +22,15 @@ constexpr FileWords kFieldsFileWords{"Файл полей окна", "файле
 std::optional<std::string> readField(RashetovValues& values, const std::string& key,
                                      const json& value) {
     const std::string where = "«" + std::string(kRashetovSection) + "." + key + "»";
-    auto wrongType = [&](const char* expected) {
-        return std::optional<std::string>("Поле " + where + " должно быть " + expected +
-                                          ", а в файле — " + typeInRussian(value) + ".");
-    };
-    const FieldTable<RashetovValues>& table = fieldTable<RashetovValues>();
-    for (const auto& [name, member] : table.numbers) {
-        if (name != key)
-            continue;
-        if (!value.is_number())
-            return wrongType("числом");
-        values.*member = value.get<double>();
+    std::string error;
+    switch (readRecordField(values, key, value, where, std::numeric_limits<double>::infinity(),
+                            error)) {
+    case FieldRead::Done:
         return std::nullopt;
-    }
-    for (const auto& [name, member] : table.texts) {
-        if (name != key)
-            continue;
-        if (!value.is_string())
-            return wrongType("строкой");
-        values.*member = value.get<std::string>();
-        return std::nullopt;
-    }
-    for (const auto& [name, member] : table.flags) {
-        if (name != key)
-            continue;
-        if (!value.is_boolean())
-            return wrongType("логическим значением (true или false)");
-        values.*member = value.get<bool>();
-        return std::nullopt;
+    case FieldRead::Failed:
+        return error;
+    case FieldRead::NotHere:
+        break;
     }
     return "Неизвестное поле " + where + " в файле полей окна.";
 }

@@ -2,6 +2,9 @@
 // the Russian names of JSON value types for the messages that name a fault.
 #pragma once
 
+#include "layout/records.h"
+
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -25,5 +28,62 @@ std::optional<std::string> parseInputJson(std::string_view text, const FileWords
 
 // "строка", "число", "логическое значение", "null", "объект", "массив".
 const char* typeInRussian(const nlohmann::json& value);
+
+enum class FieldRead { NotHere, Done, Failed };
+
+// Reads the file's field `key` (named `where` in the messages) into the member of `record`
+// of that name by the record's field table: a number of magnitude up to `largest`, a text,
+// a choice of item 0 or 1, or a flag, each refused in Russian for a value of another kind.
+// NotHere when the record has no field of that name.
+template <class Record>
+FieldRead readRecordField(Record& record, const std::string& key, const nlohmann::json& value,
+                          const std::string& where, double largest, std::string& error) {
+    auto fail = [&error](std::string text) {
+        error = std::move(text);
+        return FieldRead::Failed;
+    };
+    auto wrongType = [&](const char* expected) {
+        return fail("Поле " + where + " должно быть " + expected + ", а в файле — " +
+                    typeInRussian(value) + ".");
+    };
+    const FieldTable<Record>& table = fieldTable<Record>();
+    for (const auto& [name, member] : table.numbers) {
+        if (name != key)
+            continue;
+        if (!value.is_number())
+            return wrongType("числом");
+        const double number = value.get<double>();
+        if (!(std::fabs(number) <= largest))
+            return fail("Поле " + where + " вне допустимого диапазона чисел.");
+        record.*member = number;
+        return FieldRead::Done;
+    }
+    for (const auto& [name, member] : table.texts) {
+        if (name != key)
+            continue;
+        if (!value.is_string())
+            return wrongType("строкой");
+        record.*member = value.template get<std::string>();
+        return FieldRead::Done;
+    }
+    for (const auto& [name, member] : table.choices) {
+        if (name != key)
+            continue;
+        if (!value.is_number_integer() || value.template get<long long>() < 0 ||
+            value.template get<long long>() > 1)
+            return fail("Поле " + where + " должно быть номером пункта: 0 или 1.");
+        record.*member = value.template get<int>();
+        return FieldRead::Done;
+    }
+    for (const auto& [name, member] : table.flags) {
+        if (name != key)
+            continue;
+        if (!value.is_boolean())
+            return wrongType("логическим значением (true или false)");
+        record.*member = value.template get<bool>();
+        return FieldRead::Done;
+    }
+    return FieldRead::NotHere;
+}
 
 } // namespace cardan

@@ -28,8 +28,6 @@ std::string quoted(std::string_view section, std::string_view field) {
 // The scene holds singles: a larger magnitude could only become an infinite coordinate.
 constexpr double kLargestNumber = std::numeric_limits<float>::max();
 
-enum class FieldRead { NotHere, Done, Failed };
-
 // Reads one field of the file into `record` when the record has a field of that name among
 // `inputs` (every field of the record when `inputs` is empty).
 template <class Record>
@@ -38,51 +36,7 @@ FieldRead readField(Record& record, const std::vector<std::string_view>& inputs,
                     std::string& error) {
     if (!inputs.empty() && std::find(inputs.begin(), inputs.end(), key) == inputs.end())
         return FieldRead::NotHere;
-    auto fail = [&error](std::string text) {
-        error = std::move(text);
-        return FieldRead::Failed;
-    };
-    auto wrongType = [&](const char* expected) {
-        return fail("Поле " + where + " должно быть " + expected + ", а в файле — " +
-                    typeInRussian(value) + ".");
-    };
-    const FieldTable<Record>& table = fieldTable<Record>();
-    for (const auto& [name, member] : table.numbers) {
-        if (name != key)
-            continue;
-        if (!value.is_number())
-            return wrongType("числом");
-        const double number = value.get<double>();
-        if (!(std::fabs(number) <= kLargestNumber))
-            return fail("Поле " + where + " вне допустимого диапазона чисел.");
-        record.*member = number;
-        return FieldRead::Done;
-    }
-    for (const auto& [name, member] : table.texts) {
-        if (name != key)
-            continue;
-        if (!value.is_string())
-            return wrongType("строкой");
-        record.*member = value.get<std::string>();
-        return FieldRead::Done;
-    }
-    for (const auto& [name, member] : table.choices) {
-        if (name != key)
-            continue;
-        if (!value.is_number_integer() || value.get<long long>() < 0 || value.get<long long>() > 1)
-            return fail("Поле " + where + " должно быть номером пункта: 0 или 1.");
-        record.*member = value.get<int>();
-        return FieldRead::Done;
-    }
-    for (const auto& [name, member] : table.flags) {
-        if (name != key)
-            continue;
-        if (!value.is_boolean())
-            return wrongType("логическим значением (true или false)");
-        record.*member = value.get<bool>();
-        return FieldRead::Done;
-    }
-    return FieldRead::NotHere;
+    return readRecordField(record, key, value, where, kLargestNumber, error);
 }
 
 // The records a section of the file fills, each with the fields it takes from the file.
