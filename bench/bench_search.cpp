@@ -35,14 +35,6 @@ void fillShafts(const fs::path& file) {
     sqlite3_close(db);
 }
 
-std::string literal(const catalogue::Value& value) {
-    if (const auto* text = std::get_if<std::string>(&value))
-        return "'" + *text + "'"; // the bench's own values hold no apostrophe
-    if (const auto* whole = std::get_if<std::int64_t>(&value))
-        return std::to_string(*whole);
-    fail("an unexpected value");
-}
-
 // The filter's statement as the tool takes it: each cardan_begins(field, ?n) as
 // field LIKE 'value%', the other placeholders as literals.
 std::string forTheTool(const FilterStatement& statement) {
@@ -72,46 +64,6 @@ double toolSeconds(const fs::path& file, const std::string& statement) {
     });
 }
 
-// Padded to a width in characters, not bytes, so that Cyrillic names line up.
-std::string padded(const std::string& text, int width) {
-    int characters = 0;
-    for (const char c : text)
-        characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return text + std::string(static_cast<std::size_t>(std::max(0, width - characters)), ' ');
-}
-
-struct Click {
-    const char* name;
-    std::optional<Filter> filter; // nullopt: the reset
-    FilterInputs inputs;
-};
-
-std::vector<Click> clicks() {
-    FilterInputs length, designation, flange, joint, torque, both;
-    length.lminHeld = 800;
-    length.lmaxHeld = 900;
-    length.lminShown = "800";
-    length.lmaxShown = "900";
-    designation.designation = "Вал-01";
-    flange.flangeSelected = true;
-    flange.flangeText = "T-150";
-    joint.jointSelected = true;
-    joint.jointText = "КамАЗ";
-    torque.torqueHeld = 5;
-    torque.torqueShown = "5";
-    both = flange;
-    both.jointSelected = true;
-    both.jointText = "ЗИЛ";
-    return {
-        {"0 length 800..900", Filter::Length, length},
-        {"1 designation Вал-01", Filter::Designation, designation},
-        {"2 flange T-150", Filter::FlangeSize, flange},
-        {"3 joint КамАЗ", Filter::JointSize, joint},
-        {"4 torque 5", Filter::Torque, torque},
-        {"5 flange T-150 + ЗИЛ", Filter::FlangeAndJoint, both},
-        {"reset", std::nullopt, {}},
-    };
-}
 
 } // namespace
 

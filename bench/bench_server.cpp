@@ -50,14 +50,6 @@ void fillShafts(const fs::path& file) {
     sqlite3_close(db);
 }
 
-std::string literal(const catalogue::Value& value) {
-    if (const auto* text = std::get_if<std::string>(&value))
-        return "'" + *text + "'"; // the bench's own values hold no apostrophe
-    if (const auto* whole = std::get_if<std::int64_t>(&value))
-        return std::to_string(*whole);
-    fail("an unexpected value");
-}
-
 // The statement with its values written in as literals, placeholders as `mark` n.
 std::string withLiterals(std::string text, const std::vector<catalogue::Value>& values,
                          const char* mark) {
@@ -109,45 +101,6 @@ double toolSeconds(const std::string& command, const fs::path& script, const std
     });
 }
 
-std::string padded(const std::string& text, int width) {
-    int characters = 0;
-    for (const char c : text)
-        characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return text + std::string(static_cast<std::size_t>(std::max(0, width - characters)), ' ');
-}
-
-struct Click {
-    const char* name;
-    std::optional<Filter> filter; // nullopt: the reset
-    FilterInputs inputs;
-};
-
-std::vector<Click> clicks() {
-    FilterInputs length, designation, flange, joint, torque, both;
-    length.lminHeld = 800;
-    length.lmaxHeld = 900;
-    length.lminShown = "800";
-    length.lmaxShown = "900";
-    designation.designation = "Вал-01";
-    flange.flangeSelected = true;
-    flange.flangeText = "T-150";
-    joint.jointSelected = true;
-    joint.jointText = "КамАЗ";
-    torque.torqueHeld = 5;
-    torque.torqueShown = "5";
-    both = flange;
-    both.jointSelected = true;
-    both.jointText = "ЗИЛ";
-    return {
-        {"0 length 800..900", Filter::Length, length},
-        {"1 designation Вал-01", Filter::Designation, designation},
-        {"2 flange T-150", Filter::FlangeSize, flange},
-        {"3 joint КамАЗ", Filter::JointSize, joint},
-        {"4 torque 5", Filter::Torque, torque},
-        {"5 flange T-150 + ЗИЛ", Filter::FlangeAndJoint, both},
-        {"reset", std::nullopt, {}},
-    };
-}
 
 // One engine's program directory, with the tool that reads the same rows.
 struct Side {

@@ -1,9 +1,12 @@
 // What the search and server figures share: the best time of a few runs, stopping with a
-// message, and the shaft table filled with 100 000 invented shafts (varied flanges, joints
-// and torques, the same rows every run) straight through the file engine.
+// message, the shaft table filled with 100 000 invented shafts (varied flanges, joints and
+// torques, the same rows every run) straight through the file engine, and the filter
+// clicks timed over them.
 #pragma once
 
+#include "catalogue/dataset.h"
 #include "catalogue/status.h"
+#include "shaft_search/filters.h"
 
 #include <algorithm>
 #include <chrono>
@@ -11,9 +14,12 @@
 #include <cstdlib>
 #include <errno.h>
 #include <functional>
+#include <optional>
 #include <random>
 #include <sqlcipher/sqlite3.h>
 #include <string>
+#include <variant>
+#include <vector>
 
 namespace cardan::bench {
 
@@ -75,6 +81,57 @@ inline void insertShafts(sqlite3* db) {
         sqlite3_reset(insert);
     }
     sqlite3_finalize(insert);
+}
+
+inline std::string literal(const catalogue::Value& value) {
+    if (const auto* text = std::get_if<std::string>(&value))
+        return "'" + *text + "'"; // the bench's own values hold no apostrophe
+    if (const auto* whole = std::get_if<std::int64_t>(&value))
+        return std::to_string(*whole);
+    fail("an unexpected value");
+}
+
+// Padded to a width in characters, not bytes, so that Cyrillic names line up.
+inline std::string padded(const std::string& text, int width) {
+    int characters = 0;
+    for (const char c : text)
+        characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return text + std::string(static_cast<std::size_t>(std::max(0, width - characters)), ' ');
+}
+
+// The filter clicks the figures time, each with what the engineer typed or chose.
+struct Click {
+    const char* name;
+    std::optional<shaft_search::Filter> filter; // nullopt: the reset
+    shaft_search::FilterInputs inputs;
+};
+
+inline std::vector<Click> clicks() {
+    using shaft_search::Filter;
+    shaft_search::FilterInputs length, designation, flange, joint, torque, both;
+    length.lminHeld = 800;
+    length.lmaxHeld = 900;
+    length.lminShown = "800";
+    length.lmaxShown = "900";
+    designation.designation = "Вал-01";
+    flange.flangeSelected = true;
+    flange.flangeText = "T-150";
+    joint.jointSelected = true;
+    joint.jointText = "КамАЗ";
+    torque.torqueHeld = 5;
+    torque.torqueShown = "5";
+    both = flange;
+    both.jointSelected = true;
+    both.jointText = "ЗИЛ";
+    return {
+        {"0 length 800..900", Filter::Length, length},
+        {"1 designation Вал-01", Filter::Designation, designation},
+        {"2 flange T-150", Filter::FlangeSize, flange},
+        {"3 joint КамАЗ", Filter::JointSize, joint},
+        {"4 torque 5", Filter::Torque, torque},
+        {"5 flange T-150 + ЗИЛ", Filter::FlangeAndJoint, both},
+        {"reset", std::nullopt, {}},
+    };
 }
 
 } // namespace cardan::bench
