@@ -38,20 +38,20 @@ void waitShown(QWidget& window) {
 int runProgramOnce(int argc, char** argv) {
     cardan::view3d::SceneView::setDefaultSurfaceFormat();
     cardan::GuardedApplication application(argc, argv);
-    cardan::startUp();
-    waitShown(*cardan::Form_Glavn);
+    cardan::MainWindow& mainWindow = cardan::startUp().main();
+    waitShown(mainWindow);
     std::printf("%s\n", kShownLine);
     std::fflush(stdout);
 
     QElapsedTimer connecting;
     connecting.start();
-    cardan::Form_Glavn->SpeedButtonПодключитьсяClick();
-    if (!cardan::Form_Glavn->isConnected())
+    mainWindow.SpeedButtonПодключитьсяClick();
+    if (!mainWindow.isConnected())
         return 1;
     QCoreApplication::processEvents();
     std::printf("%s %lld\n", kConnectedLine, static_cast<long long>(connecting.elapsed()));
     std::fflush(stdout);
-    cardan::Form_Glavn->close();
+    mainWindow.close();
     return 0;
 }
 

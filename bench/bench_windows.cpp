@@ -11,7 +11,7 @@
 #include "layout/scene.h"
 #include "view3d/preview_view.h"
 #include "view3d/scene_view.h"
-#include "widgets/workspace.h"
+#include "session/layout_session.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -114,8 +114,8 @@ void writeBytes(const fs::path& file, const catalogue::Bytes& bytes) {
         fail("cannot write " + file.string());
 }
 
-// What the main window lends the power-unit window, over a catalogue in a program directory
-// of its own.
+// The layout session of the power-unit window, over a catalogue in a program directory of
+// its own.
 struct Bench {
     Bench() {
         check(catalogue::createCatalogue(programDir), "create the catalogue");
@@ -124,11 +124,8 @@ struct Bench {
 
     QTemporaryDir dir;
     fs::path programDir = dir.path().toStdString();
-    Layout layout;
-    Scene scene;
-    catalogue::Catalogue store{programDir};
-    Workspace workspace{layout, scene, store, programDir, [] {}, [] { return true; }, [] {},
-                        {},    {},                   {}};
+    LayoutSession session{programDir};
+    catalogue::Catalogue& store = session.catalogue();
 };
 
 void writePowerUnit(catalogue::Dataset& kpp, const std::string& designation, double length,
@@ -174,7 +171,7 @@ void choiceFigures(int choices) {
     writePowerUnit(kpp, "КПП-16", 720, sheetStl(4, 3));
     writePowerUnit(kpp, "ЭД-200", 450, {});
 
-    PowerUnitWindow window(bench.workspace);
+    PowerUnitWindow window(bench.session);
     waitShown(window);
     QComboBox& selector = powerUnitSelector(window);
     // The floor's own preview, the size of the window's and on the screen as well.
@@ -258,7 +255,7 @@ void selectorFigures() {
     check(bench.store.database().execute("COMMIT"), "commit");
     const double fillMs = msSince(fillStart);
 
-    PowerUnitWindow window(bench.workspace);
+    PowerUnitWindow window(bench.session);
     waitShown(window); // showing it builds the list once
     QComboBox& selector = powerUnitSelector(window);
     if (selector.count() != kRows)

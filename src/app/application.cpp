@@ -13,6 +13,7 @@
 #include "supplementary/windows/form_rashetov.h"
 #include "supplementary/windows/scheme_windows.h"
 #include "widgets/dialogs.h"
+#include "session/layout_session.h"
 #include "widgets/theme.h"
 
 #include <QFont>
@@ -20,6 +21,7 @@
 #include <QLocale>
 #include <QTranslator>
 #include <exception>
+#include <filesystem>
 
 static void initAppResourcesOnce() {
     Q_INIT_RESOURCE(app);
@@ -84,7 +86,52 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     return false;
 }
 
-void startUp() {
+ProgramWindows::ProgramWindows()
+    : session_(std::make_unique<LayoutSession>(std::filesystem::current_path())),
+      splash_(std::make_unique<SplashWindow>()),
+      main_(std::make_unique<MainWindow>(*session_, splash_.get())),
+      coordinates_(std::make_unique<CoordinateWindow>(*session_)),
+      powerUnit_(std::make_unique<PowerUnitWindow>(*session_)),
+      axle_(std::make_unique<AxleWindow>(*session_)),
+      forkFlanges_(std::make_unique<ForkFlangeWindow>(*session_)),
+      supplementary_(std::make_unique<SupplementaryWindow>()),
+      coordinateScheme_(makeCoordinateSchemeWindow()),
+      criticalSpeedScheme_(makeCriticalSpeedSchemeWindow()),
+      shaftSearch_(std::make_unique<ShaftSearchWindow>(*session_)),
+      about_(std::make_unique<AboutWindow>()),
+      suspension_(std::make_unique<SuspensionWindow>(session_->catalogue())) {
+    main_->attachWindow(MainWindow::WindowCommand::Coordinates, coordinates_.get());
+    main_->attachWindow(MainWindow::WindowCommand::PowerUnit, powerUnit_.get());
+    main_->attachWindow(MainWindow::WindowCommand::Axle, axle_.get());
+    main_->attachWindow(MainWindow::WindowCommand::ForkFlanges, forkFlanges_.get());
+    main_->attachWindow(MainWindow::WindowCommand::Supplementary, supplementary_.get());
+    supplementary_->setSchemeWindows(coordinateScheme_.get(), criticalSpeedScheme_.get());
+    main_->attachSearchWindow(shaftSearch_.get(),
+                              [search = shaftSearch_.get()](double lminMm, double lmaxMm) {
+                                  search->setLengthBounds(lminMm, lmaxMm);
+                              });
+    main_->attachWindow(MainWindow::WindowCommand::About, about_.get());
+    axle_->setSuspensionWindow(suspension_.get());
+}
+
+ProgramWindows::~ProgramWindows() {
+    powerUnit_->stopTimers();
+    about_.reset();
+    suspension_.reset();
+    shaftSearch_.reset();
+    criticalSpeedScheme_.reset();
+    coordinateScheme_.reset();
+    supplementary_.reset();
+    forkFlanges_.reset();
+    axle_.reset();
+    powerUnit_.reset();
+    coordinates_.reset();
+    main_.reset();
+    splash_.reset();
+    session_.reset();
+}
+
+ProgramWindows& startUp() {
     applyBlueTheme(*qApp);
     // Qt's own texts (the file dialogs, the editing menus of the fields) in Russian, as the
     // rest of the interface.
@@ -96,72 +143,18 @@ void startUp() {
     // The splash ends the program when it closes, not the last window.
     qApp->setQuitOnLastWindowClosed(false);
 
-    // Creation order of the windows: Form_Zastavka, Form_Glavn, Form_vvod_coordinat, Form_KPP,
-    // Form_Most, Form_vilki_flancy, Form_Rashetov, Form_Shema_koordinat, Form_Shema_n_kritich,
-    // Form_Search_Kard_val, Form_o_prilojenii, Form_Inf_Podveska.
-    Form_Zastavka = new SplashWindow;
-    Form_Glavn = new MainWindow; // reads the program directory
-    Form_vvod_coordinat = new CoordinateWindow(Form_Glavn->workspace());
-    Form_Glavn->attachWindow(MainWindow::WindowCommand::Coordinates, Form_vvod_coordinat);
-    Form_KPP = new PowerUnitWindow(Form_Glavn->workspace());
-    Form_Glavn->attachWindow(MainWindow::WindowCommand::PowerUnit, Form_KPP);
-    Form_Most = new AxleWindow(Form_Glavn->workspace());
-    Form_Glavn->attachWindow(MainWindow::WindowCommand::Axle, Form_Most);
-    Form_vilki_flancy = new ForkFlangeWindow(Form_Glavn->workspace());
-    Form_Glavn->attachWindow(MainWindow::WindowCommand::ForkFlanges, Form_vilki_flancy);
-    // The one shaft run, whichever window starts it.
-    Form_Glavn->workspace().runShaftCalculation = [] {
-        return Form_vilki_flancy && Form_vilki_flancy->runShaft();
-    };
-    Form_Rashetov = new SupplementaryWindow;
-    Form_Glavn->attachWindow(MainWindow::WindowCommand::Supplementary, Form_Rashetov);
-    Form_Shema_koordinat = makeCoordinateSchemeWindow();
-    Form_Shema_n_kritich = makeCriticalSpeedSchemeWindow();
-    Form_Rashetov->setSchemeWindows(Form_Shema_koordinat, Form_Shema_n_kritich);
-    Form_Search_Kard_val = new ShaftSearchWindow(Form_Glavn->workspace());
-    Form_Glavn->attachSearchWindow(Form_Search_Kard_val, [](double lminMm, double lmaxMm) {
-        if (Form_Search_Kard_val)
-            Form_Search_Kard_val->setLengthBounds(lminMm, lmaxMm);
-    });
-    Form_o_prilojenii = new AboutWindow;
-    Form_Inf_Podveska = new SuspensionWindow(Form_Glavn->catalogue());
-    Form_Most->setSuspensionWindow(Form_Inf_Podveska);
-
-    // Every window lives until the program ends and is released then: first the windows
-    // that work on the main window's layout, scene and catalogue (their timers stopped
-    // before anything goes), then the main window with its 3D view and drawing context,
-    // before the application goes.
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
-        if (Form_KPP)
-            Form_KPP->stopTimers();
-        delete Form_o_prilojenii;
-        Form_o_prilojenii = nullptr;
-        delete Form_Inf_Podveska;
-        Form_Inf_Podveska = nullptr;
-        delete Form_Search_Kard_val;
-        Form_Search_Kard_val = nullptr;
-        delete Form_Shema_n_kritich;
-        Form_Shema_n_kritich = nullptr;
-        delete Form_Shema_koordinat;
-        Form_Shema_koordinat = nullptr;
-        delete Form_Rashetov;
-        Form_Rashetov = nullptr;
-        delete Form_vilki_flancy;
-        Form_vilki_flancy = nullptr;
-        delete Form_Most;
-        Form_Most = nullptr;
-        delete Form_KPP;
-        Form_KPP = nullptr;
-        delete Form_vvod_coordinat;
-        Form_vvod_coordinat = nullptr;
-        delete Form_Glavn;
-        delete Form_Zastavka;
-        Form_Zastavka = nullptr;
+    // Every window lives until the program ends and is released then, before the
+    // application goes.
+    auto* program = new ProgramWindows;
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [program]() mutable {
+        delete program;
+        program = nullptr;
     });
 
-    Form_Glavn->showMaximized();
-    Form_Zastavka->show();
-    Form_Zastavka->raise();
+    program->main().showMaximized();
+    program->splash().show();
+    program->splash().raise();
+    return *program;
 }
 
 } // namespace cardan

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QApplication>
+#include <memory>
 
 namespace cardan {
 
@@ -25,8 +26,64 @@ void enableHighDpiScaling();
 // tests.
 void initAppResources();
 
-// Creates the windows in their order: the splash (the application's main window), the main
-// window, then the about window. The splash and the main window are shown.
-void startUp();
+class LayoutSession;
+class SplashWindow;
+class MainWindow;
+class CoordinateWindow;
+class PowerUnitWindow;
+class AxleWindow;
+class ForkFlangeWindow;
+class SupplementaryWindow;
+class SchemeWindow;
+class ShaftSearchWindow;
+class AboutWindow;
+class SuspensionWindow;
+
+// The running program: the layout session and every window, created once each in the
+// start-up order, each attached to its menu command. Released in the order the program
+// ends in: the preview's timer stopped first, then the windows that work on the layout,
+// scene and catalogue, then the main window with its 3D view and drawing context, the
+// splash, and last the session they all worked on.
+class ProgramWindows {
+  public:
+    ProgramWindows(); // reads the program directory (the current directory)
+    ~ProgramWindows();
+    ProgramWindows(const ProgramWindows&) = delete;
+    ProgramWindows& operator=(const ProgramWindows&) = delete;
+
+    LayoutSession& session() { return *session_; }
+    SplashWindow& splash() { return *splash_; }
+    MainWindow& main() { return *main_; }
+    CoordinateWindow& coordinates() { return *coordinates_; }
+    PowerUnitWindow& powerUnit() { return *powerUnit_; }
+    AxleWindow& axle() { return *axle_; }
+    ForkFlangeWindow& forkFlanges() { return *forkFlanges_; }
+    SupplementaryWindow& supplementary() { return *supplementary_; }
+    SchemeWindow& coordinateScheme() { return *coordinateScheme_; }
+    SchemeWindow& criticalSpeedScheme() { return *criticalSpeedScheme_; }
+    ShaftSearchWindow& shaftSearch() { return *shaftSearch_; }
+    AboutWindow& about() { return *about_; }
+    SuspensionWindow& suspension() { return *suspension_; }
+
+  private:
+    std::unique_ptr<LayoutSession> session_;
+    std::unique_ptr<SplashWindow> splash_;              // Form_Zastavka
+    std::unique_ptr<MainWindow> main_;                  // Form_Glavn
+    std::unique_ptr<CoordinateWindow> coordinates_;     // Form_vvod_coordinat
+    std::unique_ptr<PowerUnitWindow> powerUnit_;        // Form_KPP
+    std::unique_ptr<AxleWindow> axle_;                  // Form_Most
+    std::unique_ptr<ForkFlangeWindow> forkFlanges_;     // Form_vilki_flancy
+    std::unique_ptr<SupplementaryWindow> supplementary_; // Form_Rashetov
+    std::unique_ptr<SchemeWindow> coordinateScheme_;    // Form_Shema_koordinat
+    std::unique_ptr<SchemeWindow> criticalSpeedScheme_; // Form_Shema_n_kritich
+    std::unique_ptr<ShaftSearchWindow> shaftSearch_;    // Form_Search_Kard_val
+    std::unique_ptr<AboutWindow> about_;                // Form_o_prilojenii
+    std::unique_ptr<SuspensionWindow> suspension_;      // Form_Inf_Podveska
+};
+
+// The theme and Qt's Russian texts, then the program's windows; the splash and the main
+// window are shown. The windows live until the application is about to quit and are
+// released then. The returned object is valid until that moment.
+ProgramWindows& startUp();
 
 } // namespace cardan

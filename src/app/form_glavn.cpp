@@ -31,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTextEdit>
@@ -39,8 +40,6 @@
 #include <QWheelEvent>
 
 namespace cardan {
-
-MainWindow* Form_Glavn = nullptr;
 
 namespace {
 
@@ -129,21 +128,8 @@ QString dateStampText(const QDateTime& moment) {
                              withoutTimeZone(regional.timeFormat(QLocale::LongFormat)));
 }
 
-MainWindow::MainWindow(QWidget* parent)
-    : QMainWindow(parent), programDir_(std::filesystem::current_path()),
-      catalogue_(programDir_), workspace_{layout_,
-                                          scene_,
-                                          catalogue_,
-                                          programDir_,
-                                          [this] {
-                                              refreshPanels();
-                                              redrawView();
-                                          },
-                                          {},
-                                          [this] { Query_KoordinAfterScroll(); },
-                                          {},
-                                          {},
-                                          {}} {
+MainWindow::MainWindow(LayoutSession& session, SplashWindow* splash, QWidget* parent)
+    : QMainWindow(parent), session_(session), splash_(splash) {
     initAppResources();
     setObjectName(QStringLiteral("Form_Glavn"));
     setWindowTitle(QStringLiteral("Окно главное"));
@@ -163,13 +149,17 @@ MainWindow::MainWindow(QWidget* parent)
     createMenus();
 
     inputBinding_ =
-        std::make_unique<RecordBinding<Ishod_dannye>>(GroupBox_Ishod_dannye, layout_.ishod);
+        std::make_unique<RecordBinding<Ishod_dannye>>(GroupBox_Ishod_dannye, layout().ishod);
     resultsBinding_ =
-        std::make_unique<RecordBinding<Rezult_rash>>(GroupBox_rezult_rash, layout_.rezult);
+        std::make_unique<RecordBinding<Rezult_rash>>(GroupBox_rezult_rash, layout().rezult);
     refreshPanels();
-
-    catalogue_[catalogue::DatasetId::Query_Koordin].setCurrentRowChangedHandler(
-        [this] { Query_KoordinAfterScroll(); });
+    connect(&session_, &LayoutSession::changed, this, &MainWindow::showChanges);
+    connect(&session_, &LayoutSession::layoutFileChanged, this,
+            &MainWindow::showLayoutFileInTitle);
+    connect(Memo_Primech, &QPlainTextEdit::textChanged, this,
+            [this] { session_.setNotes(Memo_Primech->toPlainText().toStdString()); });
+    if (splash)
+        splash->handOverTo(this);
 
     Timer_Data = new QTimer(this);
     Timer_Data->setObjectName(QStringLiteral("Timer_Data"));
@@ -194,7 +184,7 @@ MainWindow::MainWindow(QWidget* parent)
     resize(1318, 853 + menuBar()->sizeHint().height());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    markLayoutSaved({}); // what the program starts with is nothing to save
+    showLayoutFileInTitle();
 }
 
 MainWindow::~MainWindow() {
@@ -203,8 +193,6 @@ MainWindow::~MainWindow() {
     // first, while those still exist.
     Timer_Animation->stop();
     delete clientArea_;
-    if (Form_Glavn == this)
-        Form_Glavn = nullptr;
 }
 
 void MainWindow::createClientArea() {
@@ -260,9 +248,9 @@ void MainWindow::createClientArea() {
 
 void MainWindow::createSceneView() {
     // Hidden until connected; it fills the client area under the panels.
-    GLSceneViewer1 = new view3d::SceneView(scene_, camera_, clientArea_);
+    GLSceneViewer1 = new view3d::SceneView(scene(), camera_, clientArea_);
     GLSceneViewer1->setObjectName(QStringLiteral("GLSceneViewer1"));
-    GLSceneViewer1->setStandInThreshold(view3d::readViewSettings(programDir_).standInAboveFaces);
+    GLSceneViewer1->setStandInThreshold(view3d::readViewSettings(programDir()).standInAboveFaces);
     GLSceneViewer1->hide();
 }
 
@@ -399,9 +387,9 @@ void MainWindow::refreshPanels() {
 
 void MainWindow::paintVerdictColours() {
     const std::pair<const char*, FontColour> painted[] = {
-        {"NE_brez_most", layout_.rezult.brezMostColour},
-        {"NE_brez_KPP", layout_.rezult.brezKppColour},
-        {"NE_be", layout_.rezult.beColour},
+        {"NE_brez_most", layout().rezult.brezMostColour},
+        {"NE_brez_KPP", layout().rezult.brezKppColour},
+        {"NE_be", layout().rezult.beColour},
     };
     for (const auto& [name, colour] : painted) {
         auto* field = GroupBox_rezult_rash->findChild<NumericField*>(QString::fromUtf8(name));
@@ -411,6 +399,20 @@ void MainWindow::paintVerdictColours() {
                 : QStringLiteral("color: %1;")
                       .arg(QString::fromUtf8(hexOf(colour).data(), int(hexOf(colour).size()))));
     }
+}
+
+void MainWindow::showChanges(LayoutSession::Changes what) {
+    using Change = LayoutSession::Change;
+    if (what & Change::Notes) {
+        const QSignalBlocker block(Memo_Primech);
+        Memo_Primech->setPlainText(QString::fromStdString(session_.notes()));
+    }
+    if (what & (Change::Results | Change::WorkingValues))
+        refreshPanels();
+    else if (what & Change::Inputs)
+        inputBinding_->refresh();
+    if (what & Change::Scene)
+        redrawView();
 }
 
 // --- Windows of the menus -------------------------------------------------------------
@@ -452,7 +454,7 @@ void MainWindow::showWindow(QWidget* window) {
 }
 
 void MainWindow::N_Poisk_kard_valClick() {
-    const Rezult_rash& r = layout_.rezult;
+    const Rezult_rash& r = layout().rezult;
     const SearchLengthBounds bounds =
         searchLengthBounds(r.NE_Lkard_flan, r.NE_Lkard_flan_proboy, r.NE_Lkard_flan_otboy);
     if (setSearchLengthBounds_)
@@ -461,7 +463,7 @@ void MainWindow::N_Poisk_kard_valClick() {
 }
 
 void MainWindow::N_o_prilojeniiClick() {
-    showWindow(Form_o_prilojenii);
+    showWindow(attachedWindows_[WindowCommand::About]);
 }
 
 // --- Connection -------------------------------------------------------------------------
@@ -476,11 +478,11 @@ void MainWindow::SpeedButtonПодключитьсяClick() {
     const bool untouched = !layoutChangedSinceSaved();
     // Opens the connection and the eight datasets in their order; Query_Koordin's reaction
     // fills the attachment fields. Steps already done are kept, so a retry goes on from there.
-    const catalogue::Status status = catalogue_.connect();
+    const catalogue::Status status = catalogue().connect();
     if (!status.ok()) {
         dialogs::show(this, {dialogs::MessageKind::Plain, dialogs::applicationTitle(),
                              QString::fromStdString(
-                                 catalogue::connectFailedMessage(programDir_, status.message()))});
+                                 catalogue::connectFailedMessage(programDir(), status.message()))});
         return;
     }
     connected_ = true;
@@ -489,18 +491,7 @@ void MainWindow::SpeedButtonПодключитьсяClick() {
     SpeedButtonПодключиться->hide();
     GroupBox_Ishod_dannye->show();
     if (untouched)
-        markLayoutSaved(layoutFile_);
-}
-
-void MainWindow::Query_KoordinAfterScroll() {
-    catalogue::Dataset& coordinates = catalogue_[catalogue::DatasetId::Query_Koordin];
-    Ishod_dannye& ishod = layout_.ishod;
-    ishod.NE_X = coordinates.readNumber("X");
-    ishod.NE_Y = coordinates.readNumber("Y");
-    ishod.NE_Z = coordinates.readNumber("Z");
-    ishod.NE_al_v = coordinates.readNumber("al_v");
-    ishod.NE_al_g = coordinates.readNumber("al_g");
-    inputBinding_->refresh();
+        session_.markSaved(session_.layoutFile());
 }
 
 // --- Window events ----------------------------------------------------------------------
@@ -512,8 +503,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     event->accept();
     // The splash is the application's main window: closing it ends the program.
-    if (Form_Zastavka)
-        Form_Zastavka->close();
+    if (splash_)
+        splash_->close();
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
@@ -567,17 +558,17 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 // --- 3D view --------------------------------------------------------------------------
 
 void MainWindow::N_vid_sverhuClick() {
-    showTopView(scene_[ObjectId::Scena]);
+    showTopView(scene()[ObjectId::Scena]);
     redrawView();
 }
 
 void MainWindow::N_vid_sbokuClick() {
-    showSideView(scene_[ObjectId::Scena]);
+    showSideView(scene()[ObjectId::Scena]);
     redrawView();
 }
 
 void MainWindow::N_vid_3DClick() {
-    show3DView(scene_[ObjectId::Scena]);
+    show3DView(scene()[ObjectId::Scena]);
     redrawView();
 }
 
@@ -604,7 +595,7 @@ void MainWindow::N_vykl_animaciuClick() {
 
 void MainWindow::Timer_AnimationTimer() {
     for (int steps = animationPace_.stepsAt(animationClock_()); steps > 0; --steps)
-        animationStep(scene_);
+        animationStep(scene());
     redrawView(); // once, however many steps
 }
 
@@ -615,7 +606,7 @@ void MainWindow::Timer_DataTimer() {
 }
 
 void MainWindow::N_Shema_ustClick() {
-    const QString images = qPath(programDir_ / "Images") + QDir::separator();
+    const QString images = qPath(programDir() / "Images") + QDir::separator();
     const QString file = dialogs::askFile(
         this, {dialogs::FileMode::Open, QStringLiteral("Окно загрузки файла схемы"), images,
                QStringLiteral("BMP files (*.bmp)"), QStringLiteral("bmp")});
@@ -644,7 +635,7 @@ void MainWindow::N_save_imageClick() {
     // be offered as the file name.
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     const QString folder =
-        !pictures.isEmpty() && QDir(pictures).exists() ? pictures : qPath(programDir_);
+        !pictures.isEmpty() && QDir(pictures).exists() ? pictures : qPath(programDir());
     const QString file = dialogs::askFile(
         this, {dialogs::FileMode::Save, QStringLiteral("Сохранение картинки расчёта"), folder,
                QStringLiteral("Bitmap files (*.bmp)"), QStringLiteral("bmp")});

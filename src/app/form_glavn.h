@@ -1,19 +1,19 @@
 // The main window Form_Glavn: the connect button, the 3D view of the layout, the input and
 // results panels over it, the scheme picture and the notes, the main and context menus.
-// It owns the catalogue connection with its datasets, the one layout and the main scene.
+// It shows the layout session's layout, scene and catalogue, and follows its changes.
 #pragma once
 
-#include "catalogue/catalogue.h"
 #include "layout/animation_pace.h"
 #include "layout/records.h"
 #include "layout/scene.h"
+#include "session/layout_session.h"
 #include "layout/view.h"
 #include "widgets/message_component.h"
 #include "widgets/record_binding.h"
-#include "widgets/workspace.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <QPointer>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -31,7 +31,7 @@ class QTimer;
 
 namespace cardan {
 
-struct LayoutFile;
+class SplashWindow;
 class SuspensionSweepWindow;
 
 namespace view3d {
@@ -46,45 +46,40 @@ QString dateStampText(const QDateTime& moment);
 class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
-    // Reads the program directory (the current directory) once, here (FormCreate).
-    explicit MainWindow(QWidget* parent = nullptr);
+    // FormCreate. The splash, when there is one, hands over to this window and is closed
+    // with it.
+    explicit MainWindow(LayoutSession& session, SplashWindow* splash = nullptr,
+                        QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    const std::filesystem::path& programDir() const { return programDir_; }
+    const std::filesystem::path& programDir() const { return session_.programDir(); }
 
-    // The layout the windows edit and the calculations read and write. After a
-    // calculation has written it, refreshPanels() shows it.
-    Layout& layout() { return layout_; }
+    // The session's layout. The panels show it again on every change the session tells;
+    // refreshPanels() shows it after it was changed behind the session's back.
+    Layout& layout() { return session_.layout(); }
     void refreshPanels();
 
-    // The main scene and its camera, drawn by the 3D view GLSceneViewer1, which also
-    // loads the scene's models.
-    Scene& scene() { return scene_; }
+    // The session's main scene and the camera, drawn by the 3D view GLSceneViewer1, which
+    // also loads the scene's models.
+    Scene& scene() { return session_.scene(); }
     Camera& camera() { return camera_; }
     view3d::SceneView& sceneView() { return *GLSceneViewer1; }
 
     // ADOConnection1 with the datasets Query_Koordin ... Query_Kard.
-    catalogue::Catalogue& catalogue() { return catalogue_; }
+    catalogue::Catalogue& catalogue() { return session_.catalogue(); }
     bool isConnected() const { return connected_; }
 
     const MessageComponent& messageGlav() const { return Message_Glav; }
 
-    // What the main window lends the windows that work on the layout (coordinates, power
-    // unit, ...): the layout, the main scene, the catalogue, the redraw of the panels and
-    // the view, and the coordinate reaction. The shaft run is the fork-flange window's,
-    // set when that window is created.
-    Workspace& workspace() { return workspace_; }
-
     // Windows built later register with the menu command that shows them; until then the
     // command stays disabled. The search window also takes the length bounds it opens with.
-    enum class WindowCommand { Coordinates, PowerUnit, Axle, ForkFlanges, Supplementary };
+    enum class WindowCommand { Coordinates, PowerUnit, Axle, ForkFlanges, Supplementary, About };
     void attachWindow(WindowCommand command, QWidget* window);
     void attachSearchWindow(QWidget* window,
                             std::function<void(double lminMm, double lmaxMm)> setLengthBounds);
 
     // Event handlers, named after their control and event.
     void SpeedButtonПодключитьсяClick();
-    void Query_KoordinAfterScroll();
     void N_Poisk_kard_valClick();
     void N_Shema_ustClick();
     void N_save_imageClick();
@@ -110,8 +105,8 @@ class MainWindow : public QMainWindow {
     bool openLayoutFrom(const QString& file);
     // The file last saved or opened ("" before either), and whether the layout has changed
     // since then (or since the start, before either).
-    const QString& layoutFile() const { return layoutFile_; }
-    bool layoutChangedSinceSaved() const;
+    const QString& layoutFile() const { return session_.layoutFile(); }
+    bool layoutChangedSinceSaved() const { return session_.changedSinceSaved(); }
     // The suspension sweep window, created at its first showing.
     SuspensionSweepWindow* sweepWindow() const { return sweepWindow_; }
 
@@ -137,9 +132,9 @@ class MainWindow : public QMainWindow {
     void updateWindowCommands();
     void showWindow(QWidget* window);
     void paintVerdictColours();
-    LayoutFile currentLayoutFile() const;
-    std::string currentLayoutText() const;
-    void markLayoutSaved(const QString& file);
+    // What the session changed, shown once.
+    void showChanges(LayoutSession::Changes what);
+    void rememberLayoutFolder(const QString& file);
     QString layoutFolder() const;
     void showLayoutFileInTitle();
     void refreshSweep();
@@ -147,12 +142,9 @@ class MainWindow : public QMainWindow {
     // saved or opened; true when it may be left (unchanged, saved, or not to be saved).
     bool mayLeaveLayout();
 
-    std::filesystem::path programDir_;
-    Layout layout_;
-    Scene scene_;
+    LayoutSession& session_;
+    QPointer<SplashWindow> splash_;
     Camera camera_;
-    catalogue::Catalogue catalogue_;
-    Workspace workspace_;
     bool connected_ = false;
     MessageComponent Message_Glav{this};
 
@@ -184,8 +176,6 @@ class MainWindow : public QMainWindow {
     QAction* N_open_layout = nullptr;
     QAction* N_Hod_podveski = nullptr;
 
-    QString layoutFile_;
-    std::string savedLayoutText_; // the layout as last saved or opened, as its file reads
     SuspensionSweepWindow* sweepWindow_ = nullptr;
 
     std::unique_ptr<RecordBinding<Ishod_dannye>> inputBinding_;
@@ -195,8 +185,5 @@ class MainWindow : public QMainWindow {
     QWidget* searchWindow_ = nullptr;
     std::function<void(double, double)> setSearchLengthBounds_;
 };
-
-// The one main window, created at start-up.
-extern MainWindow* Form_Glavn;
 
 } // namespace cardan

@@ -11,8 +11,6 @@
 
 namespace cardan {
 
-AboutWindow* Form_o_prilojenii = nullptr;
-
 QString AboutWindow::initialText() {
     const QStringList lines = {
         QStringLiteral("Приложение может:"),

@@ -20,6 +20,4 @@ class AboutWindow : public QWidget {
     QPlainTextEdit* Memo1;
 };
 
-extern AboutWindow* Form_o_prilojenii;
-
 } // namespace cardan

@@ -3,7 +3,6 @@
 #include "form_zastavka.h"
 
 #include "application.h"
-#include "form_glavn.h"
 #include "svg_picture.h"
 
 #include <QApplication>
@@ -13,8 +12,6 @@
 #include <QTimer>
 
 namespace cardan {
-
-SplashWindow* Form_Zastavka = nullptr;
 
 SplashWindow::SplashWindow(QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
@@ -46,8 +43,8 @@ SplashWindow::SplashWindow(QWidget* parent)
 }
 
 void SplashWindow::Timer1Timer() {
-    if (Form_Glavn)
-        Form_Glavn->showMaximized();
+    if (mainWindow_)
+        mainWindow_->showMaximized();
     Timer1->stop();
     hide();
 }

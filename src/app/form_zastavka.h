@@ -2,6 +2,7 @@
 // three seconds at start. It is the application's main window: closing it ends the program.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class QTimer;
@@ -18,14 +19,15 @@ class SplashWindow : public QWidget {
     // Timer1: maximises the main window and hides the splash (hidden, not closed, since
     // closing it would end the program).
     void Timer1Timer();
+    // The main window the splash hands over to; it hands itself over when it is made.
+    void handOverTo(QWidget* mainWindow) { mainWindow_ = mainWindow; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
 
   private:
     QTimer* Timer1;
+    QPointer<QWidget> mainWindow_;
 };
-
-extern SplashWindow* Form_Zastavka;
 
 } // namespace cardan

@@ -12,6 +12,7 @@
 #include "find_control.h"
 #include "install/program_dir.h"
 #include "program_dir_fixture.h"
+#include "session/layout_session.h"
 #include "widgets/numeric_field.h"
 
 #include <QAction>
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <filesystem>
 #include <memory>
 
 namespace cardan::fixtures {
@@ -26,6 +28,7 @@ namespace cardan::fixtures {
 // The program as start-up assembles it, over a prepared program directory.
 struct Program {
     ProgramDir dir;
+    std::unique_ptr<LayoutSession> session;
     std::unique_ptr<MainWindow> main;
     std::unique_ptr<CoordinateWindow> coordinates;
     std::unique_ptr<PowerUnitWindow> kpp;
@@ -37,14 +40,13 @@ struct Program {
         const install::PrepareReport prepared = install::prepareProgramDir(dir.path());
         if (!prepared.ok)
             return false;
-        main = std::make_unique<MainWindow>();
-        Workspace& workspace = main->workspace();
-        coordinates = std::make_unique<CoordinateWindow>(workspace);
-        kpp = std::make_unique<PowerUnitWindow>(workspace);
-        axle = std::make_unique<AxleWindow>(workspace);
-        forks = std::make_unique<ForkFlangeWindow>(workspace);
-        workspace.runShaftCalculation = [this] { return forks->runShaft(); };
-        suspension = std::make_unique<SuspensionWindow>(main->catalogue());
+        session = std::make_unique<LayoutSession>(std::filesystem::current_path());
+        main = std::make_unique<MainWindow>(*session);
+        coordinates = std::make_unique<CoordinateWindow>(*session);
+        kpp = std::make_unique<PowerUnitWindow>(*session);
+        axle = std::make_unique<AxleWindow>(*session);
+        forks = std::make_unique<ForkFlangeWindow>(*session);
+        suspension = std::make_unique<SuspensionWindow>(session->catalogue());
         axle->setSuspensionWindow(suspension.get());
         main->attachWindow(MainWindow::WindowCommand::Coordinates, coordinates.get());
         main->attachWindow(MainWindow::WindowCommand::PowerUnit, kpp.get());
@@ -62,6 +64,7 @@ struct Program {
         forks.reset();
         suspension.reset();
         main.reset();
+        session.reset();
     }
 
     void menu(const char* command) { child<QAction>(*main, QString::fromUtf8(command))->trigger(); }

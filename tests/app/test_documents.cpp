@@ -2,6 +2,7 @@
 // the screen picture written as a 24-bit bitmap with every panel over the view (or nothing
 // when cancelled), Qt's file dialogs under the theme, and the about window's text.
 #include "app/form_glavn.h"
+#include "session/layout_session.h"
 #include "app/form_o_prilojenii.h"
 #include "program_dir_fixture.h"
 #include "view3d/scene_view.h"
@@ -84,7 +85,8 @@ class DocumentsTest : public QObject {
     void schemePictureLoadsFromAChosenFile() {
         ProgramDir program;
         DialogRecorder dialogs;
-        MainWindow w;
+        LayoutSession session(std::filesystem::current_path());
+        MainWindow w(session);
         w.show();
         auto* panel = w.findChild<QWidget*>(QStringLiteral("Panel_Shema"));
         auto* image = w.findChild<QLabel*>(QStringLiteral("Image_Shema"));
@@ -141,7 +143,8 @@ class DocumentsTest : public QObject {
     void screenPictureShowsEveryPanelOverTheView() {
         ProgramDir program;
         DialogRecorder dialogs;
-        MainWindow w;
+        LayoutSession session(std::filesystem::current_path());
+        MainWindow w(session);
         w.resize(1318, 900);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -222,7 +225,8 @@ class DocumentsTest : public QObject {
     void cancelledOrFailedSaveLeavesNoFile() {
         ProgramDir program;
         DialogRecorder dialogs;
-        MainWindow w;
+        LayoutSession session(std::filesystem::current_path());
+        MainWindow w(session);
         w.show();
         QAction* save = w.findChild<QAction*>(QStringLiteral("N_save_image"));
         bool hiddenWhileAsked = false;
@@ -263,7 +267,8 @@ class DocumentsTest : public QObject {
         const fixtures::BlueTheme theme;
         ProgramDir program;
         QVERIFY(QDir(program.qPath()).mkdir(QStringLiteral("Images")));
-        MainWindow w;
+        LayoutSession session(std::filesystem::current_path());
+        MainWindow w(session);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
 
@@ -313,7 +318,8 @@ class DocumentsTest : public QObject {
         QTemporaryDir home;
         const EnvironmentValue homeDir("HOME", home.path());
         const EnvironmentValue configDir("XDG_CONFIG_HOME", home.path() + "/.config");
-        MainWindow w;
+        LayoutSession session(std::filesystem::current_path());
+        MainWindow w(session);
         QAction* save = w.findChild<QAction*>(QStringLiteral("N_save_image"));
 
         save->trigger();
@@ -331,8 +337,9 @@ class DocumentsTest : public QObject {
     void aboutWindowListsTheCapabilities() {
         ProgramDir program;
         AboutWindow about;
-        Form_o_prilojenii = &about;
-        MainWindow w;
+        LayoutSession session(std::filesystem::current_path());
+        MainWindow w(session);
+        w.attachWindow(MainWindow::WindowCommand::About, &about);
         w.findChild<QAction*>(QStringLiteral("N_o_prilojenii"))->trigger();
         QVERIFY(about.isVisible());
         QCOMPARE(about.windowTitle(), QStringLiteral("Окно о приложении"));
@@ -362,7 +369,6 @@ class DocumentsTest : public QObject {
         QVERIFY(lines.size() > capabilities.size());
         QCOMPARE(lines.mid(0, capabilities.size()), capabilities);
         QVERIFY(!text->isReadOnly());
-        Form_o_prilojenii = nullptr;
     }
 
     // "Trebuchet MS" is seldom installed: its stand-in must keep every line within the

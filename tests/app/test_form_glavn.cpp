@@ -2,6 +2,7 @@
 // records, menus and their states, the resize rules, wheel zoom and scrolling, the
 // animation timer, the date stamp, and the hand-over from the splash.
 #include "app/form_glavn.h"
+#include "session/layout_session.h"
 #include "app/form_zastavka.h"
 #include "program_dir_fixture.h"
 #include "view3d/scene_view.h"
@@ -76,7 +77,8 @@ class FormGlavnTest : public QObject {
   private slots:
     void startsWithOnlyTheConnectButton() {
         ProgramDir program;
-        MainWindow w;
+        LayoutSession session(std::filesystem::current_path());
+        MainWindow w(session);
         w.show();
         QCOMPARE(w.windowTitle(), QStringLiteral("Окно главное"));
         QCOMPARE(w.programDir(), program.path());
@@ -107,7 +109,8 @@ class FormGlavnTest : public QObject {
         QFETCH(bool, bold);
         const fixtures::BlueTheme theme;
         ProgramDir program;
-        MainWindow w;
+        LayoutSession session(std::filesystem::current_path());
+        MainWindow w(session);
         QWidget* control = child(w, name);
         QVERIFY(control);
         control->ensurePolished();
@@ -118,7 +121,8 @@ class FormGlavnTest : public QObject {
 
     void panelsCarryEveryFieldOfTheirRecord() {
         ProgramDir program;
-        MainWindow w;
+        LayoutSession session(std::filesystem::current_path());
+        MainWindow w(session);
         auto* input = w.findChild<QGroupBox*>(QStringLiteral("GroupBox_Ishod_dannye"));
         auto* results = w.findChild<QGroupBox*>(QStringLiteral("GroupBox_rezult_rash"));
         QCOMPARE(input->title(), QStringLiteral("Исходные данные:"));
@@ -136,7 +140,8 @@ class FormGlavnTest : public QObject {
     void everyGroupShowsItsWholeCaption() {
         const fixtures::BlueTheme theme;
         ProgramDir program;
-        MainWindow w;
+        LayoutSession session(std::filesystem::current_path());
+        MainWindow w(session);
         // The captions in a colour of their own, to tell them from the frames.
         w.setStyleSheet(w.styleSheet() +
                         QStringLiteral("QGroupBox::title { color: rgb(255, 0, 0); }"));
@@ -167,7 +172,8 @@ class FormGlavnTest : public QObject {
 
     void panelsShowTheLayoutAfterACalculation() {
         ProgramDir program;
-        MainWindow w;
+        LayoutSession session(std::filesystem::current_path());
+        MainWindow w(session);
         auto* joint = w.findChild<NumericField*>(QStringLiteral("NE_koordin_harnir_KPP_x"));
         auto* be = w.findChild<NumericField*>(QStringLiteral("NE_be"));
         auto* verdict = w.findChild<QLabel*>(QStringLiteral("StaticText_v_norme"));
@@ -245,7 +251,8 @@ class FormGlavnTest : public QObject {
         QFETCH(QString, text);
         QFETCH(bool, enabled);
         ProgramDir program;
-        MainWindow w;
+        LayoutSession session(std::filesystem::current_path());
+        MainWindow w(session);
         QAction* item = action(w, name);
         QVERIFY(item);
         QCOMPARE(item->text(), text);
@@ -254,7 +261,8 @@ class FormGlavnTest : public QObject {
 
     void attachedWindowIsShownByItsCommand() {
         ProgramDir program;
-        MainWindow w;
+        LayoutSession session(std::filesystem::current_path());
+        MainWindow w(session);
         QWidget coordinates;
         w.attachWindow(MainWindow::WindowCommand::Coordinates, &coordinates);
         QVERIFY(action(w, QStringLiteral("N_koordinaty"))->isEnabled());
@@ -265,7 +273,8 @@ class FormGlavnTest : public QObject {
 
     void showAndHideCommandsToggleOnlyVisibility() {
         ProgramDir program;
-        MainWindow w;
+        LayoutSession session(std::filesystem::current_path());
+        MainWindow w(session);
         w.show();
         auto* notes = w.findChild<QPlainTextEdit*>(QStringLiteral("Memo_Primech"));
         const std::tuple<const char*, const char*, QWidget*> pairs[] = {
@@ -285,7 +294,8 @@ class FormGlavnTest : public QObject {
 
     void contextMenuOffersViewsAndAnimation() {
         ProgramDir program;
-        MainWindow w;
+        LayoutSession session(std::filesystem::current_path());
+        MainWindow w(session);
         auto* popup = w.findChild<QMenu*>(QStringLiteral("PopupMenu1"));
         QStringList items;
         for (QAction* item : popup->actions())
@@ -298,7 +308,8 @@ class FormGlavnTest : public QObject {
     // included) and give each panel's place in the client area, as any control's place is.
     void resizeRulesPlacePanelsFromTheOuterSize() {
         ProgramDir program;
-        MainWindow w;
+        LayoutSession session(std::filesystem::current_path());
+        MainWindow w(session);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         for (const QSize size : {QSize(1318, 880), QSize(1600, 1000), QSize(1100, 760)}) {
@@ -323,7 +334,8 @@ class FormGlavnTest : public QObject {
     // is: a wheel event left unaccepted would travel up the parents and zoom at each.
     void wheelZoomsOncePerNotchAnywhereInTheWindow() {
         ProgramDir program;
-        MainWindow w;
+        LayoutSession session(std::filesystem::current_path());
+        MainWindow w(session);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.sceneView().show(); // as after connecting
@@ -353,7 +365,8 @@ class FormGlavnTest : public QObject {
     // distance meanwhile. Notes that fit (or are scrolled to their end) zoom, once a notch.
     void wheelOverTheNotesScrollsThemWhileTheyOverflow() {
         ProgramDir program;
-        MainWindow w;
+        LayoutSession session(std::filesystem::current_path());
+        MainWindow w(session);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.findChild<QAction*>(QStringLiteral("N_Primech"))->trigger();
@@ -382,7 +395,8 @@ class FormGlavnTest : public QObject {
 
     void rightClickOnViewOrPanelOpensTheContextMenu() {
         ProgramDir program;
-        MainWindow w;
+        LayoutSession session(std::filesystem::current_path());
+        MainWindow w(session);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.findChild<QAction*>(QStringLiteral("N_Rez_rash"))->trigger();
@@ -401,7 +415,8 @@ class FormGlavnTest : public QObject {
 
     void animationStepsOnOneSteadyTimer() {
         ProgramDir program;
-        MainWindow w;
+        LayoutSession session(std::filesystem::current_path());
+        MainWindow w(session);
         auto* timer = w.findChild<QTimer*>(QStringLiteral("Timer_Animation"));
         QVERIFY(!timer->isActive());
         QCOMPARE(timer->interval(), 15);
@@ -433,7 +448,8 @@ class FormGlavnTest : public QObject {
         QFETCH(QList<int>, ticksMs);
         QFETCH(int, steps);
         ProgramDir program;
-        MainWindow w;
+        LayoutSession session(std::filesystem::current_path());
+        MainWindow w(session);
         std::int64_t nowMs = 1000000;
         w.setAnimationClock([&nowMs] { return nowMs; });
         action(w, QStringLiteral("N_vkl_animaciu"))->trigger();
@@ -476,7 +492,8 @@ class FormGlavnTest : public QObject {
     void dateStampTicksEverySecondAlsoWhileHidden() {
         const DefaultLocale regional(QLocale(QLocale::Russian, QLocale::Russia));
         ProgramDir program;
-        MainWindow w;
+        LayoutSession session(std::filesystem::current_path());
+        MainWindow w(session);
         auto* stamp = w.findChild<QLabel*>(QStringLiteral("StaticText_Data"));
         QCOMPARE(w.findChild<QTimer*>(QStringLiteral("Timer_Data"))->interval(), 1000);
         QTRY_VERIFY_WITH_TIMEOUT(stamp->text() != QStringLiteral("Дата"), 2500);
@@ -489,9 +506,8 @@ class FormGlavnTest : public QObject {
     void splashHandsOverAndClosingTheMainWindowClosesIt() {
         ProgramDir program;
         SplashWindow splash;
-        MainWindow w;
-        Form_Zastavka = &splash;
-        Form_Glavn = &w;
+        LayoutSession session(std::filesystem::current_path());
+        MainWindow w(session, &splash);
         splash.show();
         w.showNormal();
         QCOMPARE(splash.size(), QSize(448, 322));
@@ -506,8 +522,6 @@ class FormGlavnTest : public QObject {
         splash.show();
         w.close();
         QVERIFY(!splash.isVisible()); // closing the main window closes the splash
-        Form_Zastavka = nullptr;
-        Form_Glavn = nullptr;
     }
 };
 

@@ -67,7 +67,7 @@ std::vector<Variant> variants() {
              l.kardan = {true, "КВ-1290", 1220, 1400};
              l.ishod.Edit_Kardan = "КВ-1290   (L= 1220...1400 мм, см. ЛиАЗ ).";
              p.main->refreshPanels();
-             QVERIFY(p.main->workspace().runShaftCalculation());
+             QVERIFY(p.session->runShaft().isDone());
              child<QPlainTextEdit>(*p.main, "Memo_Primech")
                  ->setPlainText(QStringLiteral("Проверить зазор до рамы.\nВторая строка."));
          }},
@@ -77,7 +77,7 @@ std::vector<Variant> variants() {
              l.vilki.Edit_vybor_T_vil_most = "T-180";
              l.vilki.NE_vybor_L_vil_flan_most = 100;
              l.rezult.RadioGroup_shema = kSchemeZZ;
-             QVERIFY(p.main->workspace().runShaftCalculation());
+             QVERIFY(p.session->runShaft().isDone());
          }},
     };
 }
@@ -360,7 +360,7 @@ class LayoutFileWindowTest : public QObject {
 
         // A new bump travel and a run: the open window follows.
         program.main->layout().ishod.NE__proboy = 30;
-        QVERIFY(program.main->workspace().runShaftCalculation());
+        QVERIFY(program.session->runShaft().isDone());
         QCOMPARE(window->rows().back().travelMm, 30.0);
         QVERIFY(child<QLabel>(*window, "Label_note")->isVisibleTo(window));
     }

@@ -4,6 +4,7 @@
 // apply. The main window then shows the moved reference point and the unit's length, and
 // the main scene holds the three models where the placement puts them.
 #include "app/form_glavn.h"
+#include "session/layout_session.h"
 #include "catalogue/paths.h"
 #include "catalogue/widgets/dataset_grid.h"
 #include "catalogue/windows/form_kpp.h"
@@ -112,9 +113,10 @@ class PowerUnitRoadTest : public QObject {
         std::filesystem::create_directories(program.path() / "Data");
         QVERIFY(sample::writeSampleCatalogue(catalogue::databasePath(program.path()), "").ok());
         DialogRecorder dialogs;
-        MainWindow main;
-        CoordinateWindow coordinates(main.workspace());
-        PowerUnitWindow kpp(main.workspace());
+        LayoutSession session(program.path());
+        MainWindow main(session);
+        CoordinateWindow coordinates(session);
+        PowerUnitWindow kpp(session);
         main.attachWindow(MainWindow::WindowCommand::Coordinates, &coordinates);
         main.attachWindow(MainWindow::WindowCommand::PowerUnit, &kpp);
         main.show();

@@ -59,16 +59,20 @@ class StartUpTest : public QObject {
             QVERIFY(shafts.post().ok());
         }
         DialogRecorder dialogs;
-        startUp();
-        const QList<QWidget*> windows{Form_vvod_coordinat,
-                                      Form_KPP,
-                                      Form_Most,
-                                      Form_vilki_flancy,
-                                      Form_Rashetov,
-                                      Form_Shema_koordinat,
-                                      Form_Shema_n_kritich,
-                                      Form_Search_Kard_val,
-                                      Form_Inf_Podveska};
+        ProgramWindows& running = startUp();
+        MainWindow* const mainWindow = &running.main();
+        SupplementaryWindow* const supplementaryWindow = &running.supplementary();
+        PowerUnitWindow* const powerUnitWindow = &running.powerUnit();
+        ShaftSearchWindow* const searchWindow = &running.shaftSearch();
+        const QList<QWidget*> windows{&running.coordinates(),
+                                      powerUnitWindow,
+                                      &running.axle(),
+                                      &running.forkFlanges(),
+                                      supplementaryWindow,
+                                      &running.coordinateScheme(),
+                                      &running.criticalSpeedScheme(),
+                                      searchWindow,
+                                      &running.suspension()};
         const QStringList names{"Form_vvod_coordinat",
                                 "Form_KPP",
                                 "Form_Most",
@@ -78,83 +82,83 @@ class StartUpTest : public QObject {
                                 "Form_Shema_n_kritich",
                                 "Form_Search_Kard_val",
                                 "Form_Inf_Podveska"};
-        QVERIFY(Form_Glavn);
+        QVERIFY(mainWindow);
         for (int i = 0; i < windows.size(); ++i) {
             QVERIFY2(windows[i], qPrintable(names[i]));
             QCOMPARE(windows[i]->objectName(), names[i]);
             QVERIFY(!windows[i]->isVisible());
         }
 
-        Form_Glavn->SpeedButtonПодключитьсяClick();
-        QVERIFY(Form_Glavn->isConnected());
-        Form_Glavn->findChild<QAction*>(QStringLiteral("N_koordinaty"))->trigger();
-        QVERIFY(Form_vvod_coordinat->isVisible());
-        Form_Glavn->findChild<QAction*>(QStringLiteral("N_KPP"))->trigger();
-        QVERIFY(Form_KPP->isVisible());
-        Form_Glavn->findChild<QAction*>(QStringLiteral("N_Most"))->trigger();
-        QVERIFY(Form_Most->isVisible());
-        Form_Most->Button_Inf_PodveskaClick();
-        QVERIFY(Form_Inf_Podveska->isVisible());
-        Form_Glavn->findChild<QAction*>(QStringLiteral("N_vil_flan"))->trigger();
-        QVERIFY(Form_vilki_flancy->isVisible());
-        auto* supplementary = Form_Glavn->findChild<QAction*>(QStringLiteral("N_Okno_obhod_rash"));
+        mainWindow->SpeedButtonПодключитьсяClick();
+        QVERIFY(mainWindow->isConnected());
+        mainWindow->findChild<QAction*>(QStringLiteral("N_koordinaty"))->trigger();
+        QVERIFY(running.coordinates().isVisible());
+        mainWindow->findChild<QAction*>(QStringLiteral("N_KPP"))->trigger();
+        QVERIFY(powerUnitWindow->isVisible());
+        mainWindow->findChild<QAction*>(QStringLiteral("N_Most"))->trigger();
+        QVERIFY(running.axle().isVisible());
+        running.axle().Button_Inf_PodveskaClick();
+        QVERIFY(running.suspension().isVisible());
+        mainWindow->findChild<QAction*>(QStringLiteral("N_vil_flan"))->trigger();
+        QVERIFY(running.forkFlanges().isVisible());
+        auto* supplementary = mainWindow->findChild<QAction*>(QStringLiteral("N_Okno_obhod_rash"));
         QVERIFY(supplementary->isEnabled());
         supplementary->trigger();
-        QVERIFY(Form_Rashetov->isVisible());
-        Form_Rashetov->SpeedButton_ShemaClick();
-        QVERIFY(Form_Shema_koordinat->isVisible());
-        Form_Rashetov->SpeedButton2Click();
-        QVERIFY(Form_Shema_n_kritich->isVisible());
+        QVERIFY(supplementaryWindow->isVisible());
+        supplementaryWindow->SpeedButton_ShemaClick();
+        QVERIFY(running.coordinateScheme().isVisible());
+        supplementaryWindow->SpeedButton2Click();
+        QVERIFY(running.criticalSpeedScheme().isVisible());
         // The search command opens the search window with the computed lengths, and the
         // chosen shaft reaches the main window's Edit_Kardan.
-        Rezult_rash& results = Form_Glavn->layout().rezult;
+        Rezult_rash& results = mainWindow->layout().rezult;
         results.NE_Lkard_flan = 850;
         results.NE_Lkard_flan_proboy = 800.7;
         results.NE_Lkard_flan_otboy = 899.5;
-        Form_Glavn->findChild<QAction*>(QStringLiteral("N_Poisk_kard_val"))->trigger();
-        QVERIFY(Form_Search_Kard_val->isVisible());
+        mainWindow->findChild<QAction*>(QStringLiteral("N_Poisk_kard_val"))->trigger();
+        QVERIFY(searchWindow->isVisible());
         QCOMPARE(dialogs.takeTexts(),
                  QStringList{QStringLiteral("Не найден файл: ComboBox_T_vil_flan.dat.\nСписок "
                                             "фланцев останется старым.\nВы можете снова "
                                             "дополнить.")});
         QCOMPARE(
-            Form_Search_Kard_val->findChild<QLineEdit*>(QStringLiteral("NE_Lmin_kard"))->text(),
+            searchWindow->findChild<QLineEdit*>(QStringLiteral("NE_Lmin_kard"))->text(),
             QStringLiteral("800"));
         QCOMPARE(
-            Form_Search_Kard_val->findChild<QLineEdit*>(QStringLiteral("NE_Lmax_kard"))->text(),
+            searchWindow->findChild<QLineEdit*>(QStringLiteral("NE_Lmax_kard"))->text(),
             QStringLiteral("900"));
-        Form_Search_Kard_val->SpeedButton_Vnesti_nomer_valaClick();
+        searchWindow->SpeedButton_Vnesti_nomer_valaClick();
         QVERIFY(dialogs.messages.isEmpty());
-        QCOMPARE(Form_Glavn->findChild<QLineEdit*>(QStringLiteral("Edit_Kardan"))->text(),
+        QCOMPARE(mainWindow->findChild<QLineEdit*>(QStringLiteral("Edit_Kardan"))->text(),
                  QStringLiteral("5320-2201010   (L= 788...912 мм, см. КамАЗ-5320 )."));
 
-        // The power-unit window's recalculation runs the fork-flange window's shaft run.
-        QVERIFY(Form_Glavn->workspace().runShaftCalculation);
-        QVERIFY(!Form_Glavn->workspace().runShaftCalculation()); // no fork-flanges chosen yet
+        // The session's shaft run, whichever window starts it, shows its stop in the
+        // fork-flange window.
+        QVERIFY(!running.session().runShaft().isDone()); // no fork-flanges chosen yet
         QCOMPARE(dialogs.takeTexts(),
                  QStringList{QStringLiteral("Длина L вилки фланца КПП не может быть =0.")});
 
         // The preview turning on its timer, as the program ends.
-        Form_KPP->SpeedButton5Click();
-        auto* selector = Form_KPP->findChild<QComboBox*>(QStringLiteral("ComboBox_KPP"));
+        powerUnitWindow->SpeedButton5Click();
+        auto* selector = powerUnitWindow->findChild<QComboBox*>(QStringLiteral("ComboBox_KPP"));
         selector->setEditText(QStringLiteral("КП-1"));
         QCoreApplication::processEvents();
-        auto* previewTimer = Form_KPP->findChild<QTimer*>(QStringLiteral("Timer_KPP"));
+        auto* previewTimer = powerUnitWindow->findChild<QTimer*>(QStringLiteral("Timer_KPP"));
         QVERIFY(previewTimer && previewTimer->isActive());
         QVERIFY(dialogs.messages.isEmpty());
 
         QList<QPointer<QWidget>> alive;
         for (QWidget* window : windows)
             alive << window;
-        QPointer<QWidget> main = Form_Glavn;
+        QPointer<QWidget> main = mainWindow;
+        QPointer<QWidget> splash = &running.splash();
+        QPointer<LayoutSession> session = &running.session();
         QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
         QCoreApplication::exec(); // runs the end of the program
         for (const QPointer<QWidget>& window : alive)
             QVERIFY(window.isNull());
         QVERIFY(main.isNull());
-        QVERIFY(!Form_vvod_coordinat && !Form_KPP && !Form_Most && !Form_vilki_flancy &&
-                !Form_Rashetov && !Form_Shema_koordinat && !Form_Shema_n_kritich &&
-                !Form_Search_Kard_val && !Form_Inf_Podveska && !Form_Glavn && !Form_Zastavka);
+        QVERIFY(splash.isNull() && session.isNull());
         QTest::qWait(100); // no tick of a window's timer may come after its window
     }
 };

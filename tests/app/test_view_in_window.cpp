@@ -2,6 +2,7 @@
 // picture, a calculated shaft drawn and saved with the results panel over it, and a model
 // file that cannot be read reported in the error box while the program goes on.
 #include "app/form_glavn.h"
+#include "session/layout_session.h"
 #include "layout/model_files.h"
 #include "layout/shaft.h"
 #include "layout_examples.h"
@@ -82,11 +83,13 @@ Counts countColours(const QImage& picture, const QRect& area, QColor background)
 struct ConnectedWindow {
     ProgramDir program;
     DialogRecorder dialogs;
+    std::unique_ptr<LayoutSession> session;
     std::unique_ptr<MainWindow> window;
 
     ConnectedWindow() {
         QVERIFY(program.createCatalogue({}));
-        window = std::make_unique<MainWindow>();
+        session = std::make_unique<LayoutSession>(program.path());
+        window = std::make_unique<MainWindow>(*session);
         window->resize(1318, 900);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));

@@ -301,24 +301,24 @@ class WindowScalingTest : public QObject {
             reference_ = QJsonDocument::fromJson(file.readAll()).object();
         }
         QVERIFY(program_.createCatalogue({{"Автобус", 3000, 400, 20, 0, 0}}));
-        startUp();
+        running_ = &startUp();
         // The splash stays up for the whole test.
-        Form_Zastavka->findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
+        running_->splash().findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
         // The date stamp as it reads, held still: a tick between the checks would change
         // the text before its row is laid out anew.
-        Form_Glavn->findChild<QTimer*>(QStringLiteral("Timer_Data"))->stop();
-        Form_Glavn->Timer_DataTimer();
-        Form_Glavn->showNormal();
-        Form_Glavn->SpeedButtonПодключитьсяClick();
-        QVERIFY(Form_Glavn->isConnected());
+        running_->main().findChild<QTimer*>(QStringLiteral("Timer_Data"))->stop();
+        running_->main().Timer_DataTimer();
+        running_->main().showNormal();
+        running_->main().SpeedButtonПодключитьсяClick();
+        QVERIFY(running_->main().isConnected());
         for (const char* panel : {"N_Rez_rash", "N_Primech"})
-            Form_Glavn->findChild<QAction*>(QString::fromLatin1(panel))->trigger();
+            running_->main().findChild<QAction*>(QString::fromLatin1(panel))->trigger();
         for (QWidget* window : QApplication::topLevelWidgets())
             if (window->objectName().startsWith(QStringLiteral("Form_"))) {
                 window->show();
                 windows_ << window;
             }
-        QVERIFY(QTest::qWaitForWindowExposed(Form_Glavn));
+        QVERIFY(QTest::qWaitForWindowExposed(&running_->main()));
     }
 
     void cleanupTestCase() {
@@ -336,7 +336,7 @@ class WindowScalingTest : public QObject {
     void theProgramTakesTheScreensScale() {
         QScreen* screen = QGuiApplication::primaryScreen();
         QVERIFY(std::abs(screen->devicePixelRatio() - expectedScale()) < 0.01);
-        QVERIFY(std::abs(Form_Glavn->devicePixelRatioF() - expectedScale()) < 0.01);
+        QVERIFY(std::abs(running_->main().devicePixelRatioF() - expectedScale()) < 0.01);
         // The screen measures 1920 x 1080 logical pixels at every scale.
         QCOMPARE(screen->availableGeometry().size(), QSize(1920, 1080));
         QVERIFY(windows_.size() >= 12);
@@ -394,9 +394,9 @@ class WindowScalingTest : public QObject {
                     }
                 }
             }
-        for (QAction* action : Form_Glavn->findChildren<QAction*>())
+        for (QAction* action : running_->main().findChildren<QAction*>())
             if (!action->icon().isNull() &&
-                sharpness(iconFor(action->icon(), QSize(16, 16), *Form_Glavn),
+                sharpness(iconFor(action->icon(), QSize(16, 16), running_->main()),
                           QSizeF(16, 16) * ratio) < 0.99)
                 blurred << QStringLiteral("Form_Glavn menu: ") + action->objectName();
         QVERIFY2(blurred.isEmpty(), qPrintable(blurred.join(QLatin1Char('\n'))));
@@ -407,7 +407,7 @@ class WindowScalingTest : public QObject {
     // follow the scale.
     void theViewsRenderAtTheDeviceResolution() {
         const double ratio = expectedScale();
-        auto* mainView = Form_Glavn->findChild<view3d::SceneView*>();
+        auto* mainView = running_->main().findChild<view3d::SceneView*>();
         view3d::PreviewView* preview = nullptr;
         for (QWidget* window : windows_)
             if (!preview)
@@ -454,7 +454,7 @@ class WindowScalingTest : public QObject {
 
     // The saved screen picture of the main window has every device pixel of the screen.
     void theScreenPictureIsTakenAtTheDeviceResolution() {
-        auto* area = Form_Glavn->findChild<QWidget*>(QStringLiteral("ClientArea"));
+        auto* area = running_->main().findChild<QWidget*>(QStringLiteral("ClientArea"));
         QVERIFY(area);
         const QImage picture = captureClientArea(*area);
         const QSizeF device = QSizeF(area->size()) * expectedScale();
@@ -555,6 +555,7 @@ class WindowScalingTest : public QObject {
     }
 
     ProgramDir program_;
+    ProgramWindows* running_ = nullptr; // the program as start-up made it
     DialogRecorder dialogs_;
     QList<QWidget*> windows_;
     QJsonObject reference_;

@@ -11,8 +11,6 @@
 
 namespace cardan {
 
-SuspensionWindow* Form_Inf_Podveska = nullptr;
-
 using catalogue::DatasetNavigator;
 
 SuspensionWindow::SuspensionWindow(catalogue::Catalogue& catalogue, QWidget* parent)

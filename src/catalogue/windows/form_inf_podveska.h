@@ -23,7 +23,4 @@ class SuspensionWindow : public QWidget {
     catalogue::DatasetNavigator* DBNavigator1 = nullptr;
 };
 
-// The one suspension information window, created last at start-up.
-extern SuspensionWindow* Form_Inf_Podveska;
-
 } // namespace cardan

@@ -6,7 +6,6 @@
 #include "catalogue/model_writeout.h"
 #include "catalogue/widgets/selector_list.h"
 #include "catalogue_pages.h"
-#include "power_unit_apply.h"
 #include "view3d/preview_view.h"
 #include "widgets/activity_indicator.h"
 #include "widgets/dialogs.h"
@@ -36,8 +35,6 @@
 #include <QVBoxLayout>
 
 namespace cardan {
-
-PowerUnitWindow* Form_KPP = nullptr;
 
 using catalogue::Dataset;
 using catalogue::DatasetId;
@@ -79,8 +76,8 @@ const QString kApplyHint = QStringLiteral(" Применить выбор КПП
 
 } // namespace
 
-PowerUnitWindow::PowerUnitWindow(Workspace& workspace, QWidget* parent)
-    : QWidget(parent), workspace_(workspace) {
+PowerUnitWindow::PowerUnitWindow(LayoutSession& session, QWidget* parent)
+    : QWidget(parent), session_(session) {
     setObjectName(QStringLiteral("Form_KPP"));
     setWindowTitle(QStringLiteral("Окно выбора коробки передач или электродвигателя"));
 
@@ -101,36 +98,19 @@ PowerUnitWindow::PowerUnitWindow(Workspace& workspace, QWidget* parent)
     layout->addWidget(PageControl1);
 
     binding_ = std::make_unique<RecordBinding<PowerUnitValues>>(PageControl1->widget(0),
-                                                                workspace_.layout.kpp);
+                                                                session_.layout().kpp);
     binding_->refresh();
-    // An opened layout file: its values as they are, the selectors' choices not run. The
-    // guard keeps the workspace safe from a window released before the main window.
-    const QPointer<PowerUnitWindow> self(this);
-    workspace_.showWorkingValues.push_back([self] {
-        if (!self)
-            return;
-        const QSignalBlocker blockKpp(self->ComboBox_KPP), blockAdapter(self->ComboBox_PerehSAE),
-            blockInductor(self->ComboBox_Induk);
-        self->binding_->refresh();
-        self->Memo_KPP->clear();
+    // An opened layout file: its values as they are, the selectors' choices not run.
+    connect(&session_, &LayoutSession::changed, this, [this](LayoutSession::Changes what) {
+        if (what & LayoutSession::Change::WorkingValues)
+            showOpenedValues();
     });
-    workspace_.powerUnitRows = [self] {
-        if (!self)
-            return PowerUnitRows{};
-        return PowerUnitRows{self->ComboBox_PerehSAE->currentText().toStdString(),
-                             self->ComboBox_Induk->currentText().toStdString()};
-    };
-    workspace_.setPowerUnitRows = [self](const PowerUnitRows& rows) {
-        if (!self)
-            return;
-        const QSignalBlocker blockAdapter(self->ComboBox_PerehSAE),
-            blockInductor(self->ComboBox_Induk);
-        self->ComboBox_PerehSAE->setCurrentText(QString::fromStdString(rows.adapter));
-        self->ComboBox_Induk->setCurrentText(QString::fromStdString(rows.inductor));
-        for (QComboBox* selector :
-             {self->ComboBox_KPP, self->ComboBox_Induk, self->ComboBox_PerehSAE})
-            selector->setEnabled(true);
-    };
+    // The adapter and inductor rows the selectors name belong to the layout file.
+    for (QComboBox* selector : {ComboBox_PerehSAE, ComboBox_Induk})
+        connect(selector, &QComboBox::currentTextChanged, this, [this] {
+            session_.setPowerUnitRows({ComboBox_PerehSAE->currentText().toStdString(),
+                                       ComboBox_Induk->currentText().toStdString()});
+        });
 
     Timer_KPP = new QTimer(this);
     Timer_KPP->setObjectName(QStringLiteral("Timer_KPP"));
@@ -243,7 +223,7 @@ void PowerUnitWindow::showEvent(QShowEvent* event) {
 }
 
 void PowerUnitWindow::FormShow() {
-    catalogue::Catalogue& store = workspace_.catalogue;
+    catalogue::Catalogue& store = session_.catalogue();
     catalogue::updateSelectorList(*ComboBox_KPP, store[DatasetId::Query_KPP], "Obozn");
     catalogue::updateSelectorList(*ComboBox_Induk, store[DatasetId::Query_Induk], "Obozn_induk");
     catalogue::updateSelectorList(*ComboBox_PerehSAE, store[DatasetId::Query_PerehSAE],
@@ -276,14 +256,14 @@ bool PowerUnitWindow::chooseRow(QComboBox& selector, Dataset& dataset, std::stri
 
 void PowerUnitWindow::ComboBox_KPPChange() {
     Memo_KPP->clear();
-    Dataset& kpp = workspace_.catalogue[DatasetId::Query_KPP];
+    Dataset& kpp = session_.catalogue()[DatasetId::Query_KPP];
     if (!chooseRow(*ComboBox_KPP, kpp, "Obozn", catalogue::kPowerUnitLoadFailed))
         return; // nothing chosen: the working values and the preview stay as they were
 
     const bool samePowerUnit = kpp.key() == previewKppKey_;
     if (!samePowerUnit) {
         const WriteOut written = catalogue::writeOutPowerUnitModel(
-            kpp, workspace_.programDir, [this](const std::filesystem::path& file) {
+            kpp, session_.programDir(), [this](const std::filesystem::path& file) {
                 return GLSceneViewer_KPP->loadMesh(view3d::PreviewObject::GMP, file);
             });
         if (written.result == WriteOut::Result::Failed) {
@@ -292,11 +272,11 @@ void PowerUnitWindow::ComboBox_KPPChange() {
             return;
         }
         if (written.result == WriteOut::Result::Loaded) {
-            GLSceneViewer_KPP->setPowerUnitX(-workspace_.layout.kpp.NE_SAE);
+            GLSceneViewer_KPP->setPowerUnitX(-session_.layout().kpp.NE_SAE);
             previewKppKey_ = kpp.key();
         }
     }
-    workspace_.layout.kpp.NE_LL = kpp.readNumber("L");
+    session_.layout().kpp.NE_LL = kpp.readNumber("L");
     binding_->refresh();
     Memo_KPP->setPlainText(
         QStringLiteral("Вы выбрали:\n\n") + QString::fromStdString(kpp.readText("Opisanie")) +
@@ -307,13 +287,13 @@ void PowerUnitWindow::ComboBox_KPPChange() {
     switchPreviewOn();
     if (!samePowerUnit) {
         if (const auto extension = catalogue::extensionForFormat(kpp.readText("Rashirenie")))
-            (void)catalogue::removeModelFile(workspace_.programDir, catalogue::kTempFolder,
+            (void)catalogue::removeModelFile(session_.programDir(), catalogue::kTempFolder,
                                              kpp.readText("Obozn"), *extension);
     }
 }
 
 void PowerUnitWindow::ComboBox_PerehSAEChange() {
-    Dataset& adapters = workspace_.catalogue[DatasetId::Query_PerehSAE];
+    Dataset& adapters = session_.catalogue()[DatasetId::Query_PerehSAE];
     if (!chooseRow(*ComboBox_PerehSAE, adapters, "Obozn_pereh", catalogue::kStlLoadFailed))
         return;
 
@@ -323,7 +303,7 @@ void PowerUnitWindow::ComboBox_PerehSAEChange() {
     if (!sameAdapter) {
         const WriteOut written = catalogue::writeOutModel(
             adapters, {"3D_pereh", "Obozn_pereh", catalogue::kTempFolder, ".stl"},
-            workspace_.programDir, [this](const std::filesystem::path& file) {
+            session_.programDir(), [this](const std::filesystem::path& file) {
                 return GLSceneViewer_KPP->loadMesh(view3d::PreviewObject::SAE, file);
             });
         failed = written.result == WriteOut::Result::Failed;
@@ -333,19 +313,19 @@ void PowerUnitWindow::ComboBox_PerehSAEChange() {
     if (failed) {
         Message_KPP.showInformation(qText(catalogue::kStlLoadFailed));
     } else {
-        workspace_.layout.kpp.NE_SAE = adapters.readNumber("L_pereh");
+        session_.layout().kpp.NE_SAE = adapters.readNumber("L_pereh");
         binding_->refresh();
         switchPreviewOn();
         // The power unit stands directly behind the adapter ring.
-        GLSceneViewer_KPP->setPowerUnitX(-workspace_.layout.kpp.NE_SAE);
+        GLSceneViewer_KPP->setPowerUnitX(-session_.layout().kpp.NE_SAE);
     }
     // The adapter's file goes in every case.
-    (void)catalogue::removeModelFile(workspace_.programDir, catalogue::kTempFolder, designation,
+    (void)catalogue::removeModelFile(session_.programDir(), catalogue::kTempFolder, designation,
                                      ".stl");
 }
 
 void PowerUnitWindow::ComboBox_IndukChange() {
-    Dataset& inductors = workspace_.catalogue[DatasetId::Query_Induk];
+    Dataset& inductors = session_.catalogue()[DatasetId::Query_Induk];
     if (!chooseRow(*ComboBox_Induk, inductors, "Obozn_induk", catalogue::kStlLoadFailed))
         return;
 
@@ -353,7 +333,7 @@ void PowerUnitWindow::ComboBox_IndukChange() {
         // The inductor's preview file stays beside the catalogue, in "Data/".
         const WriteOut written = catalogue::writeOutModel(
             inductors, {"3D_induk", "Obozn_induk", catalogue::kDataFolder, ".stl"},
-            workspace_.programDir, [this](const std::filesystem::path& file) {
+            session_.programDir(), [this](const std::filesystem::path& file) {
                 return GLSceneViewer_KPP->loadMesh(view3d::PreviewObject::Induk, file);
             });
         if (written.result == WriteOut::Result::Failed) {
@@ -363,7 +343,7 @@ void PowerUnitWindow::ComboBox_IndukChange() {
         if (written.result == WriteOut::Result::Loaded)
             previewInductorKey_ = inductors.key();
     }
-    workspace_.layout.kpp.NE_induk = inductors.readNumber("L_induk");
+    session_.layout().kpp.NE_induk = inductors.readNumber("L_induk");
     binding_->refresh();
     switchPreviewOn();
 }
@@ -371,8 +351,8 @@ void PowerUnitWindow::ComboBox_IndukChange() {
 // --- Coordinates and apply ----------------------------------------------------------------
 
 void PowerUnitWindow::SpeedButton5Click() {
-    const Dataset& coordinates = workspace_.catalogue[DatasetId::Query_Koordin];
-    PowerUnitValues& kpp = workspace_.layout.kpp;
+    const Dataset& coordinates = session_.catalogue()[DatasetId::Query_Koordin];
+    PowerUnitValues& kpp = session_.layout().kpp;
     kpp.NE_X = coordinates.readNumber("X");
     kpp.NE_Y = coordinates.readNumber("Y");
     kpp.NE_Z = coordinates.readNumber("Z");
@@ -384,22 +364,28 @@ void PowerUnitWindow::SpeedButton5Click() {
 }
 
 bool PowerUnitWindow::applyChoice() {
-    const PowerUnitChoice choice{ComboBox_KPP->currentText().toStdString(),
-                                 ComboBox_PerehSAE->currentText().toStdString(),
-                                 ComboBox_Induk->currentText().toStdString()};
-    const PowerUnitApply applied = applyPowerUnit(
-        workspace_.layout, workspace_.scene, workspace_.catalogue, workspace_.programDir, choice);
-    if (applied.result != PowerUnitApply::Result::Placed) {
+    const Outcome applied = session_.applyPowerUnit({ComboBox_KPP->currentText().toStdString(),
+                                                     ComboBox_PerehSAE->currentText().toStdString(),
+                                                     ComboBox_Induk->currentText().toStdString()});
+    if (!applied.isDone()) {
+        // A refused apply and a model that failed both read as a notice of this window.
         Message_KPP.showInformation(QString::fromStdString(applied.message));
-        // A model that failed may have replaced nothing, but what loaded before it shows.
-        if (applied.result == PowerUnitApply::Result::ModelFailed && workspace_.showLayout)
-            workspace_.showLayout();
         return false;
     }
-    if (workspace_.showLayout)
-        workspace_.showLayout();
     hide();
     return true;
+}
+
+void PowerUnitWindow::showOpenedValues() {
+    const QSignalBlocker blockKpp(ComboBox_KPP), blockAdapter(ComboBox_PerehSAE),
+        blockInductor(ComboBox_Induk);
+    binding_->refresh();
+    Memo_KPP->clear();
+    const PowerUnitRows& rows = session_.powerUnitRows();
+    ComboBox_PerehSAE->setCurrentText(QString::fromStdString(rows.adapter));
+    ComboBox_Induk->setCurrentText(QString::fromStdString(rows.inductor));
+    for (QComboBox* selector : {ComboBox_KPP, ComboBox_Induk, ComboBox_PerehSAE})
+        selector->setEnabled(true);
 }
 
 void PowerUnitWindow::SpeedButton3Click() {
@@ -409,8 +395,8 @@ void PowerUnitWindow::SpeedButton3Click() {
 void PowerUnitWindow::SpeedButton4Click() {
     // A refused or failed apply leaves the reference point as it was: a shaft computed
     // from it would not be the shaft of this choice.
-    if (applyChoice() && workspace_.runShaftCalculation)
-        workspace_.runShaftCalculation();
+    if (applyChoice())
+        (void)session_.runShaft(); // shown through the session's shaftRun
 }
 
 // --- Entry tabs ---------------------------------------------------------------------------
@@ -454,7 +440,7 @@ QWidget* PowerUnitWindow::createPowerUnitPage() {
     layout->addWidget(Edit_opisanie_KPP);
 
     const GridWithNavigator pair = addGridWithNavigator(
-        layout, workspace_.catalogue[DatasetId::Query_KPP], QStringLiteral("DBGrid_KPP"),
+        layout, session_.catalogue()[DatasetId::Query_KPP], QStringLiteral("DBGrid_KPP"),
         QStringLiteral("DBNavigator1"),
         {DatasetNavigator::First, DatasetNavigator::Prior, DatasetNavigator::Next,
          DatasetNavigator::Last, DatasetNavigator::Post, DatasetNavigator::Cancel});
@@ -487,7 +473,7 @@ QWidget* PowerUnitWindow::createLengthPage(const LengthPage& tab) {
     layout->addLayout(top);
 
     const GridWithNavigator pair = addGridWithNavigator(
-        layout, workspace_.catalogue[tab.dataset], QString::fromUtf8(tab.gridName),
+        layout, session_.catalogue()[tab.dataset], QString::fromUtf8(tab.gridName),
         QString::fromUtf8(tab.navigatorName),
         {DatasetNavigator::First, DatasetNavigator::Prior, DatasetNavigator::Next,
          DatasetNavigator::Last, DatasetNavigator::Post, DatasetNavigator::Cancel});
@@ -570,7 +556,7 @@ void PowerUnitWindow::SpeedButton_vvod_KPPClick() {
     if (status.ok()) {
         DBGrid_KPP->commitEditing();
         ActivityIndicator_KPP->start();
-        status = catalogue::enterRow(workspace_.catalogue[DatasetId::Query_KPP],
+        status = catalogue::enterRow(session_.catalogue()[DatasetId::Query_KPP],
                                      {{"Obozn", input.designation},
                                       {"3D", std::move(model)},
                                       {"L", input.lengthMm},
@@ -582,7 +568,7 @@ void PowerUnitWindow::SpeedButton_vvod_KPPClick() {
     }
     Message_KPP.showInformation(status.ok()
                                     ? qText(catalogue::kMsgEntered)
-                                    : entryFailedText(workspace_.programDir, status.message()));
+                                    : entryFailedText(session_.programDir(), status.message()));
 }
 
 void PowerUnitWindow::enterLengthComponent(const LengthEntry& entry) {
@@ -607,7 +593,7 @@ void PowerUnitWindow::enterLengthComponent(const LengthEntry& entry) {
     }
     Message_KPP.showInformation(status.ok()
                                     ? qText(catalogue::kMsgEntered)
-                                    : entryFailedText(workspace_.programDir, status.message()));
+                                    : entryFailedText(session_.programDir(), status.message()));
 }
 
 void PowerUnitWindow::SpeedButton_vvod_InducClick() {

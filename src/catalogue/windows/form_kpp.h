@@ -9,7 +9,7 @@
 #include "layout/animation_pace.h"
 #include "widgets/message_component.h"
 #include "widgets/record_binding.h"
-#include "widgets/workspace.h"
+#include "session/layout_session.h"
 
 #include <QString>
 #include <QWidget>
@@ -43,7 +43,7 @@ class PreviewView;
 class PowerUnitWindow : public QWidget {
     Q_OBJECT
   public:
-    explicit PowerUnitWindow(Workspace& workspace, QWidget* parent = nullptr);
+    explicit PowerUnitWindow(LayoutSession& session, QWidget* parent = nullptr);
     ~PowerUnitWindow() override;
 
     const MessageComponent& messages() const { return Message_KPP; }
@@ -104,6 +104,8 @@ class PowerUnitWindow : public QWidget {
                    std::string_view failure);
     // Runs the apply; true when the models were placed (the shaft may then be recomputed).
     bool applyChoice();
+    // An opened layout file's values and rows, the selectors' choices not run.
+    void showOpenedValues();
     QString askModelFile();
     // The inductor and adapter entries: a designation, a length and a model.
     struct LengthEntry {
@@ -115,7 +117,7 @@ class PowerUnitWindow : public QWidget {
     };
     void enterLengthComponent(const LengthEntry& entry);
 
-    Workspace& workspace_;
+    LayoutSession& session_;
     MessageComponent Message_KPP{this};
     std::unique_ptr<RecordBinding<PowerUnitValues>> binding_;
 
@@ -169,8 +171,5 @@ class PowerUnitWindow : public QWidget {
 
     QString lastModelFolder_; // where the model file dialog opens next
 };
-
-// The one power-unit window, created at start-up.
-extern PowerUnitWindow* Form_KPP;
 
 } // namespace cardan

@@ -30,8 +30,6 @@
 
 namespace cardan {
 
-AxleWindow* Form_Most = nullptr;
-
 using catalogue::Dataset;
 using catalogue::DatasetId;
 using catalogue::DatasetNavigator;
@@ -61,8 +59,8 @@ void placeFields(AxleScheme* scheme, std::initializer_list<SchemeField> fields,
 
 } // namespace
 
-AxleWindow::AxleWindow(Workspace& workspace, QWidget* parent)
-    : QWidget(parent), workspace_(workspace) {
+AxleWindow::AxleWindow(LayoutSession& session, QWidget* parent)
+    : QWidget(parent), session_(session) {
     setObjectName(QStringLiteral("Form_Most"));
     setWindowTitle(QStringLiteral("окно выбора мостов ведущих"));
 
@@ -75,18 +73,17 @@ AxleWindow::AxleWindow(Workspace& workspace, QWidget* parent)
     layout->addWidget(PageControl1);
 
     binding_ = std::make_unique<RecordBinding<AxleValues>>(PageControl1->widget(0),
-                                                           workspace_.layout.most);
+                                                           session_.layout().most);
     binding_->refresh(); // the travels show 65 and 85 from the start
     // An opened layout file: its values as they are, the axle choice not run again.
-    const QPointer<AxleWindow> self(this);
-    workspace_.showWorkingValues.push_back([self] {
-        if (!self)
+    connect(&session_, &LayoutSession::changed, this, [this](LayoutSession::Changes what) {
+        if (!(what & LayoutSession::Change::WorkingValues))
             return;
-        const QSignalBlocker block(self->ComboBox_most);
-        self->binding_->refresh();
-        const AxleValues& most = self->workspace_.layout.most;
-        self->Edit_Obozn_most->setText(
-            most.ComboBox_most_selected ? QString::fromStdString(most.ComboBox_most) : QString());
+        const QSignalBlocker block(ComboBox_most);
+        binding_->refresh();
+        const AxleValues& most = session_.layout().most;
+        Edit_Obozn_most->setText(most.ComboBox_most_selected ? QString::fromStdString(most.ComboBox_most)
+                                                             : QString());
     });
 
     setFixedFrame(this, QSize(585, 740));
@@ -202,7 +199,7 @@ QWidget* AxleWindow::createEntryPage() {
     layout->addWidget(Image_most_vvod, 1);
 
     const GridWithNavigator pair = addGridWithNavigator(
-        layout, workspace_.catalogue[DatasetId::Query_Most], QStringLiteral("DBGrid_most"),
+        layout, session_.catalogue()[DatasetId::Query_Most], QStringLiteral("DBGrid_most"),
         QStringLiteral("DBNavigator1"),
         {DatasetNavigator::First, DatasetNavigator::Prior, DatasetNavigator::Next,
          DatasetNavigator::Last, DatasetNavigator::Post, DatasetNavigator::Cancel});
@@ -222,19 +219,19 @@ void AxleWindow::showEvent(QShowEvent* event) {
 }
 
 void AxleWindow::FormShow() {
-    catalogue::updateSelectorList(*ComboBox_most, workspace_.catalogue[DatasetId::Query_Most],
+    catalogue::updateSelectorList(*ComboBox_most, session_.catalogue()[DatasetId::Query_Most],
                                   "Obozn_most");
 }
 
 void AxleWindow::ComboBox_mostChange() {
-    Dataset& axles = workspace_.catalogue[DatasetId::Query_Most];
-    AxleValues& most = workspace_.layout.most;
+    Dataset& axles = session_.catalogue()[DatasetId::Query_Most];
+    AxleValues& most = session_.layout().most;
     const Dataset::LocateResult located = catalogue::locateDesignation(
         axles, "Obozn_most", ComboBox_most->currentText().toStdString());
     most.ComboBox_most_selected = located.found;
     if (!located.status.ok()) {
         Message_most.showInformation(
-            entryFailedText(workspace_.programDir, located.status.message()));
+            entryFailedText(session_.programDir(), located.status.message()));
         return;
     }
     if (!located.found)
@@ -249,10 +246,9 @@ void AxleWindow::ComboBox_mostChange() {
 }
 
 void AxleWindow::apply() {
-    if (const auto failed = applyAxle(workspace_.layout, workspace_.scene, workspace_.programDir))
-        Message_most.showInformation(QString::fromStdString(*failed));
-    if (workspace_.showLayout)
-        workspace_.showLayout();
+    const Outcome applied = session_.applyAxle();
+    if (!applied.isDone())
+        Message_most.showInformation(QString::fromStdString(applied.message));
     hide();
 }
 
@@ -263,7 +259,7 @@ void AxleWindow::SpeedButton_primen_mostClick() {
 void AxleWindow::SpeedButton_pereshitat_mostClick() {
     // The shaft first, with the travels as edited here; the bump and rebound angles still
     // take the main window's travels, which the apply after it brings in for the next run.
-    if (!workspace_.runShaftCalculation || !workspace_.runShaftCalculation())
+    if (!session_.runShaft().isDone())
         return;
     apply();
 }
@@ -280,7 +276,7 @@ void AxleWindow::SpeedButton_save_mostClick() {
         Message_most.showInformation(qText(notice));
     DBGrid_most->commitEditing();
     const catalogue::Status entered = catalogue::enterRow(
-        workspace_.catalogue[DatasetId::Query_Most], {{"Obozn_most", designation},
+        session_.catalogue()[DatasetId::Query_Most], {{"Obozn_most", designation},
                                                       {"Lx_reduk", NE_Lx_most_vvod->value()},
                                                       {"Ly_reduk", NE_Ly_most_vvod->value()},
                                                       {"Lz_reduk", NE_Lz_most_vvod->value()},
@@ -288,7 +284,7 @@ void AxleWindow::SpeedButton_save_mostClick() {
                                                       {"al_g_reduk", NE_al_g_most_vvod->value()}});
     Message_most.showInformation(entered.ok()
                                      ? qText(catalogue::kMsgEntered)
-                                     : entryFailedText(workspace_.programDir, entered.message()));
+                                     : entryFailedText(session_.programDir(), entered.message()));
 }
 
 void AxleWindow::Button_Inf_PodveskaClick() {

@@ -6,7 +6,7 @@
 
 #include "widgets/message_component.h"
 #include "widgets/record_binding.h"
-#include "widgets/workspace.h"
+#include "session/layout_session.h"
 
 #include <QWidget>
 #include <memory>
@@ -30,7 +30,7 @@ class DatasetNavigator;
 class AxleWindow : public QWidget {
     Q_OBJECT
   public:
-    explicit AxleWindow(Workspace& workspace, QWidget* parent = nullptr);
+    explicit AxleWindow(LayoutSession& session, QWidget* parent = nullptr);
     ~AxleWindow() override;
 
     const MessageComponent& messages() const { return Message_most; }
@@ -53,7 +53,7 @@ class AxleWindow : public QWidget {
     QWidget* createEntryPage();
     void apply();
 
-    Workspace& workspace_;
+    LayoutSession& session_;
     MessageComponent Message_most{this};
     std::unique_ptr<RecordBinding<AxleValues>> binding_;
     QWidget* suspensionWindow_ = nullptr;
@@ -80,8 +80,5 @@ class AxleWindow : public QWidget {
     catalogue::DatasetGrid* DBGrid_most = nullptr;
     catalogue::DatasetNavigator* DBNavigator1 = nullptr;
 };
-
-// The one axle window, created at start-up.
-extern AxleWindow* Form_Most;
 
 } // namespace cardan

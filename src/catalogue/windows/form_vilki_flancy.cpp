@@ -9,6 +9,7 @@
 #include "layout/shaft.h"
 #include "widgets/dialogs.h"
 #include "widgets/numeric_field.h"
+#include "widgets/outcome_report.h"
 
 #include <QComboBox>
 #include <QPointer>
@@ -29,8 +30,6 @@
 
 namespace cardan {
 
-ForkFlangeWindow* Form_vilki_flancy = nullptr;
-
 using catalogue::Dataset;
 using catalogue::DatasetId;
 using catalogue::DatasetNavigator;
@@ -44,8 +43,8 @@ const QStringList kSizes{QStringLiteral("T-120"), QStringLiteral("T-150"), QStri
 
 } // namespace
 
-ForkFlangeWindow::ForkFlangeWindow(Workspace& workspace, QWidget* parent)
-    : QWidget(parent), workspace_(workspace) {
+ForkFlangeWindow::ForkFlangeWindow(LayoutSession& session, QWidget* parent)
+    : QWidget(parent), session_(session) {
     setObjectName(QStringLiteral("Form_vilki_flancy"));
     setWindowTitle(QStringLiteral("Окно ввода вилок-фланцев карданного вала"));
 
@@ -58,13 +57,13 @@ ForkFlangeWindow::ForkFlangeWindow(Workspace& workspace, QWidget* parent)
     layout->addWidget(PageControl1);
 
     binding_ = std::make_unique<RecordBinding<ForkFlangeValues>>(PageControl1->widget(0),
-                                                                 workspace_.layout.vilki);
+                                                                 session_.layout().vilki);
     binding_->refresh();
-    const QPointer<ForkFlangeWindow> self(this);
-    workspace_.showWorkingValues.push_back([self] {
-        if (self)
-            self->binding_->refresh();
+    connect(&session_, &LayoutSession::changed, this, [this](LayoutSession::Changes what) {
+        if (what & (LayoutSession::Change::Results | LayoutSession::Change::WorkingValues))
+            binding_->refresh();
     });
+    connect(&session_, &LayoutSession::shaftRun, this, &ForkFlangeWindow::showShaftRun);
 
     setFixedFrame(this, QSize(1041, 487));
 }
@@ -80,7 +79,7 @@ QWidget* ForkFlangeWindow::createChoicePage() {
     left->addWidget(
         new QLabel(QStringLiteral("Выберитесначала  вилку фланец для КПП а потом моста:"), page));
     DBGrid_vybor_vil_flan_KPP =
-        new catalogue::DatasetGrid(workspace_.catalogue[DatasetId::Query_Vil_Flan],
+        new catalogue::DatasetGrid(session_.catalogue()[DatasetId::Query_Vil_Flan],
                                    QStringLiteral("DBGrid_vybor_vil_flan_KPP"), page);
     DBGrid_vybor_vil_flan_KPP->setReadOnly(true);
     DBGrid_vybor_vil_flan_KPP->setErrorHandler(
@@ -198,7 +197,7 @@ QWidget* ForkFlangeWindow::createEntryPage() {
 
     auto* right = new QVBoxLayout;
     const GridWithNavigator pair = addGridWithNavigator(
-        right, workspace_.catalogue[DatasetId::Query_Vil_Flan],
+        right, session_.catalogue()[DatasetId::Query_Vil_Flan],
         QStringLiteral("DBGrid_vil_flan_KPP"), QStringLiteral("DBNavigator_vil_flan_KPP"),
         {DatasetNavigator::First, DatasetNavigator::Prior, DatasetNavigator::Next,
          DatasetNavigator::Last, DatasetNavigator::Post, DatasetNavigator::Cancel});
@@ -213,41 +212,29 @@ QWidget* ForkFlangeWindow::createEntryPage() {
 }
 
 void ForkFlangeWindow::SpeedButton_na_KPPClick() {
-    const Dataset& forks = workspace_.catalogue[DatasetId::Query_Vil_Flan];
-    workspace_.layout.vilki.NE_vybor_L_vil_flan_KPP = forks.readNumber("L_vil_flan");
-    workspace_.layout.vilki.Edit_vybor_T_vil_flan_KPP = forks.readText("T_vil_flan");
+    const Dataset& forks = session_.catalogue()[DatasetId::Query_Vil_Flan];
+    session_.layout().vilki.NE_vybor_L_vil_flan_KPP = forks.readNumber("L_vil_flan");
+    session_.layout().vilki.Edit_vybor_T_vil_flan_KPP = forks.readText("T_vil_flan");
     binding_->refresh();
 }
 
 void ForkFlangeWindow::SpeedButton_na_mostClick() {
-    const Dataset& forks = workspace_.catalogue[DatasetId::Query_Vil_Flan];
-    workspace_.layout.vilki.NE_vybor_L_vil_flan_most = forks.readNumber("L_vil_flan");
-    workspace_.layout.vilki.Edit_vybor_T_vil_most = forks.readText("T_vil_flan");
+    const Dataset& forks = session_.catalogue()[DatasetId::Query_Vil_Flan];
+    session_.layout().vilki.NE_vybor_L_vil_flan_most = forks.readNumber("L_vil_flan");
+    session_.layout().vilki.Edit_vybor_T_vil_most = forks.readText("T_vil_flan");
     binding_->refresh();
 }
 
-bool ForkFlangeWindow::runShaft() {
-    const Outcome outcome =
-        runShaftCalculation(workspace_.layout, workspace_.scene, workspace_.programDir);
-    if (outcome.kind == Outcome::Kind::Stopped) {
-        Message_vil_flan.showInformation(QString::fromStdString(outcome.message));
-        return false;
-    }
-    // Past validation the run has written the joint centres and lengths even when a model
-    // failed to load after them: what the panels show must be what the search will read.
-    binding_->refresh();
-    if (workspace_.showLayout)
-        workspace_.showLayout();
-    if (outcome.kind == Outcome::Kind::Failed) {
-        dialogs::showError(this, QString::fromStdString(outcome.message));
-        return false;
-    }
-    hide();
-    return true;
+void ForkFlangeWindow::showShaftRun(const Outcome& outcome) {
+    // Every run's stop shows here, whichever window started it; a run to the end hides
+    // this window.
+    reportOutcome(this, Message_vil_flan, outcome);
+    if (outcome.isDone())
+        hide();
 }
 
 void ForkFlangeWindow::SpeedButton_Primenit_VFClick() {
-    runShaft();
+    (void)session_.runShaft(); // shown through shaftRun
 }
 
 void ForkFlangeWindow::SpeedButton_vvod_KPPClick() {
@@ -261,18 +248,18 @@ void ForkFlangeWindow::SpeedButton_vvod_KPPClick() {
     }
     DBGrid_vil_flan_KPP->commitEditing();
     const catalogue::Status entered = catalogue::enterRow(
-        workspace_.catalogue[DatasetId::Query_Vil_Flan],
+        session_.catalogue()[DatasetId::Query_Vil_Flan],
         {{"Identifikator", ComboBox_Index_vil_flan->currentText().toStdString()},
          {"L_vil_flan", length},
          {"T_vil_flan", ComboBox_T_vil_flan->currentText().toStdString()}});
     Message_vil_flan.showInformation(
         entered.ok() ? qText(catalogue::kMsgEntered)
-                     : entryFailedText(workspace_.programDir, entered.message()));
+                     : entryFailedText(session_.programDir(), entered.message()));
 }
 
 void ForkFlangeWindow::SpeedButton1Click() {
     // The row both grids show as current goes.
-    deleteCurrentRow(this, workspace_.catalogue[DatasetId::Query_Vil_Flan], Message_vil_flan);
+    deleteCurrentRow(this, session_.catalogue()[DatasetId::Query_Vil_Flan], Message_vil_flan);
 }
 
 } // namespace cardan

@@ -1,12 +1,12 @@
 // The fork-flange window Form_vilki_flancy. The first tab puts a catalogue fork-flange on the
 // power unit side and one on the axle side, and " Применить" runs the shaft calculation:
-// the one run of the program, which the power-unit and axle windows start as well. The
-// second tab enters and deletes fork-flanges.
+// the layout session's one run, which the power-unit and axle windows start as well; this
+// window shows every run's stop. The second tab enters and deletes fork-flanges.
 #pragma once
 
 #include "widgets/message_component.h"
 #include "widgets/record_binding.h"
-#include "widgets/workspace.h"
+#include "session/layout_session.h"
 
 #include <QWidget>
 #include <memory>
@@ -28,17 +28,10 @@ class DatasetNavigator;
 class ForkFlangeWindow : public QWidget {
     Q_OBJECT
   public:
-    explicit ForkFlangeWindow(Workspace& workspace, QWidget* parent = nullptr);
+    explicit ForkFlangeWindow(LayoutSession& session, QWidget* parent = nullptr);
     ~ForkFlangeWindow() override;
 
     const MessageComponent& messages() const { return Message_vil_flan; }
-
-    // One run of the shaft calculation with the windows' working values. A validation stop
-    // shows its message here and changes nothing; once validation passed, the main window's
-    // panels, this window's fork-flange positions and the 3D view show what the run wrote
-    // (also when a model then failed to load, which the error box reports); a run to the
-    // end hides this window. True when the run went to the end.
-    bool runShaft();
 
     // Handlers, named after their control and event.
     void SpeedButton_na_KPPClick();
@@ -48,10 +41,14 @@ class ForkFlangeWindow : public QWidget {
     void SpeedButton1Click();         // deletes the current fork-flange
 
   private:
+    // The end of every shaft run, whichever window started it: a validation stop shows its
+    // message here; a model that failed to load goes to the error box; a run to the end
+    // hides this window.
+    void showShaftRun(const Outcome& outcome);
     QWidget* createChoicePage();
     QWidget* createEntryPage();
 
-    Workspace& workspace_;
+    LayoutSession& session_;
     MessageComponent Message_vil_flan{this};
     std::unique_ptr<RecordBinding<ForkFlangeValues>> binding_;
 
@@ -71,8 +68,5 @@ class ForkFlangeWindow : public QWidget {
     catalogue::DatasetGrid* DBGrid_vil_flan_KPP = nullptr;
     catalogue::DatasetNavigator* DBNavigator_vil_flan_KPP = nullptr;
 };
-
-// The one fork-flange window, created at start-up.
-extern ForkFlangeWindow* Form_vilki_flancy;
 
 } // namespace cardan

@@ -18,13 +18,11 @@
 
 namespace cardan {
 
-CoordinateWindow* Form_vvod_coordinat = nullptr;
-
 using catalogue::DatasetId;
 using catalogue::DatasetNavigator;
 
-CoordinateWindow::CoordinateWindow(Workspace& workspace, QWidget* parent)
-    : QWidget(parent), workspace_(workspace) {
+CoordinateWindow::CoordinateWindow(LayoutSession& session, QWidget* parent)
+    : QWidget(parent), session_(session) {
     setObjectName(QStringLiteral("Form_vvod_coordinat"));
     setWindowTitle(QStringLiteral("Окно ввода координат точки привязки силового агрегата"));
 
@@ -48,7 +46,7 @@ QWidget* CoordinateWindow::createChoicePage() {
     page->setObjectName(QStringLiteral("TabSheet_vybor"));
     auto* layout = new QVBoxLayout(page);
     const GridWithNavigator pair = addGridWithNavigator(
-        layout, workspace_.catalogue[DatasetId::Query_Koordin], QStringLiteral("DBGrid1"),
+        layout, session_.catalogue()[DatasetId::Query_Koordin], QStringLiteral("DBGrid1"),
         QStringLiteral("DBNavigator1"),
         {DatasetNavigator::First, DatasetNavigator::Prior, DatasetNavigator::Next,
          DatasetNavigator::Last, DatasetNavigator::Delete, DatasetNavigator::Post,
@@ -111,7 +109,7 @@ QWidget* CoordinateWindow::createEntryPage() {
 }
 
 void CoordinateWindow::TabSheet_vvodShow() {
-    const catalogue::Dataset& coordinates = workspace_.catalogue[DatasetId::Query_Koordin];
+    const catalogue::Dataset& coordinates = session_.catalogue()[DatasetId::Query_Koordin];
     const std::string name = coordinates.readText("Obozn_koordin");
     if (name.empty())
         return;
@@ -130,19 +128,18 @@ void CoordinateWindow::SpeedButton1Click() {
         return;
     }
     const catalogue::Status entered = catalogue::enterRow(
-        workspace_.catalogue[DatasetId::Query_Koordin], {{"Obozn_koordin", name},
+        session_.catalogue()[DatasetId::Query_Koordin], {{"Obozn_koordin", name},
                                                          {"X", NE_X->value()},
                                                          {"Y", NE_Y->value()},
                                                          {"Z", NE_Z->value()},
                                                          {"al_v", NE_al_v->value()},
                                                          {"al_g", NE_al_g->value()}});
     if (!entered.ok()) {
-        Message_koordin.showInformation(entryFailedText(workspace_.programDir, entered.message()));
+        Message_koordin.showInformation(entryFailedText(session_.programDir(), entered.message()));
         return;
     }
     // The new set is the current one: the main window shows it, as after a move.
-    if (workspace_.coordinatesChanged)
-        workspace_.coordinatesChanged();
+    session_.chooseCoordinateSet();
     Message_koordin.showInformation(qText(catalogue::kMsgEntered));
 }
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "widgets/message_component.h"
-#include "widgets/workspace.h"
+#include "session/layout_session.h"
 
 #include <QWidget>
 
@@ -25,7 +25,7 @@ class DatasetNavigator;
 class CoordinateWindow : public QWidget {
     Q_OBJECT
   public:
-    explicit CoordinateWindow(Workspace& workspace, QWidget* parent = nullptr);
+    explicit CoordinateWindow(LayoutSession& session, QWidget* parent = nullptr);
 
     const MessageComponent& messages() const { return Message_koordin; }
 
@@ -38,7 +38,7 @@ class CoordinateWindow : public QWidget {
     QWidget* createChoicePage();
     QWidget* createEntryPage();
 
-    Workspace& workspace_;
+    LayoutSession& session_;
     MessageComponent Message_koordin{this};
 
     QTabWidget* PageControl1 = nullptr;
@@ -53,8 +53,5 @@ class CoordinateWindow : public QWidget {
     NumericField* NE_al_g = nullptr;
     QPushButton* SpeedButton1 = nullptr;
 };
-
-// The one coordinate window, created at start-up.
-extern CoordinateWindow* Form_vvod_coordinat;
 
 } // namespace cardan

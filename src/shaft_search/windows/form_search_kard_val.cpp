@@ -7,6 +7,7 @@
 #include "catalogue/widgets/dataset_navigator.h"
 #include "catalogue/widgets/grid_with_navigator.h"
 #include "layout/records.h"
+#include "session/layout_session.h"
 #include "shaft_search/filters.h"
 #include "shaft_search/list_file.h"
 #include "shaft_search/transfer.h"
@@ -16,7 +17,6 @@
 #include "widgets/radio_group.h"
 #include "widgets/speed_button.h"
 #include "widgets/window_frame.h"
-#include "widgets/workspace.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -38,8 +38,6 @@
 #include <optional>
 
 namespace cardan {
-
-ShaftSearchWindow* Form_Search_Kard_val = nullptr;
 
 namespace {
 
@@ -153,9 +151,9 @@ void clearChoice(RadioGroup* group) {
 
 } // namespace
 
-ShaftSearchWindow::ShaftSearchWindow(Workspace& workspace, QWidget* parent)
-    : QWidget(parent), workspace_(workspace),
-      Query_Kard(workspace.catalogue[catalogue::DatasetId::Query_Kard]) {
+ShaftSearchWindow::ShaftSearchWindow(LayoutSession& session, QWidget* parent)
+    : QWidget(parent), session_(session),
+      Query_Kard(session.catalogue()[catalogue::DatasetId::Query_Kard]) {
     setObjectName(QStringLiteral("Form_Search_Kard_val"));
     setWindowTitle(QStringLiteral("Окно базы карданных валов"));
     createFilterGroup();
@@ -332,7 +330,7 @@ void ShaftSearchWindow::FormShow() {
 }
 
 void ShaftSearchWindow::loadLists() {
-    const shaft_search::ListsLoad load = shaft_search::loadSizeLists(workspace_.programDir);
+    const shaft_search::ListsLoad load = shaft_search::loadSizeLists(session_.programDir());
     if (load.flangeItems)
         replaceItems(ComboBox_T_vil_flan, qItems(*load.flangeItems));
     if (load.jointItems)
@@ -421,7 +419,7 @@ void ShaftSearchWindow::addListItem(QComboBox* list, QLineEdit* field) {
         list == ComboBox_T_vil_flan ? shaft_search::kFlangeList : shaft_search::kJointList;
     std::vector<std::string> items = stdItems(list);
     const shaft_search::ListEdit edit =
-        shaft_search::addSize(items, stdText(field->text()), workspace_.programDir, which);
+        shaft_search::addSize(items, stdText(field->text()), session_.programDir(), which);
     if (edit.changed) {
         // The chosen entry and the typed text of the drop-down stay as they were.
         const int chosen = selectedEntry(list);
@@ -441,7 +439,7 @@ void ShaftSearchWindow::deleteListItem(QComboBox* list) {
     std::vector<std::string> items = stdItems(list);
     const int chosen = selectedEntry(list);
     const shaft_search::ListEdit edit =
-        shaft_search::deleteSize(items, chosen, workspace_.programDir, which);
+        shaft_search::deleteSize(items, chosen, session_.programDir(), which);
     if (edit.changed)
         replaceItems(list, qItems(items));
     reportListEdit(edit);
@@ -491,12 +489,9 @@ void ShaftSearchWindow::SpeedButton_Vnesti_nomer_valaClick() {
     const shaft_search::TransferOutcome outcome =
         shaft_search::transferShaft(shaft, NE_Lmin_kard->value(), NE_Lmax_kard->value());
     if (outcome.editKardan) {
-        workspace_.layout.ishod.Edit_Kardan = *outcome.editKardan;
         // The range the shaft covers, for the suspension sweep's band.
-        workspace_.layout.kardan = {true, shaft->nomer, double(shaft->lminMm),
-                                    double(shaft->lmaxMm)};
-        if (workspace_.showLayout)
-            workspace_.showLayout();
+        session_.transferShaft(*outcome.editKardan, {true, shaft->nomer, double(shaft->lminMm),
+                                                     double(shaft->lmaxMm)});
     }
     if (!outcome.message.empty())
         Message_Kard.showInformation(QString::fromStdString(outcome.message));

@@ -28,12 +28,12 @@ class DatasetNavigator;
 
 class NumericField;
 class RadioGroup;
-struct Workspace;
+class LayoutSession;
 
 class ShaftSearchWindow : public QWidget {
     Q_OBJECT
   public:
-    explicit ShaftSearchWindow(Workspace& workspace, QWidget* parent = nullptr);
+    explicit ShaftSearchWindow(LayoutSession& session, QWidget* parent = nullptr);
 
     // The main window's search command: the length bounds the layout needs, in mm.
     void setLengthBounds(double lminMm, double lmaxMm);
@@ -67,7 +67,7 @@ class ShaftSearchWindow : public QWidget {
     void deleteListItem(QComboBox* list);
     void reportListEdit(const shaft_search::ListEdit& edit);
 
-    Workspace& workspace_;
+    LayoutSession& session_;
     catalogue::Dataset& Query_Kard;
     MessageComponent Message_Kard{this};
 
@@ -88,8 +88,5 @@ class ShaftSearchWindow : public QWidget {
     QPushButton* SpeedButton5 = nullptr;
     QLabel* StaticText_Vsego = nullptr;
 };
-
-// The one search window, created at start-up after the scheme windows.
-extern ShaftSearchWindow* Form_Search_Kard_val;
 
 } // namespace cardan

@@ -34,7 +34,6 @@
 
 namespace cardan {
 
-SupplementaryWindow* Form_Rashetov = nullptr;
 
 namespace {
 

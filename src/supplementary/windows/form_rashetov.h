@@ -107,7 +107,4 @@ class SupplementaryWindow : public QWidget {
     QPushButton* SpeedButton6 = nullptr;
 };
 
-// The one supplementary window, created at start-up.
-extern SupplementaryWindow* Form_Rashetov;
-
 } // namespace cardan

@@ -8,8 +8,6 @@
 
 namespace cardan {
 
-SchemeWindow* Form_Shema_koordinat = nullptr;
-SchemeWindow* Form_Shema_n_kritich = nullptr;
 
 SchemeWindow::SchemeWindow(const QString& objectName, const QString& caption,
                            const QSize& clientSize, DrawnPicture* picture, QWidget* parent)

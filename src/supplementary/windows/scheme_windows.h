@@ -31,8 +31,4 @@ SchemeWindow* makeCoordinateSchemeWindow();
 // Form_Shema_n_kritich: "Окно схемы критической частоты", 743 × 516.
 SchemeWindow* makeCriticalSpeedSchemeWindow();
 
-// The two scheme windows, created at start-up.
-extern SchemeWindow* Form_Shema_koordinat;
-extern SchemeWindow* Form_Shema_n_kritich;
-
 } // namespace cardan

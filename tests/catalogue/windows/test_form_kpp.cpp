@@ -10,7 +10,7 @@
 #include "view3d/preview_view.h"
 #include "view3d/scene_view.h"
 #include "widgets/numeric_field.h"
-#include "workspace_fixture.h"
+#include "session_fixture.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -26,7 +26,7 @@ using catalogue::DatasetId;
 using fixtures::bytesOf;
 using fixtures::child;
 using fixtures::DialogRecorder;
-using fixtures::WorkspaceBench;
+using fixtures::SessionBench;
 using view3d::PreviewObject;
 
 namespace {
@@ -54,7 +54,7 @@ class FormKppTest : public QObject {
   private:
     // The catalogue of most cases: power units with models of 1, 2 and 3 boxes (A12 before
     // A1), a VRML unit, adapters and inductors.
-    static void fillCatalogue(WorkspaceBench& bench) {
+    static void fillCatalogue(SessionBench& bench) {
         bench.addRow(DatasetId::Query_KPP, {{"Obozn", std::string("A12")},
                                             {"L", 700.0},
                                             {"Flanec", std::string("T-150")},
@@ -101,10 +101,10 @@ class FormKppTest : public QObject {
 
   private slots:
     void choicesFillPreviewMemoAndWorkingValues() {
-        WorkspaceBench bench;
+        SessionBench bench;
         fillCatalogue(bench);
         DialogRecorder dialogs;
-        PowerUnitWindow w(bench.workspace);
+        PowerUnitWindow w(bench.session);
         w.show();
         auto* kpp = child<QComboBox>(w, "ComboBox_KPP");
         QVERIFY(!kpp->isEnabled());
@@ -162,10 +162,10 @@ class FormKppTest : public QObject {
 
     // Each letter typed repeats the choice; a text that names nothing changes nothing.
     void typingChoosesAtEveryLetterAndUnknownTextChangesNothing() {
-        WorkspaceBench bench;
+        SessionBench bench;
         fillCatalogue(bench);
         DialogRecorder dialogs;
-        PowerUnitWindow w(bench.workspace);
+        PowerUnitWindow w(bench.session);
         w.show();
         w.SpeedButton5Click();
         auto* kpp = child<QComboBox>(w, "ComboBox_KPP");
@@ -214,7 +214,7 @@ class FormKppTest : public QObject {
         QFETCH(QString, designation);
         QFETCH(QByteArray, model);
         QFETCH(QString, format);
-        WorkspaceBench bench;
+        SessionBench bench;
         bench.withMainView(); // the main scene reads its models as the program does
         fillCatalogue(bench);
         bench.addRow(DatasetId::Query_KPP, {{"Obozn", designation.toStdString()},
@@ -222,7 +222,7 @@ class FormKppTest : public QObject {
                                             {"3D", bytesOf(model.toStdString())},
                                             {"Rashirenie", format.toStdString()}});
         DialogRecorder dialogs;
-        PowerUnitWindow w(bench.workspace);
+        PowerUnitWindow w(bench.session);
         w.show();
         w.SpeedButton5Click();
         auto* kpp = child<QComboBox>(w, "ComboBox_KPP");
@@ -247,7 +247,7 @@ class FormKppTest : public QObject {
     }
 
     void adapterAndInductorLoadFailures() {
-        WorkspaceBench bench;
+        SessionBench bench;
         fillCatalogue(bench);
         bench.addRow(DatasetId::Query_PerehSAE, {{"Obozn_pereh", std::string("ПП-битый")},
                                                  {"L_pereh", 99.0},
@@ -256,7 +256,7 @@ class FormKppTest : public QObject {
                                               {"L_induk", 77.0},
                                               {"3D_induk", bytesOf("garbage")}});
         DialogRecorder dialogs;
-        PowerUnitWindow w(bench.workspace);
+        PowerUnitWindow w(bench.session);
         w.show();
         w.SpeedButton5Click();
         choose(child<QComboBox>(w, "ComboBox_PerehSAE"), QStringLiteral("ПП-битый"));
@@ -270,10 +270,10 @@ class FormKppTest : public QObject {
     }
 
     void applyPlacesTheModelsAndRecalculates() {
-        WorkspaceBench bench;
+        SessionBench bench;
         fillCatalogue(bench);
         DialogRecorder dialogs;
-        PowerUnitWindow w(bench.workspace);
+        PowerUnitWindow w(bench.session);
         w.show();
 
         // Without coordinates nothing happens at all.
@@ -309,10 +309,10 @@ class FormKppTest : public QObject {
     }
 
     void showingTheWindowKeepsOneEntryPerRowAndTheValues() {
-        WorkspaceBench bench;
+        SessionBench bench;
         fillCatalogue(bench);
         DialogRecorder dialogs;
-        PowerUnitWindow w(bench.workspace);
+        PowerUnitWindow w(bench.session);
         w.show();
         w.SpeedButton5Click();
         choose(child<QComboBox>(w, "ComboBox_KPP"), QStringLiteral("A1"));
@@ -342,10 +342,10 @@ class FormKppTest : public QObject {
     }
 
     void previewTurnsTwoDegreesPerFifteenMilliseconds() {
-        WorkspaceBench bench;
+        SessionBench bench;
         fillCatalogue(bench);
         DialogRecorder dialogs;
-        PowerUnitWindow w(bench.workspace);
+        PowerUnitWindow w(bench.session);
         std::int64_t now = 1000;
         w.setPreviewClock([&now] { return now; });
         w.show();
@@ -413,9 +413,9 @@ class FormKppTest : public QObject {
         QFETCH(int, format);
         QFETCH(QStringList, expected);
         QFETCH(bool, asksFile);
-        WorkspaceBench bench;
+        SessionBench bench;
         DialogRecorder dialogs; // the file dialog is cancelled: nothing is entered
-        PowerUnitWindow w(bench.workspace);
+        PowerUnitWindow w(bench.session);
         w.show();
         child<QTabWidget>(w, "PageControl1")->setCurrentIndex(tab);
         QPushButton* enter = nullptr;
@@ -452,13 +452,13 @@ class FormKppTest : public QObject {
     }
 
     void entryAndDeletionOfEachKind() {
-        WorkspaceBench bench;
+        SessionBench bench;
         fillCatalogue(bench);
         DialogRecorder dialogs;
         const std::filesystem::path file = bench.dir / "models/unit.stl";
         boxes::writeFile(file, boxes::binaryStl(std::vector<boxes::Box>{{{0, 0, 0}, {1, 2, 3}}}));
         dialogs.fileAnswer = QString::fromStdString(file.string());
-        PowerUnitWindow w(bench.workspace);
+        PowerUnitWindow w(bench.session);
         w.show();
 
         struct Kind {
@@ -522,11 +522,11 @@ class FormKppTest : public QObject {
     }
 
     void aModelFileThatCannotBeReadEntersNothing() {
-        WorkspaceBench bench;
+        SessionBench bench;
         fillCatalogue(bench);
         DialogRecorder dialogs;
         dialogs.fileAnswer = QString::fromStdString((bench.dir / "нет такого.stl").string());
-        PowerUnitWindow w(bench.workspace);
+        PowerUnitWindow w(bench.session);
         w.show();
         child<QTabWidget>(w, "PageControl1")->setCurrentIndex(2);
         child<QLineEdit>(w, "Edit_Induktor")->setText(QStringLiteral("ИНД"));
@@ -555,10 +555,10 @@ class FormKppTest : public QObject {
 
     // The delete buttons delete the dataset's current row, which the first tab's choice moves.
     void deleteButtonDeletesTheUnitChosenOnTheFirstTab() {
-        WorkspaceBench bench;
+        SessionBench bench;
         fillCatalogue(bench);
         DialogRecorder dialogs;
-        PowerUnitWindow w(bench.workspace);
+        PowerUnitWindow w(bench.session);
         w.show();
         w.SpeedButton5Click();
         choose(child<QComboBox>(w, "ComboBox_KPP"), QStringLiteral("A1"));

@@ -5,9 +5,10 @@
 #include "catalogue/windows/form_most.h"
 #include "dialog_recorder.h"
 #include "find_control.h"
+#include "layout_examples.h"
 #include "widgets/numeric_field.h"
 #include "widgets/radio_group.h"
-#include "workspace_fixture.h"
+#include "session_fixture.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -20,11 +21,11 @@ using namespace cardan;
 using catalogue::DatasetId;
 using fixtures::child;
 using fixtures::DialogRecorder;
-using fixtures::WorkspaceBench;
+using fixtures::SessionBench;
 
 namespace {
 
-void addAxle(WorkspaceBench& bench, const char* name, double lx, double ly, double lz, double v,
+void addAxle(SessionBench& bench, const char* name, double lx, double ly, double lz, double v,
              double g) {
     bench.addRow(DatasetId::Query_Most, {{"Obozn_most", std::string(name)},
                                          {"Lx_reduk", lx},
@@ -46,11 +47,11 @@ class FormMostTest : public QObject {
 
   private slots:
     void choiceFillsTheWorkingValues() {
-        WorkspaceBench bench;
+        SessionBench bench;
         addAxle(bench, "МАЗ-12", 250, 120, 5, 2, 1);
         addAxle(bench, "МАЗ-1", 200, 100, 0, 0, 0);
         DialogRecorder dialogs;
-        AxleWindow w(bench.workspace);
+        AxleWindow w(bench.session);
         QCOMPARE(child<NumericField>(w, "NE_proboy")->text(), QStringLiteral("65,0"));
         QCOMPARE(child<NumericField>(w, "NE_otboy")->text(), QStringLiteral("85,0"));
         for (int shown = 0; shown < 2; ++shown) {
@@ -78,10 +79,10 @@ class FormMostTest : public QObject {
     }
 
     void applyPlacesTheFlangeAndCopiesToTheMainWindow() {
-        WorkspaceBench bench;
+        SessionBench bench;
         addAxle(bench, "МАЗ-1", 200, 100, 0, 0, 0);
         DialogRecorder dialogs;
-        AxleWindow w(bench.workspace);
+        AxleWindow w(bench.session);
         w.show();
         choose(child<QComboBox>(w, "ComboBox_most"), QStringLiteral("МАЗ-1"));
         QTest::mouseClick(child<QPushButton>(w, "SpeedButton_primen_most"), Qt::LeftButton);
@@ -119,11 +120,11 @@ class FormMostTest : public QObject {
     }
 
     void aMissingModelIsReportedAndTheCopiesStillHappen() {
-        WorkspaceBench bench;
+        SessionBench bench;
         bench.withMainView(); // reads the files: the program directory has no Modeli/
         addAxle(bench, "МАЗ-1", 200, 100, 0, 0, 0);
         DialogRecorder dialogs;
-        AxleWindow w(bench.workspace);
+        AxleWindow w(bench.session);
         w.show();
         choose(child<QComboBox>(w, "ComboBox_most"), QStringLiteral("МАЗ-1"));
         w.SpeedButton_primen_mostClick();
@@ -134,31 +135,36 @@ class FormMostTest : public QObject {
 
     // The recalculation runs the shaft first; when the run stops nothing else happens.
     void recalculationRunsTheShaftThenApplies() {
-        WorkspaceBench bench;
+        SessionBench bench;
         addAxle(bench, "МАЗ-1", 200, 100, 0, 0, 0);
-        bool runGoesThrough = false;
         std::vector<double> bumpAtRun;
-        bench.workspace.runShaftCalculation = [&] {
-            bumpAtRun.push_back(bench.layout.ishod.NE__proboy);
-            return runGoesThrough;
-        };
+        QObject::connect(&bench.session, &LayoutSession::shaftRun,
+                         [&] { bumpAtRun.push_back(bench.layout.ishod.NE__proboy); });
         DialogRecorder dialogs;
-        AxleWindow w(bench.workspace);
+        AxleWindow w(bench.session);
         w.show();
         choose(child<QComboBox>(w, "ComboBox_most"), QStringLiteral("МАЗ-1"));
         child<NumericField>(w, "NE_proboy")->setValue(90);
+        // No fork-flanges chosen: the run stops.
         QTest::mouseClick(child<QPushButton>(w, "SpeedButton_pereshitat_most"), Qt::LeftButton);
         QVERIFY(w.isVisible());
         QCOMPARE(bench.layout.ishod.NE__proboy, 0.0); // no apply after a stopped run
         QCOMPARE(bench.showLayoutCalls, 0);
 
-        runGoesThrough = true;
+        // Fork-flanges without models of their own: the run goes through.
+        const Layout parallel = fixtures::parallelLayout();
+        bench.layout.kpp = parallel.kpp;
+        bench.layout.ishod.NE_X = parallel.ishod.NE_X;
+        bench.layout.ishod.NE_Y = parallel.ishod.NE_Y;
+        bench.layout.vilki = parallel.vilki;
+        bench.layout.vilki.Edit_vybor_T_vil_flan_KPP = "Т-200";
+        bench.layout.vilki.Edit_vybor_T_vil_most = "Гладкий";
         QTest::mouseClick(child<QPushButton>(w, "SpeedButton_pereshitat_most"), Qt::LeftButton);
         QVERIFY(!w.isVisible());
         // The run saw the main window's old travel; the apply after it brings the new one.
         QCOMPARE(bumpAtRun, (std::vector<double>{0, 0}));
         QCOMPARE(bench.layout.ishod.NE__proboy, 90.0);
-        QCOMPARE(bench.showLayoutCalls, 1);
+        QCOMPARE(bench.showLayoutCalls, 2); // the run's results, then the apply's inputs
     }
 
     void entryChecksInOrderAndTheEntry_data() {
@@ -185,9 +191,9 @@ class FormMostTest : public QObject {
         QFETCH(double, lz);
         QFETCH(QStringList, expected);
         QFETCH(int, added);
-        WorkspaceBench bench;
+        SessionBench bench;
         DialogRecorder dialogs;
-        AxleWindow w(bench.workspace);
+        AxleWindow w(bench.session);
         w.show();
         child<QTabWidget>(w, "PageControl1")->setCurrentIndex(1);
         child<QLineEdit>(w, "Edit_Obozn_most")->setText(designation);
@@ -218,8 +224,8 @@ class FormMostTest : public QObject {
     }
 
     void suspensionInformationOpensWithoutBlocking() {
-        WorkspaceBench bench;
-        AxleWindow w(bench.workspace);
+        SessionBench bench;
+        AxleWindow w(bench.session);
         QWidget suspension;
         w.setSuspensionWindow(&suspension);
         w.show();

@@ -10,7 +10,7 @@
 #include "layout/shaft.h"
 #include "layout_examples.h"
 #include "widgets/numeric_field.h"
-#include "workspace_fixture.h"
+#include "session_fixture.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -23,11 +23,11 @@ using namespace cardan;
 using catalogue::DatasetId;
 using fixtures::child;
 using fixtures::DialogRecorder;
-using fixtures::WorkspaceBench;
+using fixtures::SessionBench;
 
 namespace {
 
-void addFork(WorkspaceBench& bench, const char* side, double length, const char* size) {
+void addFork(SessionBench& bench, const char* side, double length, const char* size) {
     bench.addRow(DatasetId::Query_Vil_Flan, {{"Identifikator", std::string(side)},
                                              {"L_vil_flan", length},
                                              {"T_vil_flan", std::string(size)}});
@@ -43,10 +43,10 @@ class FormVilkiFlancyTest : public QObject {
 
   private slots:
     void transfersFillEitherSide() {
-        WorkspaceBench bench;
+        SessionBench bench;
         addFork(bench, "КПП", 100, "T-150");
         addFork(bench, "Мост", 120.5, "Т-200");
-        ForkFlangeWindow w(bench.workspace);
+        ForkFlangeWindow w(bench.session);
         w.show();
         auto* grid = child<catalogue::DatasetGrid>(w, "DBGrid_vybor_vil_flan_KPP");
         QVERIFY(grid->isReadOnly());
@@ -95,9 +95,9 @@ class FormVilkiFlancyTest : public QObject {
         QFETCH(int, size);
         QFETCH(QString, expected);
         QFETCH(QString, stored);
-        WorkspaceBench bench;
+        SessionBench bench;
         DialogRecorder dialogs;
-        ForkFlangeWindow w(bench.workspace);
+        ForkFlangeWindow w(bench.session);
         w.show();
         child<QTabWidget>(w, "PageControl1")->setCurrentIndex(1);
         auto* sizes = child<QComboBox>(w, "ComboBox_T_vil_flan");
@@ -129,10 +129,10 @@ class FormVilkiFlancyTest : public QObject {
     }
 
     void deleteRemovesTheCurrentForkFlangeOnly() {
-        WorkspaceBench bench;
+        SessionBench bench;
         addFork(bench, "КПП", 100, "T-150");
         DialogRecorder dialogs;
-        ForkFlangeWindow w(bench.workspace);
+        ForkFlangeWindow w(bench.session);
         w.show();
         w.SpeedButton1Click();
         QCOMPARE(dialogs.takeTexts(), QStringList{QStringLiteral("Удалено.")});
@@ -173,7 +173,7 @@ class FormVilkiFlancyTest : public QObject {
         QFETCH(QString, sm);
         QFETCH(double, axleLx);
         QFETCH(QString, message);
-        WorkspaceBench bench;
+        SessionBench bench;
         bench.layout = fixtures::parallelLayout();
         bench.layout.most.NE_Lx_reduk = axleLx;
         bench.layout.vilki.NE_vybor_L_vil_flan_KPP = lk;
@@ -181,7 +181,7 @@ class FormVilkiFlancyTest : public QObject {
         bench.layout.vilki.Edit_vybor_T_vil_flan_KPP = sk.toStdString();
         bench.layout.vilki.Edit_vybor_T_vil_most = sm.toStdString();
         DialogRecorder dialogs;
-        ForkFlangeWindow w(bench.workspace);
+        ForkFlangeWindow w(bench.session);
         w.show();
         const Rezult_rash before = bench.layout.rezult;
         QTest::mouseClick(child<QPushButton>(w, "SpeedButton_Primenit_VF"), Qt::LeftButton);
@@ -193,14 +193,14 @@ class FormVilkiFlancyTest : public QObject {
     }
 
     void aRunToTheEndShowsTheResultsAndHidesTheWindow() {
-        WorkspaceBench bench;
+        SessionBench bench;
         bench.layout = fixtures::parallelLayout();
         bench.layout.vilki.Edit_vybor_T_vil_flan_KPP = "Т-200"; // Cyrillic: no model of its own
         bench.layout.vilki.Edit_vybor_T_vil_most = "Гладкий";   // smooth: none on the axle side
         DialogRecorder dialogs;
-        ForkFlangeWindow w(bench.workspace);
+        ForkFlangeWindow w(bench.session);
         w.show();
-        QVERIFY(w.runShaft());
+        QVERIFY(bench.session.runShaft().isDone());
         QVERIFY(!w.isVisible());
         QVERIFY(dialogs.messages.isEmpty());
         QCOMPARE(bench.showLayoutCalls, 1);
@@ -216,15 +216,15 @@ class FormVilkiFlancyTest : public QObject {
     // A shaft half that cannot be read stops the run after the lengths: they are shown all
     // the same (the search reads them), the error box says why, the window stays open.
     void aShaftHalfFailingLeavesTheLengthsShown() {
-        WorkspaceBench bench;
+        SessionBench bench;
         bench.withMainView(); // reads the files; the program directory has no Modeli/
         bench.layout = fixtures::parallelLayout();
         bench.layout.vilki.Edit_vybor_T_vil_flan_KPP = "T-120"; // no model to load first
         bench.layout.vilki.Edit_vybor_T_vil_most = "T-120";
         DialogRecorder dialogs;
-        ForkFlangeWindow w(bench.workspace);
+        ForkFlangeWindow w(bench.session);
         w.show();
-        QVERIFY(!w.runShaft());
+        QVERIFY(!bench.session.runShaft().isDone());
         QCOMPARE(dialogs.messages.size(), 1);
         QCOMPARE(int(dialogs.messages.first().kind), int(dialogs::MessageKind::Error));
         QVERIFY(w.isVisible());

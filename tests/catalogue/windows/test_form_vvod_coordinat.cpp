@@ -8,7 +8,7 @@
 #include "dialog_recorder.h"
 #include "find_control.h"
 #include "widgets/numeric_field.h"
-#include "workspace_fixture.h"
+#include "session_fixture.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,11 +21,11 @@ using catalogue::DatasetId;
 using catalogue::DatasetNavigator;
 using fixtures::child;
 using fixtures::DialogRecorder;
-using fixtures::WorkspaceBench;
+using fixtures::SessionBench;
 
 namespace {
 
-void addSet(WorkspaceBench& bench, const char* name, double x, double y, double z, double v,
+void addSet(SessionBench& bench, const char* name, double x, double y, double z, double v,
             double g) {
     bench.addRow(DatasetId::Query_Koordin, {{"Obozn_koordin", std::string(name)},
                                             {"X", x},
@@ -35,20 +35,17 @@ void addSet(WorkspaceBench& bench, const char* name, double x, double y, double 
                                             {"al_g", g}});
 }
 
-// The bench's reaction counter stands for the main window; this one also records what the
-// main window would show: the current set's X.
+// What the main window would show after each change the session tells: the main window's X,
+// which the session takes from the current set.
 struct Reaction {
-    explicit Reaction(WorkspaceBench& bench) : bench_(bench) {
-        bench.workspace.coordinatesChanged = [this] {
-            shownX.push_back(bench_[DatasetId::Query_Koordin].readNumber("X"));
-        };
-        bench[DatasetId::Query_Koordin].setCurrentRowChangedHandler(
-            [this] { bench_.workspace.coordinatesChanged(); });
+    explicit Reaction(SessionBench& bench) : bench_(bench) {
+        QObject::connect(&bench.session, &LayoutSession::changed,
+                         [this] { shownX.push_back(bench_.layout.ishod.NE_X); });
     }
     std::vector<double> shownX;
 
   private:
-    WorkspaceBench& bench_;
+    SessionBench& bench_;
 };
 
 } // namespace
@@ -58,8 +55,8 @@ class FormVvodCoordinatTest : public QObject {
 
   private slots:
     void frameAndNavigatorHints() {
-        WorkspaceBench bench;
-        CoordinateWindow w(bench.workspace);
+        SessionBench bench;
+        CoordinateWindow w(bench.session);
         QCOMPARE(w.windowTitle(),
                  QStringLiteral("Окно ввода координат точки привязки силового агрегата"));
         QCOMPARE(w.size(), QSize(626, 537));
@@ -86,14 +83,14 @@ class FormVvodCoordinatTest : public QObject {
     }
 
     void movesDeletionsAndEntriesRunTheReaction() {
-        WorkspaceBench bench;
+        SessionBench bench;
         addSet(bench, "A", 1000, 300, 0, 1, 0);
         addSet(bench, "B", 2000, 350, 10, 2, 1);
         addSet(bench, "C", 3000, 400, 20, 3, 2);
         QVERIFY(bench[DatasetId::Query_Koordin].first().ok());
         Reaction reaction(bench);
         DialogRecorder dialogs;
-        CoordinateWindow w(bench.workspace);
+        CoordinateWindow w(bench.session);
         w.show();
         auto* grid = child<catalogue::DatasetGrid>(w, "DBGrid1");
         auto* navigator = child<DatasetNavigator>(w, "DBNavigator1");
@@ -125,11 +122,11 @@ class FormVvodCoordinatTest : public QObject {
     }
 
     void entryTabIsFilledFromTheCurrentSet() {
-        WorkspaceBench bench;
+        SessionBench bench;
         addSet(bench, "Автобус", 3200, 420, -15.5, 3, 0.5);
         bench.addRow(DatasetId::Query_Koordin, {{"X", 999.0}}); // a set without a name
         QVERIFY(bench[DatasetId::Query_Koordin].first().ok());
-        CoordinateWindow w(bench.workspace);
+        CoordinateWindow w(bench.session);
         w.show();
         auto* tabs = child<QTabWidget>(w, "PageControl1");
         tabs->setCurrentIndex(1);
@@ -156,12 +153,12 @@ class FormVvodCoordinatTest : public QObject {
     }
 
     void entryAddsTheSetAndShowsItInTheMainWindow() {
-        WorkspaceBench bench;
+        SessionBench bench;
         addSet(bench, "A", 1000, 300, 0, 1, 0);
         QVERIFY(bench[DatasetId::Query_Koordin].first().ok());
         Reaction reaction(bench);
         DialogRecorder dialogs;
-        CoordinateWindow w(bench.workspace);
+        CoordinateWindow w(bench.session);
         w.show();
         child<QTabWidget>(w, "PageControl1")->setCurrentIndex(1);
 

@@ -1,4 +1,4 @@
-// A workspace for the search window under test: a layout, a main scene, a catalogue of
+// A layout session for the search window under test: a layout, a main scene, a catalogue of
 // shafts in a temporary program directory, and a count of the main window's redraws.
 #pragma once
 
@@ -6,8 +6,8 @@
 #include "catalogue/dataset.h"
 #include "layout/records.h"
 #include "layout/scene.h"
+#include "session/layout_session.h"
 #include "temp_dir.h"
-#include "widgets/workspace.h"
 
 #include <QtGlobal>
 #include <string>
@@ -29,6 +29,7 @@ class SearchBench {
     SearchBench() {
         if (!catalogue::createCatalogue(dir.path()).ok() || !store.connect().ok())
             qFatal("cannot make the test catalogue");
+        QObject::connect(&session, &LayoutSession::changed, [this] { ++showLayoutCalls; });
     }
 
     catalogue::Dataset& kard() { return store[catalogue::DatasetId::Query_Kard]; }
@@ -66,13 +67,10 @@ class SearchBench {
     }
 
     TempDir dir;
-    Layout layout;
-    Scene scene;
-    catalogue::Catalogue store{dir.path()};
+    LayoutSession session{dir.path()};
+    Layout& layout = session.layout();
+    catalogue::Catalogue& store = session.catalogue();
     int showLayoutCalls = 0;
-    Workspace workspace{
-        layout, scene, store, dir.path(), [this] { ++showLayoutCalls; }, [] { return true; },
-        [] {}, {}, {}, {}};
 };
 
 } // namespace cardan::fixtures

@@ -1,7 +1,7 @@
-// A workspace of its own for the catalogue windows under test: a layout, a main scene
+// A layout session of its own for the catalogue windows under test: a layout, a main scene
 // (without a 3D view loading a model only records its file; with one, the view reads it),
-// a catalogue in a temporary program directory, and counters of the main-window actions
-// the windows start.
+// a catalogue in a temporary program directory, and counters of what the session told the
+// main window: the layout shown again, the coordinate set's reaction, and the shaft runs.
 #pragma once
 
 #include "catalogue/catalogue.h"
@@ -9,9 +9,9 @@
 #include "layout/records.h"
 #include "layout/scene.h"
 #include "layout/view.h"
+#include "session/layout_session.h"
 #include "temp_dir.h"
 #include "view3d/scene_view.h"
-#include "widgets/workspace.h"
 
 #include <QTest>
 #include <memory>
@@ -19,11 +19,20 @@
 
 namespace cardan::fixtures {
 
-class WorkspaceBench {
+class SessionBench {
   public:
-    WorkspaceBench() {
+    SessionBench() {
         if (!catalogue::createCatalogue(dir.path()).ok() || !store.connect().ok())
             qFatal("cannot make the test catalogue");
+        // The layout shown again with its 3D view, as after an apply or a run; a move in
+        // the coordinate catalogue only refills the main window's attachment fields.
+        QObject::connect(&session, &LayoutSession::changed, [this](LayoutSession::Changes what) {
+            if (what & LayoutSession::Change::Scene)
+                ++showLayoutCalls;
+            else
+                ++coordinateReactions;
+        });
+        QObject::connect(&session, &LayoutSession::shaftRun, [this] { ++shaftRuns; });
     }
 
     catalogue::Dataset& operator[](catalogue::DatasetId id) { return store[id]; }
@@ -53,23 +62,11 @@ class WorkspaceBench {
     }
 
     TempDir dir;
-    Layout layout;
-    Scene scene;
-    catalogue::Catalogue store{dir.path()};
+    LayoutSession session{dir.path()};
+    Layout& layout = session.layout();
+    Scene& scene = session.scene();
+    catalogue::Catalogue& store = session.catalogue();
     int showLayoutCalls = 0, shaftRuns = 0, coordinateReactions = 0;
-    Workspace workspace{layout,
-                        scene,
-                        store,
-                        dir.path(),
-                        [this] { ++showLayoutCalls; },
-                        [this] {
-                            ++shaftRuns;
-                            return true;
-                        },
-                        [this] { ++coordinateReactions; },
-                        {},
-                        {},
-                        {}};
     Camera camera;
     std::unique_ptr<view3d::SceneView> view;
 };

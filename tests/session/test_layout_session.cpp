@@ -1,0 +1,211 @@
+// The layout session: each action changes the layout as the windows did and tells the
+// windows once; a stopped action tells nothing but its stop.
+#include "layout/shaft.h"
+#include "layout_examples.h"
+#include "record_compare.h"
+#include "session/layout_session.h"
+#include "temp_dir.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace cardan {
+namespace {
+
+using fixtures::TempDir;
+
+using Change = LayoutSession::Change;
+
+// A session over an empty catalogue of its own, with what it told the windows.
+class SessionTest : public ::testing::Test {
+  protected:
+    SessionTest() {
+        if (!catalogue::createCatalogue(dir.path()).ok() || !session.catalogue().connect().ok())
+            ADD_FAILURE() << "cannot make the test catalogue";
+        QObject::connect(&session, &LayoutSession::changed,
+                         [this](LayoutSession::Changes what) { changes.push_back(what); });
+        QObject::connect(&session, &LayoutSession::shaftRun,
+                         [this](const Outcome& outcome) { runs.push_back(outcome); });
+    }
+
+    // A layout whose run goes to the end without any model file.
+    static Layout runnableLayout() {
+        Layout layout = fixtures::parallelLayout();
+        layout.vilki.Edit_vybor_T_vil_flan_KPP = "Т-200"; // Cyrillic: no model of its own
+        layout.vilki.Edit_vybor_T_vil_most = "Гладкий";   // smooth: none on the axle side
+        return layout;
+    }
+
+    TempDir dir;
+    LayoutSession session{dir.path()};
+    std::vector<LayoutSession::Changes> changes;
+    std::vector<Outcome> runs;
+};
+
+TEST_F(SessionTest, AStoppedRunChangesNothingAndTellsOnlyItsStop) {
+    session.layout() = fixtures::parallelLayout();
+    session.layout().vilki.NE_vybor_L_vil_flan_KPP = 0;
+    const Rezult_rash before = session.layout().rezult;
+    const Outcome outcome = session.runShaft();
+    EXPECT_EQ(outcome.kind, Outcome::Kind::Stopped);
+    EXPECT_EQ(outcome.message, kMsgKppForkLengthZero);
+    EXPECT_TRUE(changes.empty());
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].message, outcome.message);
+    EXPECT_EQ(session.layout().rezult.NE_Lkard_flan, before.NE_Lkard_flan);
+}
+
+TEST_F(SessionTest, ARunToTheEndIsTheCoreRunToldOnce) {
+    session.layout() = runnableLayout();
+    Layout expected = runnableLayout();
+    Scene scene;
+    ASSERT_TRUE(runShaftCalculation(expected, scene, dir.path()).isDone());
+
+    ASSERT_TRUE(session.runShaft().isDone());
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_TRUE(changes[0] & Change::Results);
+    EXPECT_TRUE(changes[0] & Change::Scene);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_TRUE(runs[0].isDone());
+    EXPECT_EQ(fixtures::firstDifference(session.layout().rezult, expected.rezult), "");
+}
+
+TEST_F(SessionTest, PowerUnitApplyWithoutCoordinatesIsStoppedUntold) {
+    session.layout().kpp.NE_LL = 500;
+    const Outcome applied = session.applyPowerUnit({});
+    EXPECT_EQ(applied.kind, Outcome::Kind::Stopped);
+    EXPECT_EQ(applied.message, "Вы не вставили координаты КПП.");
+    EXPECT_TRUE(changes.empty());
+    EXPECT_EQ(session.layout().ishod.NE_L_KPP, 0.0);
+}
+
+TEST_F(SessionTest, PowerUnitAndAxleAppliesCopyIntoTheInputsToldOnceEach) {
+    session.layout() = fixtures::parallelLayout();
+    session.layout().ishod = {};
+    ASSERT_TRUE(session.applyPowerUnit({"нет такой", "", ""}).isDone()); // nothing chosen
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0], Change::Inputs | Change::Scene);
+    EXPECT_EQ(session.layout().ishod.NE_L_KPP, 500.0);
+    EXPECT_NE(session.layout().ishod.NE_X, 0.0);
+
+    session.layout().most.NE_proboy = 70;
+    ASSERT_TRUE(session.applyAxle().isDone());
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(session.layout().ishod.NE__proboy, 70.0);
+    EXPECT_TRUE(runs.empty());
+}
+
+TEST_F(SessionTest, TheCoordinateSetFollowsTheCurrentRow) {
+    catalogue::Dataset& sets = session.catalogue()[catalogue::DatasetId::Query_Koordin];
+    for (const double x : {1000.0, 2500.0}) {
+        ASSERT_TRUE(sets.append().ok());
+        ASSERT_TRUE(sets.writeText("Obozn_koordin", "Набор " + std::to_string(int(x))).ok());
+        ASSERT_TRUE(sets.writeNumber("X", x).ok());
+        ASSERT_TRUE(sets.writeNumber("al_v", 2).ok());
+        ASSERT_TRUE(sets.post().ok());
+    }
+    changes.clear();
+    ASSERT_TRUE(sets.first().ok());
+    EXPECT_EQ(session.layout().ishod.NE_X, 1000.0);
+    ASSERT_TRUE(sets.next().ok());
+    EXPECT_EQ(session.layout().ishod.NE_X, 2500.0);
+    EXPECT_EQ(session.layout().ishod.NE_al_v, 2.0);
+    EXPECT_EQ(changes, (std::vector<LayoutSession::Changes>{Change::Inputs, Change::Inputs}));
+}
+
+TEST_F(SessionTest, ASavedLayoutOpensWholeInAnotherSessionToldOnce) {
+    session.layout() = runnableLayout();
+    session.layout().kpp.ComboBox_KPP = "КП-1";
+    session.layout().ishod.Edit_Model = "ЛиАЗ-5292";
+    session.setPowerUnitRows({"ПП-1", "ИНД-2"});
+    session.setNotes("Проверить зазор\nу рамы");
+    EXPECT_TRUE(session.changedSinceSaved());
+    const QString file = QString::fromStdString((dir.path() / "компоновка.json").string());
+    ASSERT_TRUE(session.saveLayout(file).isDone());
+    EXPECT_FALSE(session.changedSinceSaved());
+    EXPECT_EQ(session.layoutFile(), file);
+
+    TempDir other;
+    ASSERT_TRUE(catalogue::createCatalogue(other.path()).ok());
+    LayoutSession reopened(other.path());
+    ASSERT_TRUE(reopened.catalogue().connect().ok());
+    std::vector<LayoutSession::Changes> told;
+    std::vector<Outcome> run;
+    QObject::connect(&reopened, &LayoutSession::changed,
+                     [&](LayoutSession::Changes what) { told.push_back(what); });
+    QObject::connect(&reopened, &LayoutSession::shaftRun,
+                     [&](const Outcome& outcome) { run.push_back(outcome); });
+    const LayoutOpening opened = reopened.openLayout(file);
+    ASSERT_TRUE(opened.outcome.isDone()) << opened.outcome.message;
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0] & Change::WorkingValues);
+    EXPECT_TRUE(told[0] & Change::Notes);
+    ASSERT_EQ(run.size(), 1u);
+    EXPECT_TRUE(run[0].isDone());
+    EXPECT_EQ(reopened.layout().ishod.Edit_Model, "ЛиАЗ-5292");
+    EXPECT_EQ(reopened.layout().kpp.ComboBox_KPP, "КП-1");
+    EXPECT_EQ(reopened.powerUnitRows().adapter, "ПП-1");
+    EXPECT_EQ(reopened.powerUnitRows().inductor, "ИНД-2");
+    EXPECT_EQ(reopened.notes(), "Проверить зазор\nу рамы");
+    EXPECT_GT(reopened.layout().rezult.NE_Lkard_flan, 0.0);
+    EXPECT_FALSE(reopened.changedSinceSaved());
+    EXPECT_EQ(reopened.layoutFile(), file);
+}
+
+// A file that cannot be read is refused with the reason; the layout stays as it was and
+// nothing is told.
+TEST_F(SessionTest, AnUnreadableLayoutFileChangesNothing) {
+    session.layout() = runnableLayout();
+    ASSERT_TRUE(session.runShaft().isDone());
+    const Layout before = session.layout();
+    changes.clear();
+    runs.clear();
+
+    const auto write = [this](const char* name, const std::string& text) {
+        std::ofstream(dir.path() / name, std::ios::binary) << text;
+        return QString::fromStdString((dir.path() / name).string());
+    };
+    const struct {
+        QString file;
+        std::string reason; // a part of the message
+    } cases[] = {
+        {QString::fromStdString(dir.path().string()), "папка"},
+        {write("не json.json", "{\"Form_KPP\": "), ""},
+        {write("новее.json", "{\"format_version\": 99}"), ""},
+        {QString::fromStdString((dir.path() / "нет.json").string()), ""},
+    };
+    for (const auto& c : cases) {
+        const LayoutOpening opened = session.openLayout(c.file);
+        EXPECT_EQ(opened.outcome.kind, Outcome::Kind::Stopped) << c.file.toStdString();
+        EXPECT_FALSE(opened.outcome.message.empty());
+        EXPECT_NE(opened.outcome.message.find(c.reason), std::string::npos);
+    }
+    EXPECT_TRUE(changes.empty());
+    EXPECT_TRUE(runs.empty());
+    EXPECT_EQ(fixtures::firstDifference(session.layout(), before), "");
+    EXPECT_TRUE(session.layoutFile().isEmpty());
+}
+
+TEST_F(SessionTest, ASaveThatCannotBeWrittenLeavesTheLayoutUnsaved) {
+    session.layout() = runnableLayout();
+    const QString file = QString::fromStdString((dir.path() / "нет папки" / "к.json").string());
+    const Outcome saved = session.saveLayout(file);
+    EXPECT_EQ(saved.kind, Outcome::Kind::Failed);
+    EXPECT_FALSE(saved.message.empty());
+    EXPECT_TRUE(session.changedSinceSaved());
+    EXPECT_TRUE(session.layoutFile().isEmpty());
+}
+
+TEST_F(SessionTest, ATransferredShaftReachesTheInputs) {
+    session.transferShaft("5320-2201010   (L= 788...912 мм, см. КамАЗ-5320 ).",
+                          {true, "5320-2201010", 788, 912});
+    EXPECT_EQ(session.layout().ishod.Edit_Kardan,
+              "5320-2201010   (L= 788...912 мм, см. КамАЗ-5320 ).");
+    EXPECT_TRUE(session.layout().kardan.transferred);
+    EXPECT_EQ(session.layout().kardan.lmaxMm, 912.0);
+    EXPECT_EQ(changes, std::vector<LayoutSession::Changes>{Change::Inputs});
+}
+
+} // namespace
+} // namespace cardan
