@@ -43,10 +43,6 @@ void DatasetTableModel::setReadOnly(bool readOnly) {
     readOnly_ = readOnly;
 }
 
-int DatasetTableModel::fieldOfColumn(int column) const {
-    return column >= 0 && column < static_cast<int>(columns_.size()) ? columns_[column] : -1;
-}
-
 int DatasetTableModel::columnOfField(std::string_view field) const {
     const int wanted = dataset_.fieldIndex(field);
     for (std::size_t c = 0; c < columns_.size(); ++c)

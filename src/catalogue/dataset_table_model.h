@@ -29,8 +29,7 @@ class DatasetTableModel : public QAbstractTableModel, private DatasetObserver {
     // A selection grid: no cell can be edited.
     void setReadOnly(bool readOnly);
     bool isReadOnly() const { return readOnly_; }
-    // The dataset field shown in a column, and the column of a field (-1 when hidden).
-    int fieldOfColumn(int column) const;
+    // The column of a dataset field (-1 when hidden).
     int columnOfField(std::string_view field) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;

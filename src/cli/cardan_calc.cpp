@@ -6,10 +6,10 @@
 #include "layout/placement.h"
 #include "layout/shaft.h"
 #include "layout/sweep.h"
+#include "layout/text_writing.h"
 #include "layout_json.h"
 #include "supplementary_json.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -102,13 +102,7 @@ std::string exact(double value) {
 
 // Three decimals with the decimal comma, right-aligned in `width`.
 std::string column(double value, int width) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%*.3f", width, value);
-    std::string text(buffer);
-    for (char& c : text)
-        if (c == '.')
-            c = ',';
-    return text;
+    return cardan::decimalComma(value, 3, width);
 }
 
 void printSweep(const std::vector<cardan::ShaftAtTravel>& rows, const std::string& format) {

@@ -4,10 +4,9 @@
 #include "supplementary_json.h"
 
 #include "json_input.h"
+#include "layout/text_writing.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace cardan {
@@ -37,11 +36,7 @@ std::optional<std::string> readField(RashetovValues& values, const std::string& 
 
 // Three decimals with the decimal comma, as the layout summary writes them.
 std::string num(double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.3f", value);
-    std::string text(buffer);
-    std::replace(text.begin(), text.end(), '.', ',');
-    return text;
+    return decimalComma(value);
 }
 
 std::string criticalSpeedSummary(const RashetovValues& v) {

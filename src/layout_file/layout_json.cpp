@@ -4,10 +4,10 @@
 #include "layout_json.h"
 
 #include "json_input.h"
+#include "layout/text_writing.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <iterator>
 #include <limits>
@@ -301,11 +301,7 @@ namespace {
 
 // Three decimals with the decimal comma, as an engineer reads a drawing.
 std::string num(double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.3f", value);
-    std::string text(buffer);
-    std::replace(text.begin(), text.end(), '.', ',');
-    return text;
+    return decimalComma(value);
 }
 
 const char* colourWord(FontColour colour) {

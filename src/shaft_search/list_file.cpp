@@ -2,6 +2,8 @@
 // and the window's load, add and delete steps over them.
 #include "shaft_search/list_file.h"
 
+#include "layout/text_writing.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -65,24 +67,6 @@ constexpr std::string_view kItemsRecord = "Items.Strings";
 constexpr int kMaxDepth = 32;
 // A list of sizes is a few hundred bytes; anything near this is not one.
 constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
-
-void appendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 // UTF-8 to UTF-16 code units; a malformed byte stands for itself as U+FFFD.
 std::u16string toUtf16(std::string_view utf8) {

@@ -34,10 +34,6 @@ void ActivityIndicator::stop() {
     hide();
 }
 
-bool ActivityIndicator::isAnimating() const {
-    return timer_->isActive();
-}
-
 void ActivityIndicator::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -16,7 +16,6 @@ class ActivityIndicator : public QWidget {
 
     void start();
     void stop();
-    bool isAnimating() const;
     int frame() const { return frame_; }
 
     static constexpr int kFrameDelayMs = 100;

@@ -3,10 +3,10 @@
 // fixed arithmetic sequence, so every installation gets the same catalogue.
 #include "sample_catalogue/sample_rows.h"
 
+#include "layout/text_writing.h"
 #include "mesh/stl.h"
 #include "models/catalogue_models.h"
 
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <stdexcept>
@@ -148,17 +148,6 @@ const ShaftSeries kSeries[] = {
 
 constexpr int kShaftsPerSeries = 20;
 
-// Masses are text in the catalogue, written the Russian way: "34,5".
-std::string decimalComma(double value) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 1);
-    std::string s(text, end.ptr);
-    for (char& c : s)
-        if (c == '.')
-            c = ',';
-    return s;
-}
-
 } // namespace
 
 const std::vector<ShaftRow>& shafts() {
@@ -186,7 +175,8 @@ const std::vector<ShaftRow>& shafts() {
                 row.Primeniaemost = s.use;
                 row.Flanec_vxod = s.flangeIn;
                 row.Flanec_vyxod = s.flangeOut;
-                row.Massa = decimalComma(s.massKg + s.massPerMetreKg * lmax / 1000.0);
+                // Masses are text in the catalogue, written the Russian way: "34,5".
+                row.Massa = decimalComma(s.massKg + s.massPerMetreKg * lmax / 1000.0, 1);
                 row.Sharnir = s.joint;
                 row.Proizvoditel = s.maker;
                 row.Mmax = s.torqueNm + 100 * (next(5) - 2);

@@ -7,7 +7,7 @@
 // Each dimension's field stands on the scheme at its dimension line.
 #pragma once
 
-#include "dimension_scheme.h"
+#include "widgets/scheme_picture.h"
 
 namespace cardan {
 

@@ -8,7 +8,7 @@
 // scheme at its dimension line.
 #pragma once
 
-#include "dimension_scheme.h"
+#include "widgets/scheme_picture.h"
 
 namespace cardan {
 

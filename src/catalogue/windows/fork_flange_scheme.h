@@ -6,7 +6,7 @@
 // the same drawing is a small picture without fields.
 #pragma once
 
-#include "dimension_scheme.h"
+#include "widgets/scheme_picture.h"
 
 namespace cardan {
 

@@ -4,6 +4,8 @@
 // become <w:br/> and <w:tab/>.
 #include "supplementary/report/wordml_text.h"
 
+#include "layout/text_writing.h"
+
 #include <cstdint>
 
 namespace cardan::report {
@@ -51,24 +53,6 @@ char32_t nextCodePoint(const std::string& s, std::size_t& pos) {
     }
     pos += length;
     return cp;
-}
-
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 // Characters with no place in the document: the C0 controls but tab and the line ends,

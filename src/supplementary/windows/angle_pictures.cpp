@@ -11,7 +11,7 @@ namespace cardan {
 
 namespace {
 
-using namespace sketch;
+using namespace scheme;
 
 constexpr QSizeF kField{76, 28};
 
@@ -48,7 +48,7 @@ void formulaWithRoot(QPainter& p, double left, double middleY, const QString& be
     const double bottom = middleY + inner.size().height() / 2 - size * 0.15;
     const double sign = size * 0.55;
     const double width = inner.idealWidth() + size * 0.3;
-    linePen(p, kOutline, std::max(1.0, size / 16.0));
+    setLinePen(p, kOutline, std::max(1.0, size / 16.0));
     p.drawPolyline(QPolygonF({QPointF(x, middleY + size * 0.05),
                               QPointF(x + sign * 0.25, middleY - size * 0.05),
                               QPointF(x + sign * 0.55, bottom), QPointF(x + sign, top),
@@ -60,7 +60,7 @@ void formulaWithRoot(QPainter& p, double left, double middleY, const QString& be
 
 // The degree sign after a field, as a small raised "о".
 void degreeAfter(QPainter& p, const QRectF& field) {
-    p.setFont(letters(15, true));
+    p.setFont(designFont(15, true));
     p.setPen(kDimension);
     p.drawText(QRectF(field.right() + 3, field.top() - 8, 16, 18), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("о"));
@@ -77,17 +77,17 @@ void fieldSymbol(QPainter& p, const QRectF& field, const QString& html) {
 // between the outer axis carried on and the shaft.
 void shaftView(QPainter& p, double top, const QString& title, const QPointF& first,
                const QPointF& second, const QString& firstAngle, const QString& secondAngle) {
-    label(p, {215, top + 18}, title, letters(16, true), kOutline);
+    drawLabelAt(p, {215, top + 18}, title, designFont(16, true), kOutline);
     const QLineF shaft(first, second);
     const double shaftDeg = shaft.angle() > 180 ? shaft.angle() - 360 : shaft.angle();
 
-    linePen(p, kAxis, 1, Qt::DashDotLine);
+    setLinePen(p, kCentreLine, 1, Qt::DashDotLine);
     p.drawLine(QPointF(14, first.y()), first + QPointF(100, 0));
     p.drawLine(second - QPointF(100, 0), QPointF(416, second.y()));
     p.drawLine(first, second);
 
-    linePen(p, kOutline, 1.6);
-    p.setBrush(kBody);
+    setLinePen(p, kOutline, 1.6);
+    p.setBrush(kBodyFill);
     p.drawRoundedRect(QRectF(14, first.y() - 26, 54, 52), 5, 5); // power unit
     p.drawRect(QRectF(68, first.y() - 6, first.x() - 80, 12));
     p.drawRoundedRect(QRectF(380, second.y() - 30, 38, 60), 5, 5); // axle
@@ -98,7 +98,7 @@ void shaftView(QPainter& p, double top, const QString& title, const QPointF& fir
     p.drawRect(QRectF(12, -7, shaft.length() - 24, 14));
     p.restore();
     for (const QPointF& joint : {first, second}) {
-        p.setBrush(kGround);
+        p.setBrush(kBackground);
         p.drawEllipse(joint, 10, 10);
         p.drawLine(joint + QPointF(-7, -7), joint + QPointF(7, 7));
         p.drawLine(joint + QPointF(-7, 7), joint + QPointF(7, -7));
@@ -106,8 +106,8 @@ void shaftView(QPainter& p, double top, const QString& title, const QPointF& fir
 
     // At the first joint between the input axis carried on and the shaft; at the second
     // between the output axis carried back and the shaft, on the free side of the joint.
-    angleArc(p, first, 80, 0, shaftDeg, 7);
-    angleArc(p, second, 80, 180, 180 + shaftDeg, 7);
+    drawAngleArc(p, first, 80, 0, shaftDeg, 7);
+    drawAngleArc(p, second, 80, 180, 180 + shaftDeg, 7);
     // Each symbol just past its arc, on the side of the axis away from the shaft.
     const double away = shaftDeg < 0 ? -16 : 16;
     const QPointF firstLabel = first + QPointF(92, away);
@@ -141,7 +141,7 @@ QRectF JointAnglesPicture::place(Place at) {
 
 void JointAnglesPicture::draw(QPainter& p) const {
     shaftView(p, 0, QStringLiteral("Главный вид"), {120, 130}, {310, 190}, kBv1, kBv2);
-    linePen(p, kDark, 1);
+    setLinePen(p, kDarkFill, 1);
     p.drawLine(QPointF(10, 284), QPointF(420, 284));
     shaftView(p, 290, QStringLiteral("Вид сверху"), {120, 470}, {310, 400}, kBh1, kBh2);
     fieldSymbol(p, place(Bv1), kBv1);
@@ -158,8 +158,8 @@ QRectF ResultantAnglesFormula::place(Place at) {
 }
 
 void ResultantAnglesFormula::draw(QPainter& p) const {
-    label(p, {235, 24}, QStringLiteral("Результирующие углы в шарнирах:"), letters(16, true),
-          kOutline);
+    drawLabelAt(p, {235, 24}, QStringLiteral("Результирующие углы в шарнирах:"),
+                designFont(16, true), kOutline);
     const auto line = [&](Place at, const QString& index, const QString& v, const QString& h) {
         formulaWithRoot(p, 14, place(at).center().y(),
                         QStringLiteral("β<sub>рез%1</sub> = arctg").arg(index),
@@ -179,13 +179,13 @@ QRectF EquivalentAngleFormula::place() {
 }
 
 void EquivalentAngleFormula::draw(QPainter& p) const {
-    label(p, {235, 24}, QStringLiteral("Эквивалентный угол карданной передачи:"), letters(16, true),
-          kOutline);
+    drawLabelAt(p, {235, 24}, QStringLiteral("Эквивалентный угол карданной передачи:"),
+                designFont(16, true), kOutline);
     formulaWithRoot(p, 40, 80, QStringLiteral("β<sub>э</sub> ="),
                     QStringLiteral("|β<sup>2</sup><sub>рез1</sub> − β<sup>2</sup><sub>рез2</sub>|"),
                     QStringLiteral("≤ 3<sup>о</sup>"), 24);
-    p.setFont(letters(14, true));
-    p.setPen(kSought);
+    p.setFont(designFont(14, true));
+    p.setPen(kMark);
     p.drawText(QRectF(10, 112, 450, 24), Qt::AlignCenter,
                QStringLiteral("Эквивалентный угол не должен превышать 3°"));
     fieldSymbol(p, place(), QStringLiteral("β<sub>э</sub>"));

@@ -5,7 +5,7 @@
 // degree sign.
 #pragma once
 
-#include "drawn_picture.h"
+#include "widgets/scheme_picture.h"
 
 #include <QRectF>
 

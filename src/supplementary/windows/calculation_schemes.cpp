@@ -9,7 +9,7 @@ namespace cardan {
 
 namespace {
 
-using namespace sketch;
+using namespace scheme;
 
 // Angles of the drawing, degrees above the horizontal.
 constexpr double kAxleHorizontal = 10;  // α_mh
@@ -33,22 +33,22 @@ QPointF drawPart(QPainter& p, const QPointF& start, double angleDeg, double leng
     p.save();
     p.translate(start);
     p.rotate(-angleDeg);
-    linePen(p, kOutline, 1.6);
+    setLinePen(p, kOutline, 1.6);
     switch (part) {
     case Part::Housing:
-        p.setBrush(kBody);
+        p.setBrush(kBodyFill);
         p.drawRoundedRect(QRectF(0, -width / 2, length, width), 6, 6);
         break;
     case Part::Tube:
-        p.setBrush(kBody);
+        p.setBrush(kBodyFill);
         p.drawRect(QRectF(0, -width / 2, length, width));
         break;
     case Part::Joint: {
         // Two forks on a cross: the cardan joint as the schemes draw it.
-        p.setBrush(kDark);
+        p.setBrush(kDarkFill);
         p.drawRect(QRectF(0, -width / 2, length * 0.3, width));
         p.drawRect(QRectF(length * 0.7, -width / 2, length * 0.3, width));
-        p.setBrush(kGround);
+        p.setBrush(kBackground);
         const QPointF centre(length / 2, 0);
         p.drawEllipse(centre, width * 0.32, width * 0.32);
         p.drawLine(centre - QPointF(width * 0.22, width * 0.22),
@@ -59,11 +59,11 @@ QPointF drawPart(QPainter& p, const QPointF& start, double angleDeg, double leng
     }
     }
     p.restore();
-    return start + along(angleDeg) * length;
+    return start + direction(angleDeg) * length;
 }
 
 void centreLine(QPainter& p, const QPointF& from, const QPointF& to) {
-    linePen(p, kAxis, 1, Qt::DashDotLine);
+    setLinePen(p, kCentreLine, 1, Qt::DashDotLine);
     p.drawLine(from, to);
 }
 
@@ -71,113 +71,137 @@ void centreLine(QPainter& p, const QPointF& from, const QPointF& to) {
 void alignedDimension(QPainter& p, const QPointF& from, const QPointF& to, double offset,
                       const QString& text, const QFont& font) {
     const QPointF d = (to - from) / QLineF(from, to).length();
-    const QPointF n = normalTo(d) * offset;
-    const QPointF overrun = normalTo(d) * (offset > 0 ? 6 : -6);
-    extension(p, from, from + n + overrun);
-    extension(p, to, to + n + overrun);
-    dimension(p, from + n, to + n, 10);
-    label(p, (from + to) / 2 + n, text, font);
+    const QPointF n = perpendicular(d) * offset;
+    const QPointF overrun = perpendicular(d) * (offset > 0 ? 6 : -6);
+    drawExtensionLine(p, from, from + n + overrun);
+    drawExtensionLine(p, to, to + n + overrun);
+    drawLinearDimension(p, from + n, to + n, 10);
+    drawLabelAt(p, (from + to) / 2 + n, text, font);
 }
 
-void drawTopView(QPainter& p) {
-    const QFont font = letters(15, true);
-    label(p, {544, 28}, QStringLiteral("Вид сверху"), letters(18, true), kOutline);
+// One view of the Z coordinate scheme: the axle's final drive, its joint, the shaft, the
+// power unit's joint and the power unit, each at its angle, ending at the attachment point.
+// The top view and the side view differ only by these dimensions.
+struct ChainView {
+    QString title;
+    QPointF titleAt;
+    QPointF start;     // of the axle's final drive
+    double referenceY; // the line the angles and Z are measured from
+    double axleDeg, shaftDeg, unitDeg;
+    double axleWidth, jointWidth, unitWidth;
+    QString axleAngle, jointAngle, unitAngle; // the joint's angle is shown when named
+    bool lengths;                             // the parts' lengths, Z_0, Z and L_x
+};
 
-    // The reference line Z = 0 and the start of the axle's final drive at Z_0 off it.
-    const double reference = 400;
-    const QPointF start(190, 330);
-    linePen(p, kAxis, 1.2, Qt::DashDotLine);
-    p.drawLine(QPointF(40, reference), QPointF(1060, reference));
+const ChainView kTopView{QStringLiteral("Вид сверху"),
+                         {544, 28},
+                         {190, 330},
+                         400,
+                         kAxleHorizontal,
+                         kAxleHorizontal + kJointHorizontal,
+                         kUnitHorizontal,
+                         70,
+                         40,
+                         90,
+                         QStringLiteral("Alfa м h"),
+                         QStringLiteral("Alfa шар м h (±)"),
+                         QStringLiteral("Alfa кпп h"),
+                         true};
+const ChainView kSideView{QStringLiteral("Вид сбоку"),
+                          {544, 505},
+                          {190, 660},
+                          660,
+                          kAxleVertical,
+                          kShaftVertical,
+                          kUnitVertical,
+                          56,
+                          36,
+                          80,
+                          QStringLiteral("Alfa м v"),
+                          QString(),
+                          QStringLiteral("Alfa кпп v"),
+                          false};
 
-    const double shaftAngle = kAxleHorizontal + kJointHorizontal;
-    const QPointF axleJoint = start + along(kAxleHorizontal) * kFinalDrive;
-    const QPointF shaftStart = axleJoint + along(kAxleHorizontal) * kJoint;
-    const QPointF shaftEnd = shaftStart + along(shaftAngle) * kShaft;
-    const QPointF unitStart = shaftEnd + along(kUnitHorizontal) * kJoint;
-    const QPointF point = unitStart + along(kUnitHorizontal) * kUnit;
+// The ends of the parts along a view's chain.
+struct Chain {
+    QPointF start, axleJoint, shaftStart, shaftEnd, unitStart, point;
+};
 
-    centreLine(p, start - along(kAxleHorizontal) * 120, shaftStart + along(kAxleHorizontal) * 150);
-    centreLine(p, shaftStart, shaftEnd);
-    centreLine(p, shaftEnd, point + along(kUnitHorizontal) * 120);
+void drawLengths(QPainter& p, const ChainView& view, const Chain& c, const QFont& font) {
+    alignedDimension(p, c.start, c.axleJoint, -58, QStringLiteral("Lред м"), font);
+    alignedDimension(p, c.axleJoint, c.shaftStart, -58, QStringLiteral("Lшар кв м"), font);
+    alignedDimension(p, c.shaftEnd, c.unitStart, 68, QStringLiteral("Lшар кв кпп"), font);
+    alignedDimension(p, c.unitStart, c.point, 68, QStringLiteral("Lкпп"), font);
 
-    drawPart(p, start, kAxleHorizontal, kFinalDrive, Part::Housing, 70);
-    drawPart(p, axleJoint, kAxleHorizontal, kJoint, Part::Joint, 40);
-    drawPart(p, shaftStart, shaftAngle, kShaft, Part::Tube, 16);
-    drawPart(p, shaftEnd, kUnitHorizontal, kJoint, Part::Joint, 40);
-    drawPart(p, unitStart, kUnitHorizontal, kUnit, Part::Housing, 90);
+    // Z_0 and Z measured from the reference line, L_x along it.
+    const double reference = view.referenceY;
+    drawExtensionLine(p, c.start, QPointF(52, c.start.y()));
+    drawLinearDimension(p, QPointF(60, reference), QPointF(60, c.start.y()), 10);
+    drawLabelAt(p, {60, (reference + c.start.y()) / 2}, QStringLiteral("Lнач ред м"), font);
+    const double zAt = c.point.x() + 50;
+    drawExtensionLine(p, c.point, QPointF(zAt + 8, c.point.y()));
+    drawLinearDimension(p, QPointF(zAt, reference), QPointF(zAt, c.point.y()), 10);
+    drawLabelAt(p, {zAt + 4, (reference + c.point.y()) / 2}, QStringLiteral("Z"),
+                designFont(18, true), kMark);
+    const double lxAt = 450;
+    drawExtensionLine(p, c.start, QPointF(c.start.x(), lxAt + 8));
+    drawExtensionLine(p, c.point, QPointF(c.point.x(), lxAt + 8));
+    drawLinearDimension(p, QPointF(c.start.x(), lxAt), QPointF(c.point.x(), lxAt), 10);
+    drawLabelAt(p, {(c.start.x() + c.point.x()) / 2, lxAt}, QStringLiteral("Lx"), font);
+}
+
+void drawView(QPainter& p, const ChainView& view) {
+    const QFont font = designFont(15, true);
+    drawLabelAt(p, view.titleAt, view.title, designFont(18, true), kOutline);
+
+    // The reference line: Z = 0 from above, the wheel axis' level from the side.
+    setLinePen(p, kCentreLine, 1.2, Qt::DashDotLine);
+    p.drawLine(QPointF(40, view.referenceY), QPointF(1060, view.referenceY));
+
+    Chain c;
+    c.start = view.start;
+    c.axleJoint = c.start + direction(view.axleDeg) * kFinalDrive;
+    c.shaftStart = c.axleJoint + direction(view.axleDeg) * kJoint;
+    c.shaftEnd = c.shaftStart + direction(view.shaftDeg) * kShaft;
+    c.unitStart = c.shaftEnd + direction(view.unitDeg) * kJoint;
+    c.point = c.unitStart + direction(view.unitDeg) * kUnit;
+
+    // The axle's axis is carried on past its joint where the joint's angle is measured from it.
+    const bool jointAngle = !view.jointAngle.isEmpty();
+    centreLine(p, c.start - direction(view.axleDeg) * 120,
+               jointAngle ? c.shaftStart + direction(view.axleDeg) * 150 : c.shaftStart);
+    centreLine(p, c.shaftStart, c.shaftEnd);
+    centreLine(p, c.shaftEnd, c.point + direction(view.unitDeg) * 120);
+
+    drawPart(p, c.start, view.axleDeg, kFinalDrive, Part::Housing, view.axleWidth);
+    drawPart(p, c.axleJoint, view.axleDeg, kJoint, Part::Joint, view.jointWidth);
+    drawPart(p, c.shaftStart, view.shaftDeg, kShaft, Part::Tube, 16);
+    drawPart(p, c.shaftEnd, view.unitDeg, kJoint, Part::Joint, view.jointWidth);
+    drawPart(p, c.unitStart, view.unitDeg, kUnit, Part::Housing, view.unitWidth);
 
     // The attachment point sought.
     p.setPen(Qt::NoPen);
-    p.setBrush(kSought);
-    p.drawEllipse(point, 6, 6);
+    p.setBrush(kMark);
+    p.drawEllipse(c.point, 6, 6);
 
-    alignedDimension(p, start, axleJoint, -58, QStringLiteral("Lред м"), font);
-    alignedDimension(p, axleJoint, shaftStart, -58, QStringLiteral("Lшар кв м"), font);
-    alignedDimension(p, shaftEnd, unitStart, 68, QStringLiteral("Lшар кв кпп"), font);
-    alignedDimension(p, unitStart, point, 68, QStringLiteral("Lкпп"), font);
+    if (view.lengths)
+        drawLengths(p, view, c, font);
 
-    // Z_0 and Z measured from the reference line, L_x along it.
-    extension(p, start, QPointF(52, start.y()));
-    dimension(p, QPointF(60, reference), QPointF(60, start.y()), 10);
-    label(p, {60, (reference + start.y()) / 2}, QStringLiteral("Lнач ред м"), font);
-    const double zAt = point.x() + 50;
-    extension(p, point, QPointF(zAt + 8, point.y()));
-    dimension(p, QPointF(zAt, reference), QPointF(zAt, point.y()), 10);
-    label(p, {zAt + 4, (reference + point.y()) / 2}, QStringLiteral("Z"), letters(18, true),
-          kSought);
-    const double lxAt = 450;
-    extension(p, start, QPointF(start.x(), lxAt + 8));
-    extension(p, point, QPointF(point.x(), lxAt + 8));
-    dimension(p, QPointF(start.x(), lxAt), QPointF(point.x(), lxAt), 10);
-    label(p, {(start.x() + point.x()) / 2, lxAt}, QStringLiteral("Lx"), font);
-
-    // α_mh behind the start, α_j beyond the axle's joint, α_kh beyond the attachment point.
-    extension(p, start, start - QPointF(120, 0));
-    angleArc(p, start, 105, 180, 180 + kAxleHorizontal, 9);
-    label(p, start + QPointF(-85, -30), QStringLiteral("Alfa м h"), font);
-    angleArc(p, shaftStart, 130, kAxleHorizontal, shaftAngle, 9);
-    label(p, shaftStart + QPointF(190, 6), QStringLiteral("Alfa шар м h (±)"), font);
-    extension(p, point, point + QPointF(125, 0));
-    angleArc(p, point, 105, 0, kUnitHorizontal, 9);
-    label(p, point + QPointF(60, -52), QStringLiteral("Alfa кпп h"), font);
-    label(p, point + QPointF(-60, 70), QStringLiteral("точка привязки"), letters(13), kSought);
-}
-
-void drawSideView(QPainter& p) {
-    const QFont font = letters(15, true);
-    linePen(p, kDark, 1);
-    p.drawLine(QPointF(30, 478), QPointF(1058, 478));
-    label(p, {544, 505}, QStringLiteral("Вид сбоку"), letters(18, true), kOutline);
-
-    const double ground = 660;
-    const QPointF start(190, ground);
-    linePen(p, kAxis, 1.2, Qt::DashDotLine);
-    p.drawLine(QPointF(40, ground), QPointF(1060, ground));
-
-    const QPointF axleJoint = start + along(kAxleVertical) * kFinalDrive;
-    const QPointF shaftStart = axleJoint + along(kAxleVertical) * kJoint;
-    const QPointF shaftEnd = shaftStart + along(kShaftVertical) * kShaft;
-    const QPointF unitStart = shaftEnd + along(kUnitVertical) * kJoint;
-    const QPointF point = unitStart + along(kUnitVertical) * kUnit;
-
-    centreLine(p, start - along(kAxleVertical) * 120, shaftStart);
-    centreLine(p, shaftStart, shaftEnd);
-    centreLine(p, shaftEnd, point + along(kUnitVertical) * 120);
-    drawPart(p, start, kAxleVertical, kFinalDrive, Part::Housing, 56);
-    drawPart(p, axleJoint, kAxleVertical, kJoint, Part::Joint, 36);
-    drawPart(p, shaftStart, kShaftVertical, kShaft, Part::Tube, 16);
-    drawPart(p, shaftEnd, kUnitVertical, kJoint, Part::Joint, 36);
-    drawPart(p, unitStart, kUnitVertical, kUnit, Part::Housing, 80);
-    p.setPen(Qt::NoPen);
-    p.setBrush(kSought);
-    p.drawEllipse(point, 6, 6);
-
-    extension(p, start, start - QPointF(120, 0));
-    angleArc(p, start, 105, 180, 180 + kAxleVertical, 9);
-    label(p, start + QPointF(-85, -30), QStringLiteral("Alfa м v"), font);
-    extension(p, point, point + QPointF(125, 0));
-    angleArc(p, point, 105, 0, kUnitVertical, 9);
-    label(p, point + QPointF(60, -52), QStringLiteral("Alfa кпп v"), font);
+    // The axle's angle behind the start, the joint's beyond the axle's joint, the power
+    // unit's beyond the attachment point.
+    drawExtensionLine(p, c.start, c.start - QPointF(120, 0));
+    drawAngleArc(p, c.start, 105, 180, 180 + view.axleDeg, 9);
+    drawLabelAt(p, c.start + QPointF(-85, -30), view.axleAngle, font);
+    if (jointAngle) {
+        drawAngleArc(p, c.shaftStart, 130, view.axleDeg, view.shaftDeg, 9);
+        drawLabelAt(p, c.shaftStart + QPointF(190, 6), view.jointAngle, font);
+    }
+    drawExtensionLine(p, c.point, c.point + QPointF(125, 0));
+    drawAngleArc(p, c.point, 105, 0, view.unitDeg, 9);
+    drawLabelAt(p, c.point + QPointF(60, -52), view.unitAngle, font);
+    if (view.lengths)
+        drawLabelAt(p, c.point + QPointF(-60, 70), QStringLiteral("точка привязки"), designFont(13),
+                    kMark);
 }
 
 } // namespace
@@ -185,23 +209,25 @@ void drawSideView(QPainter& p) {
 CoordinateScheme::CoordinateScheme(QWidget* parent) : DrawnPicture(kDesignSize, parent) {}
 
 void CoordinateScheme::draw(QPainter& p) const {
-    drawTopView(p);
-    drawSideView(p);
+    drawView(p, kTopView);
+    setLinePen(p, kDarkFill, 1);
+    p.drawLine(QPointF(30, 478), QPointF(1058, 478));
+    drawView(p, kSideView);
 }
 
 CriticalSpeedScheme::CriticalSpeedScheme(QWidget* parent) : DrawnPicture(kDesignSize, parent) {}
 
 void CriticalSpeedScheme::draw(QPainter& p) const {
     const double axis = 92;
-    const QFont small = letters(11, true);
+    const QFont small = designFont(11, true);
 
     const auto flange = [&](double x) {
-        linePen(p, kOutline, 1.4);
-        p.setBrush(kDark);
+        setLinePen(p, kOutline, 1.4);
+        p.setBrush(kDarkFill);
         p.drawRect(QRectF(x, axis - 34, 8, 68));
         // The size over its flange, kept inside the picture.
-        label(p, {std::clamp(x + 4, 44.0, 344.0), axis - 48}, QStringLiteral("ISO T-150"), small,
-              kOutline);
+        drawLabelAt(p, {std::clamp(x + 4, 44.0, 344.0), axis - 48}, QStringLiteral("ISO T-150"),
+                    small, kOutline);
     };
     const auto joint = [&](double centreX) {
         drawPart(p, QPointF(centreX - 12, axis), 0, 24, Part::Joint, 30);
@@ -216,13 +242,13 @@ void CriticalSpeedScheme::draw(QPainter& p) const {
     tube(46, 140, 18);
     // The intermediate rubber-metal support: a bearing in a rubber ring, on its bracket.
     const double support = 150;
-    linePen(p, kOutline, 1.4);
-    p.setBrush(kDark);
+    setLinePen(p, kOutline, 1.4);
+    p.setBrush(kDarkFill);
     p.drawRect(QRectF(support - 10, axis + 22, 20, 40));
     p.drawRect(QRectF(support - 26, axis + 62, 52, 6));
-    p.setBrush(kBody);
+    p.setBrush(kBodyFill);
     p.drawRoundedRect(QRectF(support - 12, axis - 24, 24, 48), 5, 5);
-    linePen(p, kOutline, 1);
+    setLinePen(p, kOutline, 1);
     for (double y = axis - 20; y <= axis + 16; y += 6)
         p.drawLine(QPointF(support - 10, y + 6), QPointF(support - 4, y));
     for (double y = axis - 20; y <= axis + 16; y += 6)
@@ -237,18 +263,18 @@ void CriticalSpeedScheme::draw(QPainter& p) const {
     tube(248, 334, 18);
     joint(farJoint);
     flange(360);
-    label(p, {support, axis - 44}, QStringLiteral("опора"), small, kOutline);
+    drawLabelAt(p, {support, axis - 44}, QStringLiteral("опора"), small, kOutline);
 
     const double shaftDim = 176;
     const double driveDim = 210;
-    extension(p, QPointF(nearJoint, axis + 18), QPointF(nearJoint, shaftDim + 6));
-    extension(p, QPointF(farJoint, axis + 18), QPointF(farJoint, driveDim + 6));
-    extension(p, QPointF(support, axis + 70), QPointF(support, driveDim + 6));
-    dimension(p, QPointF(nearJoint, shaftDim), QPointF(farJoint, shaftDim), 8);
-    dimension(p, QPointF(support, driveDim), QPointF(farJoint, driveDim), 8);
-    const QFont symbol = letters(15, true, true);
-    label(p, {(nearJoint + farJoint) / 2, shaftDim}, QStringLiteral("L"), symbol);
-    label(p, {(support + farJoint) / 2, driveDim}, QStringLiteral("L"), symbol);
+    drawExtensionLine(p, QPointF(nearJoint, axis + 18), QPointF(nearJoint, shaftDim + 6));
+    drawExtensionLine(p, QPointF(farJoint, axis + 18), QPointF(farJoint, driveDim + 6));
+    drawExtensionLine(p, QPointF(support, axis + 70), QPointF(support, driveDim + 6));
+    drawLinearDimension(p, QPointF(nearJoint, shaftDim), QPointF(farJoint, shaftDim), 8);
+    drawLinearDimension(p, QPointF(support, driveDim), QPointF(farJoint, driveDim), 8);
+    const QFont symbol = designFont(15, true, true);
+    drawLabelAt(p, {(nearJoint + farJoint) / 2, shaftDim}, QStringLiteral("L"), symbol);
+    drawLabelAt(p, {(support + farJoint) / 2, driveDim}, QStringLiteral("L"), symbol);
     p.setFont(small);
     p.setPen(kDimension);
     p.drawText(QRectF(4, shaftDim - 9, nearJoint - 10, 18), Qt::AlignRight | Qt::AlignVCenter,

@@ -4,7 +4,7 @@
 // defines the length L of the GOST 1686-2006 calculation.
 #pragma once
 
-#include "drawn_picture.h"
+#include "widgets/scheme_picture.h"
 
 namespace cardan {
 

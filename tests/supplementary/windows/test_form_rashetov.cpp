@@ -5,11 +5,11 @@
 #include "dialog_recorder.h"
 #include "find_control.h"
 #include "supplementary/report/docx_reader.h"
-#include "supplementary/windows/drawn_picture.h"
 #include "supplementary/windows/form_rashetov.h"
 #include "supplementary/windows/scheme_windows.h"
 #include "temp_dir.h"
 #include "widgets/numeric_field.h"
+#include "widgets/scheme_picture.h"
 #include "widgets/theme.h"
 
 #include <QAbstractButton>
