@@ -615,7 +615,8 @@ void MainWindow::Timer_DataTimer() {
 }
 
 void MainWindow::N_Shema_ustClick() {
-    const QString images = qPath(programDir_ / "Images") + QDir::separator();
+    const QString images =
+        qPath(programDir_ / program_directory::kImagesFolder) + QDir::separator();
     const QString file = dialogs::askFile(
         this, {dialogs::FileMode::Open, QStringLiteral("Окно загрузки файла схемы"), images,
                QStringLiteral("BMP files (*.bmp)"), QStringLiteral("bmp")});

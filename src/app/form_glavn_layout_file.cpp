@@ -28,7 +28,7 @@ const QString kLayoutFilter = QStringLiteral("Компоновка кардан�
 constexpr qint64 kLargestLayoutFile = 16 * 1024 * 1024;
 
 QString settingsFile(const std::filesystem::path& programDir) {
-    return QString::fromStdString((programDir / "Data" / "cardan-shaft.ini").string());
+    return QString::fromStdString((programDir / program_directory::kProgramSettingsFile).string());
 }
 
 const QString kFolderKey = QStringLiteral("layout/folder");

@@ -2,7 +2,7 @@
 // picture, a calculated shaft drawn and saved with the results panel over it, and a model
 // file that cannot be read reported in the error box while the program goes on.
 #include "app/form_glavn.h"
-#include "layout/model_files.h"
+#include "layout/program_directory.h"
 #include "layout/shaft.h"
 #include "layout_examples.h"
 #include "program_dir_fixture.h"
