@@ -8,7 +8,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_copy.h"
 #include "catalogue/paths.h"
-#include "catalogue/server_connection.h"
+#include "catalogue/server_engine.h"
 #include "shaft_search/filters.h"
 #include "shaft_rows.h"
 

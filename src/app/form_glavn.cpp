@@ -606,7 +606,8 @@ void MainWindow::Timer_DataTimer() {
 }
 
 void MainWindow::N_Shema_ustClick() {
-    const QString images = qPath(programDir() / "Images") + QDir::separator();
+    const QString images =
+        qPath(programDir() / program_directory::kImagesFolder) + QDir::separator();
     const QString file = dialogs::askFile(
         this, {dialogs::FileMode::Open, QStringLiteral("Окно загрузки файла схемы"), images,
                QStringLiteral("BMP files (*.bmp)"), QStringLiteral("bmp")});

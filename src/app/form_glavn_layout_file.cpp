@@ -18,7 +18,7 @@ namespace {
 const QString kLayoutFilter = QStringLiteral("Компоновка карданного вала (*.json)");
 
 QString settingsFile(const std::filesystem::path& programDir) {
-    return QString::fromStdString((programDir / "Data" / "cardan-shaft.ini").string());
+    return QString::fromStdString((programDir / program_directory::kProgramSettingsFile).string());
 }
 
 const QString kFolderKey = QStringLiteral("layout/folder");

@@ -6,6 +6,7 @@
 #include "catalogue/database.h"
 #include "catalogue/files.h"
 #include "catalogue/schema.h"
+#include "layout/program_directory.h"
 
 #include <QCryptographicHash>
 #include <cstring>
@@ -40,7 +41,8 @@ void addValue(QCryptographicHash& hash, const Value& value) {
 // no such file.
 Status filePassword(const std::filesystem::path& file, std::string& password) {
     InstallationSettings settings;
-    Status status = readSettingsFile(file.parent_path() / "database.ini", settings);
+    Status status = readSettingsFile(
+        file.parent_path() / program_directory::kDatabaseSettingsFileName, settings);
     password = settings.databasePassword;
     return status;
 }

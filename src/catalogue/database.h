@@ -1,19 +1,18 @@
-// The one connection to the catalogue: either the catalogue file, through SQLCipher, or a
-// PostgreSQL server that a design office shares, through libpq. Above this class nothing
-// knows which engine serves the rows: the datasets read, insert, change and delete rows
-// through the engine-neutral operations below.
+// The one connection to the catalogue: either the catalogue file, through SQLCipher
+// (`file_engine.h`), or a PostgreSQL server that a design office shares, through libpq
+// (`server_engine.h`). Both engines do the same operations (`engine.h`); the connection opens
+// one and hands every operation to it, so above this class nothing knows which engine
+// serves the rows: the datasets read, insert, change and delete rows through the
+// engine-neutral operations below.
 //
 // The file: a non-empty password opens (or creates) an encrypted file; an empty one a plain
-// SQLite file. Every post is its own transaction, written through the write-ahead log with
-// a full sync before it is acknowledged, so an acknowledged post survives a crash of the
-// program or the machine.
-//
-// The server: every post is one statement, committed by the server before it is
-// acknowledged. Several engineers post at once; a change is written only over the row as it
-// was read (an optimistic check), so nobody overwrites a row someone else changed or deleted
-// meanwhile. A lost connection is made again before the next operation.
+// SQLite file. Every post is its own durable transaction. The server: every post is one
+// statement, committed by the server before it is acknowledged. On either engine a change
+// is written only over the row as it was read, so nobody overwrites a row someone else
+// changed or deleted meanwhile.
 #pragma once
 
+#include "catalogue/engine.h"
 #include "catalogue/schema.h"
 #include "catalogue/settings.h"
 #include "catalogue/status.h"
@@ -30,17 +29,9 @@ struct sqlite3;
 
 namespace cardan::catalogue {
 
-class ServerConnection;
-
 class Database {
   public:
-    enum class Mode {
-        OpenExisting, // the installed catalogue: a missing file is an error
-        CreateNew,    // a new catalogue: an existing file is an error
-        // An existing catalogue read as it lies on disk, for checking a file before anything
-        // is done with it: nothing in or beside the file changes, and nothing can be written.
-        Inspect,
-    };
+    using Mode = OpenMode;
 
     Database();
     ~Database();
@@ -58,7 +49,7 @@ class Database {
     Status open(const ServerSettings& server, Mode mode = Mode::OpenExisting);
     void close();
     bool isOpen() const;
-    bool isServer() const { return server_ != nullptr; }
+    bool isServer() const { return engine_ != nullptr && engine_->isServer(); }
     const std::filesystem::path& file() const { return file_; }
     // The file's path or the server's address, as messages name the catalogue.
     std::string shownName() const;
@@ -114,33 +105,15 @@ class Database {
     Status exportCopy(const std::filesystem::path& target, const std::string& password);
 
     // The file engine's handle, for tests and tools of the file; null on a server.
-    sqlite3* handle() const { return db_; }
+    sqlite3* handle() const { return engine_ != nullptr ? engine_->handle() : nullptr; }
 
     // The reason of the connection's last failure in Russian, for messages about it.
     std::string lastError() const;
 
   private:
-    Status fileReadRows(std::string_view what, const TableDef& table,
-                        const std::string& statement, const std::vector<Value>& parameters,
-                        std::vector<Row>& rows);
-    Status fileInsertRow(const TableDef& table, Row& row, bool keepKey);
-    Status fileUpdateRow(const TableDef& table, const Row& asRead, const Row& row,
-                         const std::vector<bool>& changed);
-
-    sqlite3* db_ = nullptr;
+    std::unique_ptr<DatabaseEngine> engine_; // null while closed
+    // The file last opened, kept after it closes; empty on a server.
     std::filesystem::path file_;
-    std::unique_ptr<ServerConnection> server_;
 };
-
-// The row as a message names it: its designation (the first text field) and its key.
-std::string rowName(const TableDef& table, const Row& row);
-
-// The refusal of a post over a row that someone else changed or deleted since it was read.
-std::string changedByOtherMessage(const TableDef& table, const Row& row, bool deleted);
-
-// Each field of `table` as the index of the result column of its name (letter case
-// ignored), or a Russian failure naming the first field the result lacks.
-Status matchColumns(const TableDef& table, const std::vector<std::string>& resultColumns,
-                    std::vector<int>& sourceColumn);
 
 } // namespace cardan::catalogue

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "catalogue/dataset.h"
+#include "layout/program_directory.h"
 
 #include <filesystem>
 #include <functional>
@@ -14,8 +15,8 @@
 
 namespace cardan::catalogue {
 
-inline constexpr std::string_view kTempFolder = "Temp";
-inline constexpr std::string_view kDataFolder = "Data";
+using program_directory::kDataFolder;
+using program_directory::kTempFolder;
 
 // What the power-unit window shows when a write-out or a load fails.
 inline constexpr std::string_view kPowerUnitLoadFailed =

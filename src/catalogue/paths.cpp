@@ -6,11 +6,11 @@
 namespace cardan::catalogue {
 
 std::filesystem::path databasePath(const std::filesystem::path& programDir) {
-    return programDir / std::filesystem::path(kDatabaseFile);
+    return program_directory::under(programDir, kDatabaseFile);
 }
 
 std::filesystem::path settingsPath(const std::filesystem::path& programDir) {
-    return programDir / std::filesystem::path(kSettingsFile);
+    return program_directory::under(programDir, kSettingsFile);
 }
 
 std::string checkDatabaseMessage(std::string_view firstLine,

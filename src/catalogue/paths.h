@@ -2,14 +2,16 @@
 // name the database file, composed in one place so that every window shows the same text.
 #pragma once
 
+#include "layout/program_directory.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace cardan::catalogue {
 
-inline constexpr std::string_view kDatabaseFile = "Data/DB_Cal_KardVal.db";
-inline constexpr std::string_view kSettingsFile = "Data/database.ini";
+using program_directory::kDatabaseFile;
+inline constexpr std::string_view kSettingsFile = program_directory::kDatabaseSettingsFile;
 
 std::filesystem::path databasePath(const std::filesystem::path& programDir);
 std::filesystem::path settingsPath(const std::filesystem::path& programDir);

@@ -1,14 +1,10 @@
-// Reading and writing the installation settings file through Qt's INI reader and writer.
+// The installation's catalogue settings through the settings files' one reader and writer,
+// with the checks and the messages of the catalogue's own.
 #include "catalogue/settings.h"
 
-#include "catalogue/paths.h"
+#include "layout/program_directory.h"
+#include "settings/settings_file.h"
 
-#include <QSettings>
-#include <QString>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <system_error>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -16,38 +12,11 @@ namespace cardan::catalogue {
 
 namespace {
 
-QString toQString(const std::filesystem::path& path) {
-    return QString::fromStdString(path.string());
-}
+using cardan::settings::SettingEntry;
+using cardan::settings::SettingsFile;
 
-QString toQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-}
-
-// Creates the file empty with owner-only permissions before anything is written into it,
-// and narrows the permissions of an existing file, so the password is never readable by
-// others, not even for a moment.
-bool makeOwnerOnlyFile(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
-        return false;
-    const bool narrowed = ::fchmod(fd, 0600) == 0;
-    ::close(fd);
-    return narrowed;
-}
-
-// The file is read and written as UTF-8, so that a server name or password an office
-// writes in by hand with Cyrillic letters reads as written (Qt 6 does this by itself).
-void useUtf8(QSettings& ini) {
-#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
-    ini.setIniCodec("UTF-8");
-#else
-    (void)ini;
-#endif
-}
-
-std::string readKey(QSettings& ini, const SettingKey& key) {
-    return ini.value(toQString(key.key), toQString(key.defaultValue)).toString().toStdString();
+std::filesystem::path settingsFileOf(const std::filesystem::path& programDir) {
+    return program_directory::under(programDir, program_directory::kDatabaseSettingsFile);
 }
 
 bool isPort(const std::string& text) {
@@ -73,24 +42,26 @@ std::string ServerSettings::shownName() const {
 }
 
 Status readSettings(const std::filesystem::path& programDir, InstallationSettings& settings) {
-    return readSettingsFile(settingsPath(programDir), settings);
+    return readSettingsFile(settingsFileOf(programDir), settings);
 }
 
 Status readSettingsFile(const std::filesystem::path& file, InstallationSettings& settings) {
-    std::error_code error;
-    if (!std::filesystem::exists(file, error)) {
+    const SettingsFile ini(file);
+    switch (ini.state()) {
+    case SettingsFile::State::Missing:
         settings = InstallationSettings{};
         return Status::done();
-    }
-    if (::access(file.c_str(), R_OK) != 0)
+    case SettingsFile::State::Unreadable:
         return Status::failed("Не удалось прочитать файл настроек: " + file.generic_string() + ".");
-    QSettings ini(toQString(file), QSettings::IniFormat);
-    useUtf8(ini);
-    if (ini.status() != QSettings::NoError)
+    case SettingsFile::State::Damaged:
         return Status::failed("Файл настроек повреждён: " + file.generic_string() + ".");
+    case SettingsFile::State::Read:
+        break;
+    }
+    const auto readKey = [&ini](const SettingEntry& entry) { return ini.value(entry); };
     InstallationSettings read;
-    read.databasePassword = readKey(ini, kDatabasePassword);
-    const std::string engine = readKey(ini, kDatabaseEngine);
+    read.databasePassword = readKey(kDatabasePassword);
+    const std::string engine = readKey(kDatabaseEngine);
     if (engine == kServerEngine)
         read.engine = Engine::Server;
     else if (engine != kFileEngine)
@@ -98,11 +69,11 @@ Status readSettingsFile(const std::filesystem::path& file, InstallationSettings&
                               " неизвестный вид базы «" + engine + "»: допускается «" +
                               std::string(kFileEngine) + "» или «" + std::string(kServerEngine) +
                               "».");
-    read.server.host = readKey(ini, kServerHost);
-    read.server.port = readKey(ini, kServerPort);
-    read.server.database = readKey(ini, kServerDatabase);
-    read.server.user = readKey(ini, kServerUser);
-    read.server.tlsMode = readKey(ini, kServerTls);
+    read.server.host = readKey(kServerHost);
+    read.server.port = readKey(kServerPort);
+    read.server.database = readKey(kServerDatabase);
+    read.server.user = readKey(kServerUser);
+    read.server.tlsMode = readKey(kServerTls);
     read.server.password = read.databasePassword;
     if (!isPort(read.server.port))
         return Status::failed("В файле настроек " + file.generic_string() + " порт сервера «" +
@@ -124,27 +95,18 @@ Status readSettingsFile(const std::filesystem::path& file, InstallationSettings&
 namespace {
 
 Status writeKeys(const std::filesystem::path& programDir,
-                 const std::vector<std::pair<SettingKey, std::string>>& keys) {
-    const std::filesystem::path file = settingsPath(programDir);
-    std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
-    if (error || !makeOwnerOnlyFile(file))
+                 const std::vector<std::pair<SettingEntry, std::string>>& keys) {
+    const std::filesystem::path file = settingsFileOf(programDir);
+    switch (cardan::settings::writeSettings(file, keys, cardan::settings::Access::OwnerOnly)) {
+    case cardan::settings::WriteResult::Written:
+        return Status::done();
+    case cardan::settings::WriteResult::NotWritten:
         return Status::failed("Не удалось записать файл настроек: " + file.generic_string() + ".");
-    {
-        QSettings ini(toQString(file), QSettings::IniFormat);
-        useUtf8(ini);
-        for (const auto& [key, value] : keys)
-            ini.setValue(toQString(key.key), QString::fromStdString(value));
-        ini.sync();
-        if (ini.status() != QSettings::NoError)
-            return Status::failed("Не удалось записать файл настроек: " + file.generic_string() +
-                                  ".");
+    case cardan::settings::WriteResult::NotRestricted:
+        break;
     }
-    // The writer replaces the file through a temporary one; keep the result owner-only.
-    if (::chmod(file.c_str(), 0600) != 0)
-        return Status::failed(
-            "Не удалось ограничить доступ к файлу настроек: " + file.generic_string() + ".");
-    return Status::done();
+    return Status::failed(
+        "Не удалось ограничить доступ к файлу настроек: " + file.generic_string() + ".");
 }
 
 } // namespace

@@ -1,38 +1,26 @@
-// The installation's settings, kept in Data/database.ini under the program directory: which
-// catalogue engine serves the program (the encrypted file beside it, or a PostgreSQL server
-// the whole design office shares), where the server is, and the database password, written
-// by the installation step with owner-only permissions. The password is never put in code,
-// a log or a message.
+// The installation's catalogue settings, kept in the catalogue's settings file under the
+// program directory (its entries, keys and defaults in `settings/settings_table.h`): which
+// catalogue engine serves the program, where the server is, and the database password,
+// written by the installation step with owner-only permissions. The password is never put
+// in code, a log or a message.
 #pragma once
 
 #include "catalogue/status.h"
+#include "settings/settings_table.h"
 
-#include <array>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace cardan::catalogue {
 
-struct SettingKey {
-    std::string_view key; // "group/name" in the settings file
-    std::string_view defaultValue;
-};
-
-// Every setting of the installation with its default. An empty password means the
-// catalogue file is not encrypted; with the server engine it is the server password, and
-// an empty one leaves it to libpq's own password file (~/.pgpass or PGPASSFILE).
-inline constexpr SettingKey kDatabasePassword{"database/password", ""};
-inline constexpr SettingKey kDatabaseEngine{"database/engine", "file"};
-inline constexpr SettingKey kServerHost{"database/host", "localhost"};
-inline constexpr SettingKey kServerPort{"database/port", "5432"};
-inline constexpr SettingKey kServerDatabase{"database/name", "cardan"};
-inline constexpr SettingKey kServerUser{"database/user", ""}; // "": the desk's login name
-inline constexpr SettingKey kServerTls{"database/sslmode", "prefer"};
-inline constexpr std::array<SettingKey, 7> kSettingKeys{kDatabasePassword, kDatabaseEngine,
-                                                        kServerHost,       kServerPort,
-                                                        kServerDatabase,   kServerUser,
-                                                        kServerTls};
+using settings::kDatabaseEngine;
+using settings::kDatabasePassword;
+using settings::kServerDatabase;
+using settings::kServerHost;
+using settings::kServerPort;
+using settings::kServerTls;
+using settings::kServerUser;
 
 // The values of `database/engine`.
 inline constexpr std::string_view kFileEngine = "file";
@@ -74,7 +62,7 @@ Status readSettingsFile(const std::filesystem::path& file, InstallationSettings&
 // address and its password (owner-only, as the password always is). Other keys are kept.
 Status writeServerSettings(const std::filesystem::path& programDir, const ServerSettings& server);
 
-// Writes the password into the settings file (creating Data/ and the file on need), with
+// Writes the password into the settings file (creating its folder and the file on need), with
 // read and write permission for the owner only. Other keys in the file are kept.
 Status writeDatabasePassword(const std::filesystem::path& programDir, const std::string& password);
 

@@ -3,7 +3,7 @@
 // axle's input flange group stands at (0, Ly, Lz), turned by the input axis angles.
 #include "placement.h"
 
-#include "model_files.h"
+#include "program_directory.h"
 #include "units.h"
 
 #include <cmath>

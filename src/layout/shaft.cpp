@@ -3,7 +3,7 @@
 // angles follow from the two joint centres; the verdict from the resultant angles.
 #include "shaft.h"
 
-#include "model_files.h"
+#include "program_directory.h"
 #include "units.h"
 
 #include <cmath>

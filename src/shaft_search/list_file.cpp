@@ -2,6 +2,7 @@
 // and the window's load, add and delete steps over them.
 #include "shaft_search/list_file.h"
 
+#include "layout/program_directory.h"
 #include "layout/text_writing.h"
 
 #include <cerrno>
@@ -19,8 +20,8 @@ namespace cardan::shaft_search {
 namespace fs = std::filesystem;
 namespace cat = catalogue;
 
-const SizeList kFlangeList{"ComboBox_T_vil_flan.dat", "ComboBox_T_vil_flan"};
-const SizeList kJointList{"ComboBox_Harnir.dat", "ComboBox_Harnir"};
+const SizeList kFlangeList{program_directory::kFlangeListFileName, "ComboBox_T_vil_flan"};
+const SizeList kJointList{program_directory::kJointListFileName, "ComboBox_Harnir"};
 
 const std::vector<std::string>& builtInItems(const SizeList& list) {
     static const std::vector<std::string> flanges{"T-120", "T-150", "T-180", "Т-200", "Гладкий"};
@@ -30,7 +31,7 @@ const std::vector<std::string>& builtInItems(const SizeList& list) {
 }
 
 fs::path listFilePath(const fs::path& programDir, const SizeList& list) {
-    return programDir / "Settings" / std::string(list.fileName);
+    return programDir / program_directory::kSettingsFolder / list.fileName;
 }
 
 namespace {

@@ -1,5 +1,5 @@
-// The list files of the search window's size drop-downs ("Settings/ComboBox_T_vil_flan.dat",
-// "Settings/ComboBox_Harnir.dat"): the binary object stream of the list control ("TPF0"),
+// The list files of the search window's size drop-downs (in the program directory's
+// Settings/, their names in `layout/program_directory.h`): the binary object stream of the list control ("TPF0"),
 // of which only the items of "Items.Strings" matter; every other record is skipped by its
 // tag. A damaged file is refused whole with a message naming it; reading never allocates
 // more than the file holds. Writing goes through a temporary file and a rename, so a list
@@ -18,7 +18,7 @@ namespace cardan::shaft_search {
 
 // One of the two lists: its file under "Settings" and the object name written into it.
 struct SizeList {
-    std::string_view fileName;   // "ComboBox_T_vil_flan.dat"
+    std::string_view fileName;   // within Settings/
     std::string_view objectName; // "ComboBox_T_vil_flan"
 };
 extern const SizeList kFlangeList; // ComboBox_T_vil_flan

@@ -1,22 +1,20 @@
-// Reading the 3D view's settings through Qt's INI reader.
+// The 3D view's settings, their values read as whole numbers.
 #include "view_settings.h"
 
-#include <QSettings>
+#include "settings/settings_file.h"
+
 #include <QString>
 
 namespace cardan::view3d {
 
 ViewSettings readViewSettings(const std::filesystem::path& programDir) {
-    ViewSettings settings;
-    const std::filesystem::path file = programDir / std::filesystem::path(kViewSettingsFile);
-    QSettings ini(QString::fromStdString(file.string()), QSettings::IniFormat);
+    ViewSettings read;
+    const std::string text = settings::readSetting(programDir, settings::kStandInAboveFaces);
     bool isNumber = false;
-    const qulonglong faces =
-        ini.value(QStringLiteral("view/standInAboveFaces")).toString().trimmed().toULongLong(
-            &isNumber);
+    const qulonglong faces = QString::fromStdString(text).trimmed().toULongLong(&isNumber);
     if (isNumber)
-        settings.standInAboveFaces = static_cast<std::size_t>(faces);
-    return settings;
+        read.standInAboveFaces = static_cast<std::size_t>(faces);
+    return read;
 }
 
 } // namespace cardan::view3d

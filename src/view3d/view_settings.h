@@ -1,5 +1,6 @@
-// The 3D view's settings, kept in Settings/view3d.ini under the program directory, each
-// with its default; a missing file or key gives the default. One setting so far:
+// The 3D view's settings, kept in Settings/view3d.ini under the program directory and read
+// through the settings files' one reader (`settings/settings_file.h`); a missing file or key
+// gives the default. One setting so far:
 //
 //   [view]
 //   standInAboveFaces=300000
@@ -9,19 +10,21 @@
 // a very large number never does.
 #pragma once
 
+#include "layout/program_directory.h"
+#include "settings/settings_table.h"
+
 #include <cstddef>
 #include <filesystem>
-#include <string_view>
 
 namespace cardan::view3d {
 
-inline constexpr std::string_view kViewSettingsFile = "Settings/view3d.ini";
+using program_directory::kViewSettingsFile;
 
 struct ViewSettings {
-    // Software OpenGL turns a million faces at 1280×720 at about ten frames a second at
-    // best; under a third of that keeps up with the hand. A graphics card would take far
-    // more, and an engineer who has one may raise the number.
-    std::size_t standInAboveFaces = 300000;
+    // A graphics card would take far more than the default, and an engineer who has one may
+    // raise the number.
+    std::size_t standInAboveFaces =
+        settings::wholeNumber(settings::kStandInAboveFaces.defaultValue);
 };
 
 // A value that is no whole number of zero or more keeps its default.

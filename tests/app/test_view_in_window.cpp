@@ -2,8 +2,8 @@
 // picture, a calculated shaft drawn and saved with the results panel over it, and a model
 // file that cannot be read reported in the error box while the program goes on.
 #include "app/form_glavn.h"
+#include "layout/program_directory.h"
 #include "session/layout_session.h"
-#include "layout/model_files.h"
 #include "layout/shaft.h"
 #include "layout_examples.h"
 #include "program_dir_fixture.h"

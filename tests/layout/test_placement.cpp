@@ -1,7 +1,7 @@
 // Power unit and axle placement: model positions, the copies into the main window, the
 // attachment check, and what a failing axle model leaves behind.
-#include "layout/model_files.h"
 #include "layout/placement.h"
+#include "layout/program_directory.h"
 #include "layout_examples.h"
 
 #include <gtest/gtest.h>

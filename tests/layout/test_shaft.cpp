@@ -1,8 +1,8 @@
 // The shaft calculation run: the worked layouts, single-precision joint centres, the
 // validation stop, fork-flange model choice, model failures, bump and rebound, the verdict
 // and the installation scheme.
-#include "layout/model_files.h"
 #include "layout/placement.h"
+#include "layout/program_directory.h"
 #include "layout/shaft.h"
 #include "layout_examples.h"
 #include "record_compare.h"

@@ -2,7 +2,7 @@
 // well-formed VRML) and is drawn in the frame its scene object expects: the shaft halves
 // 600 long along -X and 550 along +Y from the joint, flange faces at X = 0, fork-flange
 // joints 100 from the face, the axle across Z with its hubs at Z = -900 and +900.
-#include "layout/model_files.h"
+#include "layout/program_directory.h"
 #include "mesh/stl.h"
 #include "mesh_checks.h"
 #include "models/catalogue_models.h"

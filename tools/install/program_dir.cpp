@@ -8,6 +8,7 @@
 #include "catalogue/files.h"
 #include "catalogue/paths.h"
 #include "catalogue/settings.h"
+#include "layout/program_directory.h"
 #include "models/installed_models.h"
 #include "sample_catalogue/sample_catalogue.h"
 #include "schemes/scheme_pictures.h"
@@ -29,7 +30,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kStaging = "Temp/install-staging";
+const std::string_view kStaging = program_directory::kInstallStaging;
 
 struct Failure {
     std::string message;
@@ -125,7 +126,7 @@ class Preparation {
         for (const shaft_search::SizeList* list :
              {&shaft_search::kFlangeList, &shaft_search::kJointList})
             fillIn(
-                "Settings/" + std::string(list->fileName),
+                std::string(program_directory::kSettingsFolder) + "/" + std::string(list->fileName),
                 [list] {
                     return shaft_search::encodeListFile(list->objectName,
                                                         shaft_search::builtInItems(*list));
@@ -240,7 +241,13 @@ class Preparation {
 
 const std::vector<std::string>& programFolders() {
     static const std::vector<std::string> folders{
-        "Data", "Modeli/Most", "Modeli/Vil_Fl", "Modeli/Kardan", "Settings", "Images", "Temp",
+        std::string(program_directory::kDataFolder),
+        std::string(program_directory::kAxleModelsFolder),
+        std::string(program_directory::kForkFlangeModelsFolder),
+        std::string(program_directory::kShaftModelsFolder),
+        std::string(program_directory::kSettingsFolder),
+        std::string(program_directory::kImagesFolder),
+        std::string(program_directory::kTempFolder),
     };
     return folders;
 }

@@ -3,7 +3,7 @@
 // lengths are exact and their yokes short, to keep the stretch of the yokes small.
 #include "models/installed_models.h"
 
-#include "layout/model_files.h"
+#include "layout/program_directory.h"
 #include "mesh/stl.h"
 #include "mesh/vrml.h"
 #include "models/parts.h"

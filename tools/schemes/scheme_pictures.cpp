@@ -4,6 +4,8 @@
 // top view Z points down the page, so both views are right-handed seen by the engineer.
 #include "schemes/scheme_pictures.h"
 
+#include "layout/program_directory.h"
+
 #include <QBuffer>
 #include <QFont>
 #include <QImageWriter>
@@ -300,8 +302,8 @@ QByteArray toBmp24(const QImage& image) {
 
 const std::vector<SchemeFile>& schemeFiles() {
     static const std::vector<SchemeFile> files{
-        {"Images/Shema_ustanovki_sboku.bmp", sideViewScheme},
-        {"Images/Shema_ustanovki_sverhu.bmp", topViewScheme},
+        {std::string(program_directory::kSideViewScheme), sideViewScheme},
+        {std::string(program_directory::kTopViewScheme), topViewScheme},
     };
     return files;
 }

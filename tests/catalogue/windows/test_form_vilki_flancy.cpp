@@ -6,7 +6,7 @@
 #include "catalogue/windows/form_vilki_flancy.h"
 #include "dialog_recorder.h"
 #include "find_control.h"
-#include "layout/model_files.h"
+#include "layout/program_directory.h"
 #include "layout/shaft.h"
 #include "layout_examples.h"
 #include "widgets/numeric_field.h"

@@ -1,9 +1,9 @@
 // The server engine: connecting with the installation's settings, the Russian reasons for
 // the server's answers, statements with bound values only, and the optimistic check that
 // keeps one engineer's post from overwriting another's.
-#include "catalogue/server_connection.h"
+#include "catalogue/server_engine.h"
 
-#include "catalogue/database.h"
+#include "catalogue/engine_common.h"
 
 #include <QCryptographicHash>
 #include <algorithm>
@@ -254,13 +254,6 @@ std::string columnType(const FieldDef& field) {
     return "bytea";
 }
 
-int keyColumnOf(const TableDef& table) {
-    for (std::size_t i = 0; i < table.fields.size(); ++i)
-        if (table.fields[i].kind == ColumnKind::Key)
-            return static_cast<int>(i);
-    return 0;
-}
-
 // The fingerprint a model is compared by, so that the check does not send it back whole.
 std::string modelDigest(const Bytes& bytes) {
     return QCryptographicHash::hash(QByteArray::fromRawData(reinterpret_cast<const char*>(
@@ -271,8 +264,12 @@ std::string modelDigest(const Bytes& bytes) {
         .toStdString();
 }
 
-std::string notSaved(const TableDef& table, const std::string& reason) {
-    return "Запись в " + std::string(table.name) + " не сохранена: " + reason + ".";
+// The same words said of a database ("в ней") rather than a file ("в нём").
+std::string forDatabase(std::string text) {
+    const std::string file = "в нём", base = "в ней";
+    if (text.rfind(file, 0) == 0)
+        text.replace(0, file.size(), base);
+    return text;
 }
 
 // Why a connection was not made, told apart by asking the server whether it answers at all.
@@ -405,15 +402,15 @@ std::string serverStatement(std::string_view statement, int& placeholders) {
     return out;
 }
 
-ServerConnection::ServerConnection(pg_conn* connection, std::string shownName)
+ServerEngine::ServerEngine(pg_conn* connection, std::string shownName)
     : connection_(connection), shownName_(std::move(shownName)) {}
 
-ServerConnection::~ServerConnection() {
+ServerEngine::~ServerEngine() {
     PQfinish(connection_);
 }
 
-Status ServerConnection::connect(const ServerSettings& settings,
-                                 std::unique_ptr<ServerConnection>& connection) {
+Status ServerEngine::connect(const ServerSettings& settings, OpenMode mode,
+                             std::unique_ptr<ServerEngine>& engine) {
     std::vector<const char*> keywords, values;
     auto set = [&](const char* keyword, const std::string& value) {
         if (!value.empty()) {
@@ -454,15 +451,26 @@ Status ServerConnection::connect(const ServerSettings& settings,
         PQfinish(made);
         return Status::failed(std::move(message));
     }
-    connection.reset(new ServerConnection(made, shown));
+    std::unique_ptr<ServerEngine> connection(new ServerEngine(made, shown));
     // Doubles travel as the shortest text that reads back exactly (the default since
     // version 12, set here for older servers too).
     Result set3 = run(made, "SET extra_float_digits = 3");
     (void)set3;
+    if (mode != OpenMode::CreateNew) {
+        std::vector<std::string_view> missing;
+        Status status = connection->missingTables(missing);
+        if (!status.ok())
+            return status;
+        if (!missing.empty())
+            return Status::failed("База " + connection->shownName() +
+                                  " на сервере не является каталогом: " +
+                                  forDatabase(missingTablesText(missing)) + ".");
+    }
+    engine = std::move(connection);
     return Status::done();
 }
 
-Status ServerConnection::ensureConnected() {
+Status ServerEngine::ensureConnected() {
     // Whatever the server sent while idle is taken in; a closed socket shows here.
     if (PQstatus(connection_) == CONNECTION_OK && !inTransaction_)
         PQconsumeInput(connection_);
@@ -484,7 +492,7 @@ Status ServerConnection::ensureConnected() {
     return Status::done();
 }
 
-Status ServerConnection::execute(const std::string& sql) {
+Status ServerEngine::execute(const std::string& sql) {
     Status status = ensureConnected();
     if (!status.ok())
         return status;
@@ -502,7 +510,7 @@ Status ServerConnection::execute(const std::string& sql) {
     return Status::done();
 }
 
-Status ServerConnection::missingTables(std::vector<std::string_view>& missing) {
+Status ServerEngine::missingTables(std::vector<std::string_view>& missing) {
     Status status = ensureConnected();
     if (!status.ok())
         return status;
@@ -523,7 +531,7 @@ Status ServerConnection::missingTables(std::vector<std::string_view>& missing) {
     return Status::done();
 }
 
-Status ServerConnection::createTables() {
+Status ServerEngine::createTables() {
     std::vector<std::string> statements(std::begin(kServerFunctions), std::end(kServerFunctions));
     for (const TableDef& table : catalogueTables()) {
         std::string sql = "CREATE TABLE " + serverName(table.name) + " (";
@@ -545,7 +553,7 @@ Status ServerConnection::createTables() {
     return Status::done();
 }
 
-Status ServerConnection::readRows(std::string_view what, const TableDef& table,
+Status ServerEngine::readRows(std::string_view what, const TableDef& table,
                                   const std::string& statement,
                                   const std::vector<Value>& parameters, std::vector<Row>& rows) {
     const std::string name(what);
@@ -618,7 +626,7 @@ Status ServerConnection::readRows(std::string_view what, const TableDef& table,
     return Status::done();
 }
 
-Status ServerConnection::insertRow(const TableDef& table, Row& row, bool keepKey) {
+Status ServerEngine::insertRow(const TableDef& table, Row& row, bool keepKey) {
     const int keyColumn = keyColumnOf(table);
     std::string columns, placeholders;
     Parameters bound;
@@ -648,7 +656,7 @@ Status ServerConnection::insertRow(const TableDef& table, Row& row, bool keepKey
     return Status::done();
 }
 
-Status ServerConnection::keysFollowCopy(const TableDef& table) {
+Status ServerEngine::keysFollowCopy(const TableDef& table) {
     const std::string name = serverName(table.name);
     Parameters names;
     names.addText(name);
@@ -666,7 +674,7 @@ Status ServerConnection::keysFollowCopy(const TableDef& table) {
     return Status::done();
 }
 
-Status ServerConnection::updateRow(const TableDef& table, const Row& asRead, const Row& row,
+Status ServerEngine::updateRow(const TableDef& table, const Row& asRead, const Row& row,
                                    const std::vector<bool>& changed) {
     const int keyColumn = keyColumnOf(table);
     Parameters bound;
@@ -719,7 +727,7 @@ Status ServerConnection::updateRow(const TableDef& table, const Row& asRead, con
     return Status::failed(changedByOtherMessage(table, asRead, deleted));
 }
 
-Status ServerConnection::deleteRow(const TableDef& table, std::int64_t key) {
+Status ServerEngine::deleteRow(const TableDef& table, std::int64_t key) {
     const std::string notDeleted = "Запись из " + std::string(table.name) + " не удалена: ";
     Status status = ensureConnected();
     if (!status.ok())

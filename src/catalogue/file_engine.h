@@ -1,0 +1,56 @@
+// The catalogue file through SQLCipher: a non-empty password opens (or creates) an
+// encrypted file, an empty one a plain SQLite file. Every post is its own transaction,
+// written through the write-ahead log with a full sync before it is acknowledged, so an
+// acknowledged post survives a crash of the program or the machine. A change is written
+// only over the row as it was read, checked inside the writing transaction. Internal to the
+// catalogue library.
+#pragma once
+
+#include "catalogue/engine.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace cardan::catalogue {
+
+class FileEngine final : public DatabaseEngine {
+  public:
+    // Opens the file with the password. A wrong password or a damaged file fails here with
+    // a Russian message, and no engine is made.
+    static Status open(const std::filesystem::path& file, const std::string& password,
+                       OpenMode mode, std::unique_ptr<FileEngine>& engine);
+    ~FileEngine() override;
+    FileEngine(const FileEngine&) = delete;
+    FileEngine& operator=(const FileEngine&) = delete;
+
+    bool isServer() const override { return false; }
+    std::string shownName() const override { return file_.generic_string(); }
+    std::string lastError() const override;
+
+    Status execute(const std::string& sql) override;
+    Status missingTables(std::vector<std::string_view>& missing) override;
+    Status createTables() override;
+    Status readRows(std::string_view what, const TableDef& table, const std::string& statement,
+                    const std::vector<Value>& parameters, std::vector<Row>& rows) override;
+    Status insertRow(const TableDef& table, Row& row, bool keepKey) override;
+    Status updateRow(const TableDef& table, const Row& asRead, const Row& row,
+                     const std::vector<bool>& changed) override;
+    Status deleteRow(const TableDef& table, std::int64_t key) override;
+    // The file goes on after the highest key by itself.
+    Status keysFollowCopy(const TableDef&) override { return Status::done(); }
+    Status begin() override;
+
+    std::string integrityCheck() override;
+    Status takeAlone() override;
+    Status exportCopy(const std::filesystem::path& target, const std::string& password) override;
+    sqlite3* handle() const override { return db_; }
+
+  private:
+    FileEngine(sqlite3* db, std::filesystem::path file);
+
+    sqlite3* db_;
+    std::filesystem::path file_;
+};
+
+} // namespace cardan::catalogue
