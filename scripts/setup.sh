@@ -20,6 +20,7 @@ PACKAGES=(
     libreoffice-writer-nogui poppler-utils
     clang libclang-rt-14-dev
     dpkg-dev lintian desktop-file-utils xdotool
+    python3 clang-format
 )
 
 install_missing_packages() {

@@ -16,37 +16,16 @@
 #include "session/layout_session.h"
 #include "widgets/theme.h"
 
-#include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 #include <exception>
 #include <filesystem>
 
-static void initAppResourcesOnce() {
-    Q_INIT_RESOURCE(app);
-}
 
 namespace cardan {
 
 namespace {
-
-// The windows are designed in Tahoma and, in the about window, Trebuchet MS. Where these are
-// missing, faces of about their width stand in, so captions and lines fit as designed: the
-// condensed DejaVu for Tahoma, and PT Sans, a face drawn for Cyrillic of about Trebuchet's
-// width, for Trebuchet MS (the wide default face runs the about text off its field).
-void installFontSubstitutions() {
-    static const bool installed = [] {
-        QFont::insertSubstitutions(
-            QStringLiteral("Tahoma"),
-            {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
-        QFont::insertSubstitutions(
-            QStringLiteral("Trebuchet MS"),
-            {QStringLiteral("PT Sans"), QStringLiteral("DejaVu Sans Condensed")});
-        return true;
-    }();
-    Q_UNUSED(installed);
-}
 
 QString translationsFolder() {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
@@ -57,11 +36,6 @@ QString translationsFolder() {
 }
 
 } // namespace
-
-void initAppResources() {
-    initAppResourcesOnce();
-    installFontSubstitutions();
-}
 
 void enableHighDpiScaling() {
 #if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)

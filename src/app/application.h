@@ -2,6 +2,8 @@
 // windows created once each, in their fixed order.
 #pragma once
 
+#include "app_resources.h"
+
 #include <QApplication>
 #include <memory>
 
@@ -20,11 +22,6 @@ class GuardedApplication : public QApplication {
 // rather than rounded to a whole factor that would push the windows off the screen; icons
 // are rasterized at the device resolution. Call before the application object exists.
 void enableHighDpiScaling();
-
-// Makes the program's pictures (splash, connect button, about) and its font stand-ins
-// available; every window calls it, so the windows also work without startUp(), as in the
-// tests.
-void initAppResources();
 
 class LayoutSession;
 class SplashWindow;

@@ -3,7 +3,7 @@
 // screen picture.
 #include "form_glavn.h"
 
-#include "application.h"
+#include "app_resources.h"
 #include "catalogue/paths.h"
 #include "form_o_prilojenii.h"
 #include "form_zastavka.h"

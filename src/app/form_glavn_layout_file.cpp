@@ -2,13 +2,13 @@
 // the suspension sweep window it shows.
 #include "form_glavn.h"
 #include "form_hod_podveski.h"
+#include "settings/settings_file.h"
 #include "widgets/dialogs.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
-#include <QSettings>
 #include <QStandardPaths>
 
 namespace cardan {
@@ -16,12 +16,6 @@ namespace cardan {
 namespace {
 
 const QString kLayoutFilter = QStringLiteral("Компоновка карданного вала (*.json)");
-
-QString settingsFile(const std::filesystem::path& programDir) {
-    return QString::fromStdString((programDir / program_directory::kProgramSettingsFile).string());
-}
-
-const QString kFolderKey = QStringLiteral("layout/folder");
 
 } // namespace
 
@@ -39,8 +33,8 @@ void MainWindow::showLayoutFileInTitle() {
 // The folder of the last layout saved or opened, kept between runs of the program; the
 // user's documents at first.
 QString MainWindow::layoutFolder() const {
-    const QSettings settings(settingsFile(programDir()), QSettings::IniFormat);
-    const QString remembered = settings.value(kFolderKey).toString();
+    const QString remembered =
+        QString::fromStdString(settings::readSetting(programDir(), settings::kLayoutFolder));
     if (!remembered.isEmpty() && QDir(remembered).exists())
         return remembered;
     const QString documents =
@@ -51,8 +45,10 @@ QString MainWindow::layoutFolder() const {
 }
 
 void MainWindow::rememberLayoutFolder(const QString& file) {
-    QSettings(settingsFile(programDir()), QSettings::IniFormat)
-        .setValue(kFolderKey, QFileInfo(file).absolutePath());
+    // Only a convenience: a folder that cannot be remembered is asked for again next time.
+    (void)settings::writeSettings(
+        programDir() / program_directory::kProgramSettingsFile,
+        {{settings::kLayoutFolder, QFileInfo(file).absolutePath().toStdString()}});
 }
 
 bool MainWindow::saveLayoutTo(const QString& path) {

@@ -1,7 +1,7 @@
 // About window: a small picture over a bold capability list the engineer may type into.
 #include "form_o_prilojenii.h"
 
-#include "application.h"
+#include "app_resources.h"
 #include "svg_picture.h"
 
 #include <QApplication>

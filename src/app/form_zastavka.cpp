@@ -2,7 +2,7 @@
 // tick of Timer1 that hands over to the maximised main window.
 #include "form_zastavka.h"
 
-#include "application.h"
+#include "app_resources.h"
 #include "svg_picture.h"
 
 #include <QApplication>
