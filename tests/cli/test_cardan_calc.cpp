@@ -301,6 +301,8 @@ TEST(CalculatorProgram, SweepRefusesBadOptionsAndNewerFiles) {
         {"sweep - --steps 100001", layout, "от 1 до 100000"},
         {"sweep - --steps 2x", layout, "целое число шагов"},
         {"sweep - --steps", layout, "целое число шагов"},
+        {"sweep - --steps 4 --steps 8", layout, "ключ --steps указан дважды"},
+        {"sweep - --steps 4 --steps 4", layout, "ключ --steps указан дважды"},
         {"sweep - --csv --json", layout, "нельзя указывать вместе"},
         {"shaft - --csv", layout, "только к команде sweep"},
         {"shaft - --steps 4", layout, "только к команде sweep"},
