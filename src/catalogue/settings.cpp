@@ -123,9 +123,8 @@ Status readSettingsFile(const std::filesystem::path& file, InstallationSettings&
 
 namespace {
 
-Status writeKeys(const std::filesystem::path& programDir,
+Status writeKeys(const std::filesystem::path& file,
                  const std::vector<std::pair<SettingKey, std::string>>& keys) {
-    const std::filesystem::path file = settingsPath(programDir);
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
     if (error || !makeOwnerOnlyFile(file))
@@ -150,17 +149,21 @@ Status writeKeys(const std::filesystem::path& programDir,
 } // namespace
 
 Status writeDatabasePassword(const std::filesystem::path& programDir, const std::string& password) {
-    return writeKeys(programDir, {{kDatabasePassword, password}});
+    return writeKeys(settingsPath(programDir), {{kDatabasePassword, password}});
+}
+
+Status writeSettingsFilePassword(const std::filesystem::path& file, const std::string& password) {
+    return writeKeys(file, {{kDatabasePassword, password}});
 }
 
 Status writeServerSettings(const std::filesystem::path& programDir, const ServerSettings& server) {
-    return writeKeys(programDir, {{kDatabaseEngine, std::string(kServerEngine)},
-                                  {kServerHost, server.host},
-                                  {kServerPort, server.port},
-                                  {kServerDatabase, server.database},
-                                  {kServerUser, server.user},
-                                  {kServerTls, server.tlsMode},
-                                  {kDatabasePassword, server.password}});
+    return writeKeys(settingsPath(programDir), {{kDatabaseEngine, std::string(kServerEngine)},
+                                                {kServerHost, server.host},
+                                                {kServerPort, server.port},
+                                                {kServerDatabase, server.database},
+                                                {kServerUser, server.user},
+                                                {kServerTls, server.tlsMode},
+                                                {kDatabasePassword, server.password}});
 }
 
 } // namespace cardan::catalogue
