@@ -454,6 +454,9 @@ Status ServerConnection::connect(const ServerSettings& settings,
         PQfinish(made);
         return Status::failed(std::move(message));
     }
+    // The server's own notices ("WARNING: terminating connection…") are English text for
+    // its administrator; the engineer reads the catalogue's Russian message instead.
+    PQsetNoticeProcessor(made, [](void*, const char*) {}, nullptr);
     connection.reset(new ServerConnection(made, shown));
     // Doubles travel as the shortest text that reads back exactly (the default since
     // version 12, set here for older servers too).
