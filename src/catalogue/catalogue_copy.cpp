@@ -55,18 +55,53 @@ Status openSource(const CatalogueLocation& source, Database& database) {
     return status.ok() ? database.open(source.file, password) : status;
 }
 
+std::filesystem::path settingsBeside(const std::filesystem::path& file) {
+    return file.parent_path() / "database.ini";
+}
+
+// The password a file target is written with. `toRecord` is set when it is a new one, to
+// be recorded beside the file once the copy is made; `plain` when an existing file without
+// a password is to be written as it is (allowed only after its rows are checked).
+Status targetFilePassword(const CatalogueLocation& target, const CopyOptions& options, bool exists,
+                          std::string& password, bool& toRecord, bool& plain) {
+    toRecord = plain = false;
+    Status status = filePassword(target.file, password);
+    if (!status.ok() || !password.empty())
+        return status;
+    if (exists) {
+        plain = true;
+        return Status::done();
+    }
+    if (options.allowUnencrypted)
+        return Status::done();
+    InstallationSettings settings;
+    if (options.newPassword && readSettingsFile(settingsBeside(target.file), settings).ok() &&
+        settings.engine == Engine::File) {
+        status = options.newPassword(password);
+        if (status.ok() && password.empty())
+            status = Status::failed("Пустой пароль: копия была бы без шифрования. Ничего не "
+                                    "записано.");
+        toRecord = status.ok();
+        return status;
+    }
+    return Status::failed("Копия в " + target.shownName() +
+                          " была бы без шифрования: пароля для неё нет в " +
+                          settingsBeside(target.file).generic_string() + ". Ничего не записано.");
+}
+
 // Opens the target, making its tables where there are none; `made` tells that the file was
-// made here, to be removed when the copy fails.
-Status openTarget(const CatalogueLocation& target, Database& database, bool& made) {
-    made = false;
+// made here, to be removed when the copy fails; `toRecord` that its password is new.
+Status openTarget(const CatalogueLocation& target, const CopyOptions& options, Database& database,
+                  bool& made, std::string& password, bool& toRecord) {
+    made = toRecord = false;
+    bool plain = false;
     Status status = Status::done();
     if (target.engine == Engine::Server) {
         status = database.open(target.server, Database::Mode::CreateNew);
     } else {
-        std::string password;
-        status = filePassword(target.file, password);
         std::error_code error;
         const bool exists = std::filesystem::exists(target.file, error);
+        status = targetFilePassword(target, options, exists, password, toRecord, plain);
         if (status.ok())
             status = database.open(target.file, password,
                                    exists ? Database::Mode::OpenExisting
@@ -75,12 +110,25 @@ Status openTarget(const CatalogueLocation& target, Database& database, bool& mad
     }
     if (!status.ok())
         return status;
+    // An existing catalogue file without a password is written into only on request; its
+    // rows are checked first, so that a full one is told as such.
+    const auto plainRefused = [&] {
+        return plain && !options.allowUnencrypted
+                   ? Status::failed("Файл " + target.file.generic_string() +
+                                    " не зашифрован, и пароля для него нет в " +
+                                    settingsBeside(target.file).generic_string() +
+                                    ": копию без шифрования не пишу. Задайте ему пароль "
+                                    "(cardan-catalogue password) или удалите его.")
+                   : Status::done();
+    };
     std::vector<std::string_view> missing;
     status = database.missingTables(missing);
     if (!status.ok())
         return status;
-    if (missing.size() == catalogueTables().size())
-        return database.createTables();
+    if (missing.size() == catalogueTables().size()) {
+        status = plainRefused();
+        return status.ok() ? database.createTables() : status;
+    }
     if (!missing.empty())
         return Status::failed("Цель копирования (" + target.shownName() +
                               ") содержит только часть таблиц каталога; копировать туда не буду.");
@@ -96,7 +144,7 @@ Status openTarget(const CatalogueLocation& target, Database& database, bool& mad
                                   ") уже есть записи (таблица " + std::string(table.name) +
                                   "). Копирую только в пустой каталог; ничего не изменено.");
     }
-    return Status::done();
+    return plainRefused();
 }
 
 Status copyRows(Database& from, Database& into, std::vector<CopiedTable>& copied) {
@@ -163,7 +211,7 @@ CopiedTable summarize(std::string_view table, const std::vector<Row>& rows) {
 }
 
 Status copyCatalogue(const CatalogueLocation& source, const CatalogueLocation& target,
-                     std::vector<CopiedTable>& copied) {
+                     std::vector<CopiedTable>& copied, const CopyOptions& options) {
     copied.clear();
     if (source.engine == target.engine && source.engine == Engine::File) {
         std::error_code error;
@@ -183,7 +231,9 @@ Status copyCatalogue(const CatalogueLocation& source, const CatalogueLocation& t
         copied.clear();
         return why;
     };
-    status = openTarget(target, into, made);
+    std::string password;
+    bool toRecord = false;
+    status = openTarget(target, options, into, made, password, toRecord);
     if (!status.ok())
         return failed(status);
     status = into.begin();
@@ -202,6 +252,12 @@ Status copyCatalogue(const CatalogueLocation& source, const CatalogueLocation& t
     if (!status.ok()) {
         into.rollback();
         return failed(Status::failed("Копия не записана: " + status.message()));
+    }
+    // Without its password recorded the new file could never be opened: it goes with it.
+    if (toRecord) {
+        status = writeSettingsFilePassword(settingsBeside(target.file), password);
+        if (!status.ok())
+            return failed(Status::failed(status.message() + " Копия удалена."));
     }
     return Status::done();
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,12 +40,26 @@ struct CopiedTable {
 // The rows of a table summed up: their count and a checksum over every value in key order.
 CopiedTable summarize(std::string_view table, const std::vector<Row>& rows);
 
+// How a file target is encrypted when the database.ini beside it records no password.
+struct CopyOptions {
+    // Asked once the source is open, for a new file whose installation has no password:
+    // the password the copy is encrypted with, recorded in the database.ini beside it after
+    // the copy. A failed status ends the copy with its message; an empty password is refused.
+    std::function<Status(std::string& password)> newPassword;
+    // An unencrypted copy, only when asked for: into a new file without a password, or into
+    // an existing empty catalogue file that has none.
+    bool allowUnencrypted = false;
+};
+
 // Copies every table of `source` into `target` with the rows' keys. The target is a new
 // file or an empty server database (the tables are made there), or a catalogue without
-// rows; a target that holds rows is refused. Every table is read back from the target and
-// compared with the source (row count and checksum) before the copy is committed; on any
-// failure the target is left as it was (a file made for the copy is removed).
+// rows; a target that holds rows is refused. A file target is always encrypted: with the
+// password in the database.ini beside it, else with a new one from `options` that is then
+// recorded there; unencrypted only when `options` allow it. Every table is read back from
+// the target and compared with the source (row count and checksum) before the copy is
+// committed; on any failure the target is left as it was (a file made for the copy is
+// removed, no password recorded).
 Status copyCatalogue(const CatalogueLocation& source, const CatalogueLocation& target,
-                     std::vector<CopiedTable>& copied);
+                     std::vector<CopiedTable>& copied, const CopyOptions& options = {});
 
 } // namespace cardan::catalogue

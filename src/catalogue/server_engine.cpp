@@ -451,6 +451,9 @@ Status ServerEngine::connect(const ServerSettings& settings, OpenMode mode,
         PQfinish(made);
         return Status::failed(std::move(message));
     }
+    // The server's own notices ("WARNING: terminating connection…") are English text for
+    // its administrator; the engineer reads the catalogue's Russian message instead.
+    PQsetNoticeProcessor(made, [](void*, const char*) {}, nullptr);
     std::unique_ptr<ServerEngine> connection(new ServerEngine(made, shown));
     // Doubles travel as the shortest text that reads back exactly (the default since
     // version 12, set here for older servers too).

@@ -94,9 +94,8 @@ Status readSettingsFile(const std::filesystem::path& file, InstallationSettings&
 
 namespace {
 
-Status writeKeys(const std::filesystem::path& programDir,
+Status writeKeys(const std::filesystem::path& file,
                  const std::vector<std::pair<SettingEntry, std::string>>& keys) {
-    const std::filesystem::path file = settingsFileOf(programDir);
     switch (cardan::settings::writeSettings(file, keys, cardan::settings::Access::OwnerOnly)) {
     case cardan::settings::WriteResult::Written:
         return Status::done();
@@ -112,17 +111,21 @@ Status writeKeys(const std::filesystem::path& programDir,
 } // namespace
 
 Status writeDatabasePassword(const std::filesystem::path& programDir, const std::string& password) {
-    return writeKeys(programDir, {{kDatabasePassword, password}});
+    return writeKeys(settingsFileOf(programDir), {{kDatabasePassword, password}});
+}
+
+Status writeSettingsFilePassword(const std::filesystem::path& file, const std::string& password) {
+    return writeKeys(file, {{kDatabasePassword, password}});
 }
 
 Status writeServerSettings(const std::filesystem::path& programDir, const ServerSettings& server) {
-    return writeKeys(programDir, {{kDatabaseEngine, std::string(kServerEngine)},
-                                  {kServerHost, server.host},
-                                  {kServerPort, server.port},
-                                  {kServerDatabase, server.database},
-                                  {kServerUser, server.user},
-                                  {kServerTls, server.tlsMode},
-                                  {kDatabasePassword, server.password}});
+    return writeKeys(settingsFileOf(programDir), {{kDatabaseEngine, std::string(kServerEngine)},
+                                                {kServerHost, server.host},
+                                                {kServerPort, server.port},
+                                                {kServerDatabase, server.database},
+                                                {kServerUser, server.user},
+                                                {kServerTls, server.tlsMode},
+                                                {kDatabasePassword, server.password}});
 }
 
 } // namespace cardan::catalogue

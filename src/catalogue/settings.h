@@ -66,4 +66,8 @@ Status writeServerSettings(const std::filesystem::path& programDir, const Server
 // read and write permission for the owner only. Other keys in the file are kept.
 Status writeDatabasePassword(const std::filesystem::path& programDir, const std::string& password);
 
+// The same for a settings file named directly, as the copy tool records the password of a
+// new catalogue file in the database.ini beside it.
+Status writeSettingsFilePassword(const std::filesystem::path& file, const std::string& password);
+
 } // namespace cardan::catalogue

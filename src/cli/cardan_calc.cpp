@@ -168,6 +168,9 @@ int main(int argc, char** argv) {
                 return fail("ключи --json и --csv нельзя указывать вместе.");
             format = arg.substr(2);
         } else if (arg == "--steps") {
+            // Two counts on one line are a slip; neither is taken over the other.
+            if (stepsGiven)
+                return fail("ключ --steps указан дважды; укажите число шагов один раз.");
             if (i + 1 >= argc || !readSteps(argv[i + 1], steps))
                 return fail("после --steps ожидается целое число шагов от 1 до " +
                             std::to_string(cardan::kSweepMostSteps) + ".");

@@ -5,12 +5,14 @@
 #include "layout/program_directory.h"
 #include "layout/text_writing.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -66,8 +68,12 @@ constexpr std::string_view kClassName = "TComboBox";
 constexpr std::string_view kItemsRecord = "Items.Strings";
 // Lists and collections inside one another; a list control's records need two levels.
 constexpr int kMaxDepth = 32;
-// A list of sizes is a few hundred bytes; anything near this is not one.
-constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
+// A list of sizes is a few hundred bytes and a few dozen items; a file far beyond that is
+// not one, and would only cost memory and time when the search window opens.
+constexpr std::uintmax_t kMaxFileBytes = 256u << 10;
+constexpr std::size_t kMaxItems = 1000;
+// How long a save waits for another program's save of the same list to end.
+constexpr int kLockWaitMs = 5000;
 
 // UTF-8 to UTF-16 code units; a malformed byte stands for itself as U+FFFD.
 std::u16string toUtf16(std::string_view utf8) {
@@ -338,6 +344,9 @@ void readProperties(Reader& in, int depth, std::vector<std::string>* items, bool
             throw Damaged{"список строк записан не списком"};
         std::vector<std::string> read;
         for (std::uint8_t next = readTag(in); next != kNull; next = readTag(in)) {
+            if (read.size() == kMaxItems)
+                throw Damaged{"в списке больше " + std::to_string(kMaxItems) + " строк (байт " +
+                              std::to_string(in.position() - 1) + ")"};
             if (next != kString && next != kLString && next != kWString && next != kUtf8String)
                 throw Damaged{"в списке строк значение не строка (байт " +
                               std::to_string(in.position() - 1) + ")"};
@@ -385,6 +394,8 @@ std::string encodeListFile(std::string_view objectName, const std::vector<std::s
 ListRead decodeListFile(std::string_view bytes, std::string_view fileName) {
     ListRead result;
     try {
+        if (bytes.size() > kMaxFileBytes)
+            throw Damaged{"слишком большой для списка"};
         Reader in(bytes);
         if (in.take(std::min<std::size_t>(kSignature.size(), bytes.size())) != kSignature)
             throw Damaged{"нет подписи TPF0"};
@@ -446,7 +457,12 @@ cat::Status writeListFile(const fs::path& file, std::string_view objectName,
         return cat::Status::failed("Не удалось записать файл " + name + ": " + systemReason(code) +
                                    ".");
     };
+    if (items.size() > kMaxItems)
+        return cat::Status::failed("Файл " + name + " не записан: в списке больше " +
+                                   std::to_string(kMaxItems) + " строк.");
     const std::string bytes = encodeListFile(objectName, items);
+    if (bytes.size() > kMaxFileBytes)
+        return cat::Status::failed("Файл " + name + " не записан: список слишком большой.");
     std::string temp = (file.parent_path() / ("." + name + ".XXXXXX")).string();
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
@@ -511,14 +527,111 @@ ListsLoad loadSizeLists(const fs::path& programDir) {
 
 namespace {
 
-ListEdit save(std::vector<std::string>& items, const fs::path& programDir, const SizeList& list) {
+// Two programs on one program directory save the same list: the lock file beside the list
+// lets one of them at a time read, change and write it. The lock file is removed by the
+// holder before it lets go; a program that locked a file already removed takes a new one.
+class ListLock {
+  public:
+    explicit ListLock(const fs::path& list)
+        : path_(list.parent_path() / ("." + list.filename().string() + ".lock")) {}
+    ~ListLock() {
+        if (fd_ >= 0) {
+            ::unlink(path_.c_str());
+            ::close(fd_);
+        }
+    }
+    ListLock(const ListLock&) = delete;
+    ListLock& operator=(const ListLock&) = delete;
+
+    // 0 once held; else the system's error code, or EWOULDBLOCK after waiting in vain.
+    int acquire() {
+        for (int waited = 0;;) {
+            const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+            if (fd < 0)
+                return errno;
+            while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= kLockWaitMs) {
+                    const int code = errno == EINTR ? EWOULDBLOCK : errno;
+                    ::close(fd);
+                    return code;
+                }
+                ::usleep(10000);
+                waited += 10;
+            }
+            struct stat held = {};
+            struct stat named = {};
+            if (::fstat(fd, &held) == 0 && ::stat(path_.c_str(), &named) == 0 &&
+                held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+                fd_ = fd;
+                return 0;
+            }
+            ::close(fd); // the holder before us removed it: lock the new one
+        }
+    }
+
+  private:
+    fs::path path_;
+    int fd_ = -1;
+};
+
+// This program's change to a list: an item added at the end, or one of the items of that
+// text deleted (the `occurrence`th of them, counted from 0, as the list showed it).
+struct ListChange {
+    bool add = true;
+    std::string item;
+    std::size_t occurrence = 0;
+};
+
+// Applies the change to the items as the file holds them now; false when there is nothing
+// to change (the item to delete is gone already).
+bool apply(const ListChange& change, std::vector<std::string>& items) {
+    if (change.add) {
+        items.push_back(change.item);
+        return true;
+    }
+    std::vector<std::size_t> equal;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i] == change.item)
+            equal.push_back(i);
+    if (equal.empty())
+        return false;
+    items.erase(items.begin() +
+                static_cast<std::ptrdiff_t>(equal[std::min(change.occurrence, equal.size() - 1)]));
+    return true;
+}
+
+// Saving re-reads the file under the lock and applies this program's change to what is
+// there now, so that another program's change saved meanwhile is kept. Without a file the
+// change goes to the list as this window shows it; a file that cannot be read is left as
+// it is and the change is not saved.
+ListEdit save(const std::vector<std::string>& shownBefore, const ListChange& change,
+              const fs::path& programDir, const SizeList& list) {
     ListEdit edit;
     edit.changed = true;
-    const cat::Status status =
-        writeListFile(listFilePath(programDir, list), list.objectName, items);
-    edit.saved = status.ok();
-    edit.message = status.ok() ? "Данные сохранены в файле " + std::string(list.fileName) + "."
-                               : status.message();
+    const fs::path file = listFilePath(programDir, list);
+    const std::string name(list.fileName);
+    ListLock lock(file);
+    if (const int code = lock.acquire(); code != 0) {
+        edit.message = code == EWOULDBLOCK
+                           ? "Файл " + name + " сохраняет другая программа; повторите."
+                           : "Не удалось записать файл " + name + ": " + systemReason(code) + ".";
+        return edit;
+    }
+    ListRead now = readListFile(file);
+    if (!now.ok && !now.missing) {
+        edit.message = now.error + "\nИзменение списка не сохранено, файл оставлен как был.";
+        return edit;
+    }
+    std::vector<std::string> items = now.missing ? shownBefore : std::move(now.items);
+    if (apply(change, items)) {
+        const cat::Status status = writeListFile(file, list.objectName, items);
+        if (!status.ok()) {
+            edit.message = status.message();
+            return edit;
+        }
+    }
+    edit.saved = true;
+    edit.message = "Данные сохранены в файле " + name + ".";
     return edit;
 }
 
@@ -528,16 +641,21 @@ ListEdit addSize(std::vector<std::string>& items, const std::string& typed,
                  const fs::path& programDir, const SizeList& list) {
     if (typed.empty())
         return {false, false, "Вы не ввели размерность !"};
+    const std::vector<std::string> before = items;
     items.push_back(typed);
-    return save(items, programDir, list);
+    return save(before, ListChange{true, typed, 0}, programDir, list);
 }
 
 ListEdit deleteSize(std::vector<std::string>& items, int selectedIndex, const fs::path& programDir,
                     const SizeList& list) {
     if (selectedIndex < 0 || selectedIndex >= static_cast<int>(items.size()))
         return {false, false, "Вы не выбрали размерность !"};
-    items.erase(items.begin() + selectedIndex);
-    return save(items, programDir, list);
+    const std::vector<std::string> before = items;
+    const auto chosen = items.begin() + selectedIndex;
+    const ListChange change{false, *chosen,
+                            static_cast<std::size_t>(std::count(items.begin(), chosen, *chosen))};
+    items.erase(chosen);
+    return save(before, change, programDir, list);
 }
 
 } // namespace cardan::shaft_search

@@ -1,9 +1,10 @@
 // The list files of the search window's size drop-downs (in the program directory's
 // Settings/, their names in `layout/program_directory.h`): the binary object stream of the list control ("TPF0"),
 // of which only the items of "Items.Strings" matter; every other record is skipped by its
-// tag. A damaged file is refused whole with a message naming it; reading never allocates
-// more than the file holds. Writing goes through a temporary file and a rename, so a list
-// file is always either the old one or the new one. Standard C++ only.
+// tag. A damaged file is refused whole with a message naming it, and so is a file beyond
+// the size of any list of sizes (256 KiB, 1000 items); reading never allocates more than
+// the file holds. Writing goes through a temporary file and a rename, so a list file is
+// always either the old one or the new one. Standard C++ only.
 #pragma once
 
 #include "catalogue/status.h"
@@ -65,8 +66,12 @@ struct ListsLoad {
 ListsLoad loadSizeLists(const std::filesystem::path& programDir);
 
 // The add and delete buttons of the editing group. `items` is the drop-down's list; the
-// change made to it stays even when saving fails. `message` is what to show: the check's
-// message, the saved message, or the file error.
+// change made to it stays even when saving fails. Saving takes the list file under a lock
+// shared by every program on the program directory, re-reads it and applies this change
+// (the item added, or the chosen item deleted) to what it holds now, so that another
+// program's change saved meanwhile is never lost; without a file the drop-down's list is
+// written. A file that cannot be read is left as it is and the change is not saved.
+// `message` is what to show: the check's message, the saved message, or the file error.
 struct ListEdit {
     bool changed = false; // items changed
     bool saved = false;   // and the file written

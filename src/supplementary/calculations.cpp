@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string_view>
 
 namespace cardan {
 
@@ -28,6 +30,173 @@ Outcome firstFailing(const std::vector<ZeroCheck>& checks, const RashetovValues&
 // GOST 1686-2006 constant of the critical speed, held as a single by the original (exactly
 // representable), for D, d, L in centimetres and n_kr in rpm.
 constexpr float kCriticalSpeedConstant = 11850000.0f;
+
+// An input of a calculate button with the name its field carries in the window, for the
+// message that names the value taking a result out of the numbers.
+struct Input {
+    std::string_view field;
+    double RashetovValues::*member;
+    std::string_view label;
+};
+
+#define INPUT(name, label)                                                                         \
+    { #name, &RashetovValues::name, label }
+
+const std::vector<Input>& criticalSpeedInputs() {
+    static const std::vector<Input> inputs{
+        INPUT(НЕ_Двиг, "Частота двигателя"),
+        INPUT(НЕ_i_КПП, "Передаточное число КПП"),
+        INPUT(Диам_наруж_вала, "Наружный диам трубы вала"),
+        INPUT(Диам_внутр_вала, "Внутренний диам трубы вала"),
+        INPUT(Длина_на_схеме, "Длина для расчета смотри схему"),
+    };
+    return inputs;
+}
+
+const std::vector<Input>& zCoordinateInputs() {
+    static const std::vector<Input> inputs{
+        INPUT(NE_L_red_m, "Длина редуктора моста"),
+        INPUT(NE_L_har_kv_m, "Длина шарнира карданного вала моста"),
+        INPUT(NE_alfa_m_v, "Угол наклона моста в вертикальной плоскости"),
+        INPUT(NE_alfa_m_h, "Угол наклона моста в горизонтальной плоскости"),
+        INPUT(NE_alfa_рфк_m_h, "Угол в шарнире кард вала в горизонтальной плоскости"),
+        INPUT(NE_L_nah_red_m, "Длина Z начала редуктора моста"),
+        INPUT(NE_L_kpp, "Длина КПП"),
+        INPUT(NE_L_har_kv_kpp, "Длина шарнира карданного вала КПП"),
+        INPUT(NE_alfa_kpp_v, "Угол наклона КПП в вертикальной плоскости"),
+        INPUT(NE_alfa_kpp_h, "Угол наклона КПП в горизонтальной плоскости"),
+        INPUT(NE_Lx, "Координата Х точки привязки силового агрегата"),
+    };
+    return inputs;
+}
+
+const std::vector<Input>& specificImbalanceInputs() {
+    static const std::vector<Input> inputs{
+        INPUT(NE_DB_i, "Дисбаланс"),
+        INPUT(NE_m_i, "Масса кард вала"),
+    };
+    return inputs;
+}
+
+const std::vector<Input>& imbalanceInputs() {
+    static const std::vector<Input> inputs{
+        INPUT(NE_UDB_i, "Удельный дисбаланс"),
+        INPUT(NE_m_i_1, "Масса кард вала"),
+    };
+    return inputs;
+}
+
+const std::vector<Input>& jointAngleInputs() {
+    static const std::vector<Input> inputs{
+        INPUT(bv_1, "Вертикальный угол в 1 шарнире"),
+        INPUT(bh_1, "Горизонтальный угол в 1 шарнире"),
+        INPUT(bv_2, "Вертикальный угол во 2 шарнире"),
+        INPUT(bh_2, "Горизонтальный угол во 2 шарнире"),
+    };
+    return inputs;
+}
+
+#undef INPUT
+
+// The results of each button before they are written into the record.
+struct CriticalSpeed {
+    double shaftSpeed, criticalSpeed, percent;
+};
+
+CriticalSpeed criticalSpeedOf(const RashetovValues& v) {
+    const double shaftSpeed = v.НЕ_Двиг / v.НЕ_i_КПП;
+    // Whirling speed of a tube: proportional to its radius of gyration √(D² + d²)/4 and
+    // inversely to the square of the free length.
+    const long double d2 = static_cast<long double>(v.Диам_наруж_вала) * v.Диам_наруж_вала +
+                           static_cast<long double>(v.Диам_внутр_вала) * v.Диам_внутр_вала;
+    const long double l2 = static_cast<long double>(v.Длина_на_схеме) * v.Длина_на_схеме;
+    const double criticalSpeed =
+        static_cast<double>(std::sqrt(d2) * static_cast<long double>(kCriticalSpeedConstant) / l2);
+    return {shaftSpeed, criticalSpeed, shaftSpeed * 100 / criticalSpeed};
+}
+
+double zCoordinateOf(const RashetovValues& v) {
+    // The shaft leaves the axle's joint at the axle's horizontal angle turned by the joint
+    // angle; the box says to which side.
+    const double jointDeg = v.CheckBox_plus_or_ ? v.NE_alfa_рфк_m_h : -v.NE_alfa_рфк_m_h;
+    // Longitudinal projections of the axle's and the power unit's parts.
+    const double axleX = std::cos(toRadians(v.NE_alfa_m_v)) * (v.NE_L_red_m + v.NE_L_har_kv_m) *
+                         std::cos(toRadians(v.NE_alfa_m_h));
+    const double unitX = std::cos(toRadians(v.NE_alfa_kpp_v)) * (v.NE_L_kpp + v.NE_L_har_kv_kpp) *
+                         std::cos(toRadians(v.NE_alfa_kpp_h));
+    // Lateral offsets of the three stretches: axle part, shaft, power unit part.
+    const double axleZ = std::tan(toRadians(v.NE_alfa_m_h)) * axleX;
+    const double shaftZ = std::tan(toRadians(v.NE_alfa_m_h + jointDeg)) * (v.NE_Lx - axleX - unitX);
+    const double unitZ = std::tan(toRadians(v.NE_alfa_kpp_h)) * unitX;
+    return v.NE_L_nah_red_m + axleZ + shaftZ + unitZ;
+}
+
+double specificImbalanceOf(const RashetovValues& v) {
+    return v.NE_DB_i * 10 / v.NE_m_i; // g·cm to g·mm, per kg
+}
+
+double imbalanceOf(const RashetovValues& v) {
+    return v.NE_UDB_i * v.NE_m_i_1 / 10; // g·mm back to g·cm
+}
+
+struct JointAngles {
+    double brez1, brez2, be;
+};
+
+JointAngles jointAnglesOf(const RashetovValues& v) {
+    const double brez1 = resultantAngleDeg(v.bv_1, v.bh_1);
+    const double brez2 = resultantAngleDeg(v.bv_2, v.bh_2);
+    // The equivalent angle from the held resultants, as the main window's result panel.
+    return {brez1, brez2, std::sqrt(std::fabs(brez1 * brez1 - brez2 * brez2))};
+}
+
+bool allFinite(std::initializer_list<double> results) {
+    for (double r : results)
+        if (!std::isfinite(r))
+            return false;
+    return true;
+}
+
+// A result that is not a finite number is never shown: the button stops, naming the input
+// to look at. That is an input that is itself not a number; else, of the inputs that, set to
+// an ordinary 1, give finite results, the one farthest from 1 in order of magnitude (a tiny
+// mass, not the imbalance it divides); else the farthest of all.
+template <class FiniteAt>
+std::optional<Outcome> stopUnlessFinite(const RashetovValues& v, const std::vector<Input>& inputs,
+                                        FiniteAt finiteAt) {
+    if (finiteAt(v))
+        return std::nullopt;
+    const auto orderOfMagnitude = [&v](const Input& input) {
+        const double magnitude = std::fabs(v.*input.member);
+        return magnitude == 0 ? 0.0 : std::fabs(std::log10(magnitude));
+    };
+    const auto farthestOf = [&](bool onlyMending) {
+        const Input* found = nullptr;
+        double farthest = -1;
+        for (const Input& input : inputs) {
+            if (orderOfMagnitude(input) <= farthest)
+                continue;
+            RashetovValues tried = v;
+            tried.*input.member = 1;
+            if (onlyMending && !finiteAt(tried))
+                continue;
+            farthest = orderOfMagnitude(input);
+            found = &input;
+        }
+        return found;
+    };
+    const Input* culprit = nullptr;
+    for (const Input& input : inputs)
+        if (!culprit && !std::isfinite(v.*input.member))
+            culprit = &input;
+    if (!culprit)
+        culprit = farthestOf(true);
+    if (!culprit)
+        culprit = farthestOf(false);
+    return Outcome::stopped("Результат не является конечным числом: проверьте поле «" +
+                            std::string(culprit->label) + "» (" + std::string(culprit->field) +
+                            ") — его значение слишком велико или слишком мало.");
+}
 
 } // namespace
 
@@ -81,59 +250,61 @@ const std::vector<ZeroCheck>& imbalanceChecks() {
 Outcome calculateCriticalSpeed(RashetovValues& v) {
     if (Outcome stop = firstFailing(criticalSpeedChecks(), v); !stop.isDone())
         return stop;
-    const double shaftSpeed = v.НЕ_Двиг / v.НЕ_i_КПП;
-    // Whirling speed of a tube: proportional to its radius of gyration √(D² + d²)/4 and
-    // inversely to the square of the free length.
-    const long double d2 = static_cast<long double>(v.Диам_наруж_вала) * v.Диам_наруж_вала +
-                           static_cast<long double>(v.Диам_внутр_вала) * v.Диам_внутр_вала;
-    const long double l2 = static_cast<long double>(v.Длина_на_схеме) * v.Длина_на_схеме;
-    const double criticalSpeed =
-        static_cast<double>(std::sqrt(d2) * static_cast<long double>(kCriticalSpeedConstant) / l2);
-    v.НЕ_кард_вала = shaftSpeed;
-    v.НЕ_критич_вала = criticalSpeed;
-    const double percent = shaftSpeed * 100 / criticalSpeed;
-    v.StaticText39 = "об/мин; это " + formatGeneral3(percent) + " % от  n кр вала.";
+    if (auto stop = stopUnlessFinite(v, criticalSpeedInputs(), [](const RashetovValues& at) {
+            const CriticalSpeed r = criticalSpeedOf(at);
+            return allFinite({r.shaftSpeed, r.criticalSpeed, r.percent});
+        }))
+        return *stop;
+    const CriticalSpeed r = criticalSpeedOf(v);
+    v.НЕ_кард_вала = r.shaftSpeed;
+    v.НЕ_критич_вала = r.criticalSpeed;
+    v.StaticText39 = "об/мин; это " + formatGeneral3(r.percent) + " % от  n кр вала.";
     return Outcome::done();
 }
 
 Outcome calculateZCoordinate(RashetovValues& v) {
     if (Outcome stop = firstFailing(zCoordinateChecks(), v); !stop.isDone())
         return stop;
-    // The shaft leaves the axle's joint at the axle's horizontal angle turned by the joint
-    // angle; the box says to which side.
-    const double jointDeg = v.CheckBox_plus_or_ ? v.NE_alfa_рфк_m_h : -v.NE_alfa_рфк_m_h;
-    // Longitudinal projections of the axle's and the power unit's parts.
-    const double axleX = std::cos(toRadians(v.NE_alfa_m_v)) * (v.NE_L_red_m + v.NE_L_har_kv_m) *
-                         std::cos(toRadians(v.NE_alfa_m_h));
-    const double unitX = std::cos(toRadians(v.NE_alfa_kpp_v)) * (v.NE_L_kpp + v.NE_L_har_kv_kpp) *
-                         std::cos(toRadians(v.NE_alfa_kpp_h));
-    // Lateral offsets of the three stretches: axle part, shaft, power unit part.
-    const double axleZ = std::tan(toRadians(v.NE_alfa_m_h)) * axleX;
-    const double shaftZ = std::tan(toRadians(v.NE_alfa_m_h + jointDeg)) * (v.NE_Lx - axleX - unitX);
-    const double unitZ = std::tan(toRadians(v.NE_alfa_kpp_h)) * unitX;
-    v.NE_Z = v.NE_L_nah_red_m + axleZ + shaftZ + unitZ;
+    if (auto stop = stopUnlessFinite(v, zCoordinateInputs(), [](const RashetovValues& at) {
+            return allFinite({zCoordinateOf(at)});
+        }))
+        return *stop;
+    v.NE_Z = zCoordinateOf(v);
     return Outcome::done();
 }
 
 Outcome calculateSpecificImbalance(RashetovValues& v) {
     if (Outcome stop = firstFailing(specificImbalanceChecks(), v); !stop.isDone())
         return stop;
-    v.NE_UDB = v.NE_DB_i * 10 / v.NE_m_i; // g·cm to g·mm, per kg
+    if (auto stop = stopUnlessFinite(v, specificImbalanceInputs(), [](const RashetovValues& at) {
+            return allFinite({specificImbalanceOf(at)});
+        }))
+        return *stop;
+    v.NE_UDB = specificImbalanceOf(v);
     return Outcome::done();
 }
 
 Outcome calculateImbalance(RashetovValues& v) {
     if (Outcome stop = firstFailing(imbalanceChecks(), v); !stop.isDone())
         return stop;
-    v.NE_UDB_1 = v.NE_UDB_i * v.NE_m_i_1 / 10; // g·mm back to g·cm
+    if (auto stop = stopUnlessFinite(v, imbalanceInputs(), [](const RashetovValues& at) {
+            return allFinite({imbalanceOf(at)});
+        }))
+        return *stop;
+    v.NE_UDB_1 = imbalanceOf(v);
     return Outcome::done();
 }
 
 Outcome calculateJointAngles(RashetovValues& v) {
-    v.brez1 = resultantAngleDeg(v.bv_1, v.bh_1);
-    v.brez2 = resultantAngleDeg(v.bv_2, v.bh_2);
-    // The equivalent angle from the held resultants, as the main window's result panel.
-    v.be = std::sqrt(std::fabs(v.brez1 * v.brez1 - v.brez2 * v.brez2));
+    if (auto stop = stopUnlessFinite(v, jointAngleInputs(), [](const RashetovValues& at) {
+            const JointAngles r = jointAnglesOf(at);
+            return allFinite({r.brez1, r.brez2, r.be});
+        }))
+        return *stop;
+    const JointAngles r = jointAnglesOf(v);
+    v.brez1 = r.brez1;
+    v.brez2 = r.brez2;
+    v.be = r.be;
     return Outcome::done();
 }
 

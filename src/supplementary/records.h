@@ -91,7 +91,9 @@ const std::vector<ZeroCheck>& specificImbalanceChecks(); // SpeedButton_UDB
 const std::vector<ZeroCheck>& imbalanceChecks();         // SpeedButton_DB
 
 // Calculate buttons. Each returns Outcome::stopped with the first failing check's message
-// (nothing changed), or Outcome::done after writing its results.
+// (nothing changed), or Outcome::done after writing its results. A result that would not be
+// a finite number (a tiny mass or length, huge inputs) is never written either: the button
+// stops with a message naming the field to look at, by its caption and window name.
 
 // Rash_Kritih_chastotuClick: НЕ_кард_вала = n_dv / i, НЕ_критич_вала = √(D² + d²) ×
 // 1.185e7 / L², and StaticText39 = "об/мин; это " + formatGeneral3(P) + " % от  n кр вала."
@@ -109,7 +111,7 @@ Outcome calculateSpecificImbalance(RashetovValues& values);
 Outcome calculateImbalance(RashetovValues& values);
 
 // SpeedButton6Click: brez1, brez2 by the layout core's resultantAngleDeg, be = √|brez1² −
-// brez2²|. No checks: always Done.
+// brez2²|. No zero checks.
 Outcome calculateJointAngles(RashetovValues& values);
 
 // Reset buttons " Обнулить": each sets only its tab's listed fields to 0.

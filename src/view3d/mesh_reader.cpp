@@ -19,6 +19,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <system_error>
 #include <vtkActor.h>
@@ -49,6 +50,8 @@ constexpr std::uintmax_t kStlHeaderBytes = 84;
 constexpr std::uintmax_t kStlTriangleBytes = 50;
 // How much of an ASCII STL is looked at to tell it from a binary one, as VTK does.
 constexpr std::size_t kTextProbeBytes = 4096;
+// How much of it VTK's reader looks at to tell the two apart.
+constexpr std::size_t kVtkProbeBytes = 256;
 // Facets read at a time: a megabyte, large enough for the disk, small enough for the cache.
 constexpr std::uint32_t kFacetsPerBlock = 20000;
 // How far ahead the corners' slots are asked for: enough facets to cover a memory access.
@@ -142,6 +145,41 @@ bool isText(std::string_view bytes) {
         const auto c = static_cast<unsigned char>(ch);
         return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c >= 0x7F;
     });
+}
+
+// The keyword at the start of `line` (after blanks) in either case, followed by a blank or
+// the end of the line: "solid", "SOLID", "Solid name".
+bool startsWithKeyword(std::string_view line, std::string_view keyword) {
+    const std::size_t first = line.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos || line.size() - first < keyword.size())
+        return false;
+    for (std::size_t i = 0; i < keyword.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(line[first + i])) != keyword[i])
+            return false;
+    const std::size_t after = first + keyword.size();
+    return after == line.size() || std::strchr(" \t\r\n", line[after]) != nullptr;
+}
+
+// An ASCII STL's text: the name after "solid" and "endsolid" may be in any code page (a
+// Russian name in UTF-8 or in the Windows code page), every other line is plain ASCII.
+bool isStlText(std::string_view bytes) {
+    for (std::size_t start = 0; start < bytes.size();) {
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string_view::npos)
+            end = bytes.size();
+        const std::string_view line = bytes.substr(start, end - start);
+        const bool named = startsWithKeyword(line, "solid") || startsWithKeyword(line, "endsolid");
+        const bool sound = named ? std::none_of(line.begin(), line.end(),
+                                                [](char ch) {
+                                                    const auto c = static_cast<unsigned char>(ch);
+                                                    return c < 0x20 && c != '\t' && c != '\r';
+                                                })
+                                 : isText(line);
+        if (!sound)
+            return false;
+        start = end + 1;
+    }
+    return true;
 }
 
 std::uint32_t littleEndian32(std::string_view bytes, std::size_t at) {
@@ -284,6 +322,26 @@ vtkSmartPointer<vtkPolyData> readWithVtk(const std::filesystem::path& file, bool
     return mesh;
 }
 
+// The ASCII file line by line into `copy`, each "solid" and "endsolid" line without the
+// name after its keyword; the facets as they are.
+bool copyWithoutSolidNames(const std::filesystem::path& file, QTemporaryFile& copy) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in || !copy.open())
+        return false;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (startsWithKeyword(line, "solid"))
+            line = "solid";
+        else if (startsWithKeyword(line, "endsolid"))
+            line = "endsolid";
+        line += '\n';
+        if (copy.write(line.data(), static_cast<qint64>(line.size())) !=
+            static_cast<qint64>(line.size()))
+            return false;
+    }
+    return !in.bad() && copy.flush();
+}
+
 MeshReading readStl(const std::filesystem::path& file, std::uintmax_t size) {
     std::string head;
     if (auto error = readPrefix(file, kTextProbeBytes, head))
@@ -298,11 +356,23 @@ MeshReading readStl(const std::filesystem::path& file, std::uintmax_t size) {
     if (startsWithWord(head, kVrmlHeader))
         return {nullptr, failure(file, "файл содержит модель VRML, а не STL")};
     // Many binary files also begin with "solid" in their header; only a text is ASCII.
-    if (!startsWithWord(head, "solid") || !isText(head))
+    if (!startsWithKeyword(head.substr(0, head.find('\n')), "solid") || !isStlText(head))
         return {nullptr, failure(file, "это не модель STL, или файл повреждён (обрезан)")};
 
+    // VTK tells an ASCII file from a binary one by the share of plain text in its first 256
+    // bytes: a Russian name of the solid would have it read the text as binary facets. It
+    // reads a copy with the names left out then.
+    std::unique_ptr<QTemporaryFile> unnamed;
+    if (!isText(std::string_view(head).substr(0, kVtkProbeBytes))) {
+        unnamed = std::make_unique<QTemporaryFile>(QDir::tempPath() + "/cardan-model-XXXXXX.stl");
+        if (!copyWithoutSolidNames(file, *unnamed))
+            return {nullptr, failure(file, "не удалось записать временный файл")};
+    }
     bool failed = false;
-    auto mesh = readWithVtk(file, failed);
+    auto mesh = readWithVtk(
+        unnamed ? std::filesystem::path(QFile::encodeName(unnamed->fileName()).toStdString())
+                : file,
+        failed);
     if (failed)
         return {nullptr, failure(file, "файл STL повреждён или обрезан")};
     if (auto problem = meshProblem(mesh))
@@ -380,7 +450,8 @@ MeshReading readVrml(const std::filesystem::path& file) {
     std::string text;
     if (auto error = readAll(file, text))
         return {nullptr, failure(file, *error)};
-    if (!startsWithWord(text, kVrmlHeader) && startsWithWord(text, "solid"))
+    if (!startsWithWord(text, kVrmlHeader) &&
+        startsWithKeyword(std::string_view(text).substr(0, text.find('\n')), "solid"))
         return {nullptr, failure(file, "файл содержит модель STL, а не VRML")};
     const VrmlCheck check = checkVrml(text);
     if (check.problem)

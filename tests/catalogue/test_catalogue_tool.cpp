@@ -2,14 +2,18 @@
 // password from standard input, finish a change that was cut off, give the terminal its
 // echo back after Ctrl+C at the prompt, and exit status 2 on bad input.
 #include "catalogue/catalogue.h"
+#include "catalogue/database.h"
 #include "catalogue/paths.h"
+#include "catalogue/schema.h"
 #include "catalogue/settings.h"
 #include "catalogue_fixture.h"
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -125,6 +129,97 @@ TEST(CatalogueTool, CtrlCAtThePasswordPromptLeavesTheTerminalEchoing) {
     EXPECT_TRUE(echoing());
     ::close(terminal);
     ::close(toolSide);
+}
+
+// The tool's exit status and everything it printed, with `input` on standard input.
+struct ToolRun {
+    int status = -1;
+    std::string output;
+};
+
+ToolRun runToolCapturing(const std::string& arguments, const std::string& input) {
+    const std::string command =
+        "printf '%s' '" + input + "' | '" CARDAN_CATALOGUE_TOOL "' " + arguments + " 2>&1";
+    ToolRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+        run.output += buffer;
+    const int status = ::pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// A copy into a file: encrypted with the installation's password beside it, else with a new
+// one read as `password` reads it and recorded there; unencrypted only on request.
+TEST(CatalogueToolCopy, AFileTargetIsAlwaysEncrypted) {
+    ProgramDir source;
+    ASSERT_TRUE(writeDatabasePassword(source.path(), "пароль-источника").ok());
+    {
+        ASSERT_TRUE(createCatalogue(source.path()).ok());
+        Catalogue catalogue(source.path());
+        ASSERT_TRUE(catalogue.connect().ok());
+        cardan::fixtures::addRows(catalogue[DatasetId::Query_Most], "Obozn_most", {"Мост"});
+    }
+    struct Case {
+        const char* name;
+        std::optional<std::string> installationPassword; // in the target's database.ini
+        bool plainCatalogueThere;                        // an empty one without a password
+        const char* options;
+        const char* input;
+        int status;
+        std::optional<std::string> opensWith; // none: no file is left
+        std::string recorded;                 // the password in database.ini afterwards
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"a new password from standard input", std::nullopt, false, "", "новый\n", 0, "новый",
+         "новый", "Пароль копии записан в"},
+        {"the installation's password", "пароль-цели", false, "", "", 0, "пароль-цели",
+         "пароль-цели", "Каталог скопирован и проверен."},
+        {"an empty line", std::nullopt, false, "", "\n", 2, std::nullopt, "", "--no-encryption"},
+        {"nothing typed", std::nullopt, false, "", "", 2, std::nullopt, "", "Пароль не введён"},
+        {"unencrypted on request", std::nullopt, false, " --no-encryption", "", 0, "", "",
+         "Внимание: копия записана без шифрования"},
+        {"an unencrypted empty catalogue", std::nullopt, true, "", "новый\n", 1, "", "",
+         "не зашифрован"},
+        {"an unencrypted empty catalogue on request", std::nullopt, true, " --no-encryption", "", 0,
+         "", "", "Внимание: копия записана без шифрования"},
+    };
+    for (const Case& c : cases) {
+        ProgramDir target;
+        std::filesystem::create_directories(target / "Data");
+        if (c.installationPassword) {
+            ASSERT_TRUE(writeDatabasePassword(target.path(), *c.installationPassword).ok());
+        }
+        if (c.plainCatalogueThere) {
+            ASSERT_TRUE(createCatalogue(target.path()).ok());
+        }
+        const std::filesystem::path file = databasePath(target.path());
+        const ToolRun run = runToolCapturing("copy '" + databasePath(source.path()).string() +
+                                                 "' '" + file.string() + "'" + c.options,
+                                             c.input);
+        EXPECT_EQ(run.status, c.status) << c.name << ": " << run.output;
+        EXPECT_NE(run.output.find(c.mentions), std::string::npos) << c.name << ": " << run.output;
+        InstallationSettings settings;
+        ASSERT_TRUE(readSettings(target.path(), settings).ok()) << c.name;
+        EXPECT_EQ(settings.databasePassword, c.recorded) << c.name;
+        if (!c.opensWith) {
+            EXPECT_FALSE(std::filesystem::exists(file)) << c.name;
+            continue;
+        }
+        Database copy;
+        ASSERT_TRUE(copy.open(file, *c.opensWith).ok()) << c.name;
+        std::vector<Row> rows;
+        ASSERT_TRUE(copy.readTable(*findTable("Tab_Most"), rows).ok()) << c.name;
+        EXPECT_EQ(rows.size(), c.status == 0 ? 1u : 0u) << c.name;
+        if (!c.opensWith->empty()) {
+            EXPECT_FALSE(Database().open(file, "").ok()) << c.name << ": readable without a key";
+            struct stat info {};
+            ASSERT_EQ(::stat(settingsPath(target.path()).c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 0777, 0600u) << c.name;
+        }
+    }
 }
 
 TEST(CatalogueTool, BadInputEndsWithStatus2) {

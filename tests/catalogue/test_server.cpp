@@ -10,6 +10,7 @@
 #include "catalogue_fixture.h"
 
 #include <cstdio>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
@@ -181,6 +182,30 @@ INSTANTIATE_TEST_SUITE_P(
                                    "неверное имя пользователя или пароль"},
                       PasswordCase{"None", "cardan_password_user", "", "требует пароль"}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// The server's notices are English text for its administrator: none of them reaches the
+// terminal the engineer reads.
+TEST(ServerFaults, TheServersNoticesStayOutOfWhatTheEngineerReads) {
+    Database database;
+    ASSERT_TRUE(
+        database.open(cardan::fixtures::freshServerDatabase(), Database::Mode::CreateNew).ok());
+    ProgramDir dir;
+    const std::filesystem::path printed = dir / "stderr.txt";
+    std::fflush(stderr);
+    const int terminal = ::dup(STDERR_FILENO);
+    const int file = ::open(printed.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(file, 0);
+    ::dup2(file, STDERR_FILENO);
+    ::close(file);
+    const Status status = database.execute(
+        "DO $$BEGIN RAISE WARNING 'terminating connection because of crash of another server "
+        "process'; RAISE NOTICE 'relation already exists, skipping'; END$$");
+    std::fflush(stderr);
+    ::dup2(terminal, STDERR_FILENO);
+    ::close(terminal);
+    EXPECT_TRUE(status.ok()) << status.message();
+    EXPECT_EQ(cardan::fixtures::readFile(printed), "");
+}
 
 TEST(ServerFaults, ADatabaseWithoutTheCatalogueIsRefused) {
     ServerSettings settings = cardan::fixtures::freshServerDatabase();

@@ -9,9 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <limits>
 #include <memory>
+#include <random>
 #include <sstream>
 
 using namespace cardan;
@@ -297,6 +301,8 @@ TEST(CalculatorProgram, SweepRefusesBadOptionsAndNewerFiles) {
         {"sweep - --steps 100001", layout, "от 1 до 100000"},
         {"sweep - --steps 2x", layout, "целое число шагов"},
         {"sweep - --steps", layout, "целое число шагов"},
+        {"sweep - --steps 4 --steps 8", layout, "ключ --steps указан дважды"},
+        {"sweep - --steps 4 --steps 4", layout, "ключ --steps указан дважды"},
         {"sweep - --csv --json", layout, "нельзя указывать вместе"},
         {"shaft - --csv", layout, "только к команде sweep"},
         {"shaft - --steps 4", layout, "только к команде sweep"},
@@ -312,3 +318,79 @@ TEST(CalculatorProgram, SweepRefusesBadOptionsAndNewerFiles) {
 }
 
 } // namespace
+
+namespace {
+
+// Every number of a JSON document is finite: none became a null or an infinity on the way.
+bool onlyFiniteNumbers(const nlohmann::ordered_json& value, std::string& where) {
+    if (value.is_null())
+        return false;
+    if (value.is_number_float())
+        return std::isfinite(value.get<double>());
+    if (value.is_structured())
+        for (auto it = value.begin(); it != value.end(); ++it)
+            if (!onlyFiniteNumbers(*it, where)) {
+                where = (value.is_object() ? it.key() : std::string("[]")) + "." + where;
+                return false;
+            }
+    return true;
+}
+
+template <class Record> void mutateOne(Record& record, std::mt19937& random, double value) {
+    const auto& numbers = fieldTable<Record>().numbers;
+    record.*numbers[random() % numbers.size()].second = value;
+}
+
+} // namespace
+
+// The worked layouts with inputs mutated to the extremes a layout file may hold (up to the
+// largest single): the calculator's steps either stop with a message, or every result and
+// every row of the sweep is a finite number, so the JSON printed reads back.
+TEST(CalculatorSteps, MutatedLayoutsNeverGiveAResultThatIsNotANumber) {
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    const double extremes[] = {0,    1e-45, 1e-30, 1e-8, 0.5,  89.999, 90,      180,
+                               1e10, 1e20,  1e30,  1e37, 1e38, 3e38,   kLargest};
+    std::mt19937 random(7321);
+    int runs = 0, stopped = 0, computed = 0;
+    for (int i = 0; i < 4000; ++i) {
+        Layout layout = i % 2 ? fixtures::parallelLayout() : fixtures::offsetLayout();
+        const int mutations = 1 + int(random() % 3);
+        for (int m = 0; m < mutations; ++m) {
+            const double value = extremes[random() % std::size(extremes)] * (random() % 2 ? -1 : 1);
+            switch (random() % 4) {
+            case 0:
+                mutateOne(layout.kpp, random, value);
+                break;
+            case 1:
+                mutateOne(layout.most, random, value);
+                break;
+            case 2:
+                mutateOne(layout.vilki, random, value);
+                break;
+            default:
+                mutateOne(layout.ishod, random, value);
+                break;
+            }
+        }
+        ++runs;
+        Scene scene;
+        placePowerUnit(layout, scene);
+        copyAxleToMainWindow(layout);
+        if (!runShaftCalculation(layout, scene, {}).isDone()) {
+            ++stopped;
+            continue;
+        }
+        ++computed;
+        std::string where;
+        EXPECT_TRUE(onlyFiniteNumbers(resultsJson(layout), where)) << "run " << i << ": " << where;
+        if (sweepFault(layout, 4))
+            continue;
+        for (const ShaftAtTravel& row : suspensionSweep(layout, 4))
+            EXPECT_TRUE(std::isfinite(row.travelMm) && std::isfinite(row.lengthFlangesMm) &&
+                        std::isfinite(row.resultantAxleDeg) &&
+                        std::isfinite(row.resultantPowerUnitDeg) &&
+                        std::isfinite(row.equivalentDeg))
+                << "run " << i << " at travel " << row.travelMm;
+    }
+    std::printf("mutated layouts: %d, computed: %d, stopped: %d\n", runs, computed, stopped);
+}

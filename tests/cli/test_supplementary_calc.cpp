@@ -252,6 +252,39 @@ TEST(SupplementaryProgram, CheckStopsOnStandardErrorWithStatus2) {
     }
 }
 
+// Inputs whose result is not a finite number: status 2, the field named on standard error,
+// never "inf" or a JSON null on standard output.
+TEST(SupplementaryProgram, AResultThatIsNotAFiniteNumberStopsWithStatus2) {
+    const struct {
+        const char* command;
+        std::string input;
+        const char* field;
+    } cases[] = {
+        {"specific-imbalance", R"({"Form_Rashetov": {"NE_DB_i": 50, "NE_m_i": 1e-320}})", "NE_m_i"},
+        {"imbalance", R"({"Form_Rashetov": {"NE_UDB_i": 1e200, "NE_m_i_1": 1e200}})", "NE_UDB_i"},
+        {"critical-speed",
+         R"({"Form_Rashetov": {"НЕ_Двиг": 2600, "НЕ_i_КПП": 1, "Диам_наруж_вала": 8,
+                               "Диам_внутр_вала": 7, "Длина_на_схеме": 1e-200}})",
+         "Длина_на_схеме"},
+        {"z-coordinate",
+         R"({"Form_Rashetov": {"NE_L_red_m": 300, "NE_L_har_kv_m": 100, "NE_alfa_m_v": 1,
+             "NE_alfa_m_h": 88, "NE_alfa_рфк_m_h": 2, "NE_L_nah_red_m": 50, "NE_L_kpp": 800,
+             "NE_L_har_kv_kpp": 100, "NE_alfa_kpp_v": 1, "NE_alfa_kpp_h": 1, "NE_Lx": 1e308,
+             "CheckBox_plus_or_": true}})",
+         "NE_Lx"},
+    };
+    for (const auto& c : cases) {
+        for (const char* format : {"", " --json"}) {
+            const ProgramRun run = calculator(std::string(c.command) + " -" + format, c.input);
+            EXPECT_EQ(run.status, 2) << c.command << format << ": " << run.out;
+            EXPECT_EQ(run.err.rfind("cardan-calc: Результат не является конечным числом", 0), 0u)
+                << run.err;
+            EXPECT_NE(run.err.find(std::string("(") + c.field + ")"), std::string::npos) << run.err;
+            EXPECT_EQ(run.out, "") << c.command;
+        }
+    }
+}
+
 TEST(SupplementaryProgram, FaultsOfTheFileAreNamedInRussian) {
     const struct {
         std::string arguments;

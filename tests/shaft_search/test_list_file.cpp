@@ -6,7 +6,11 @@
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <functional>
+#include <optional>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace cardan;
 using namespace cardan::shaft_search;
@@ -213,6 +217,15 @@ TEST(ListFileRead, DamagedFilesAreRefusedWholeNamingTheFile) {
         {"a child object", head + bytes({0, 0, 9}), "у списка не может быть вложенных объектов"},
         {"bytes after the end", head + kEnd + "x", "лишние данные после конца списка (байт 52)"},
         {"cut in the middle", head + bytes({6, 5}) + "T-1", "длина за концом файла (байт 51)"},
+        // 8 million empty items would cost gigabytes in the list; 1001 are already no list
+        // of sizes.
+        {"1001 empty items", head + repeat(bytes({6, 0}), 1001) + kEnd,
+         "в списке больше 1000 строк (байт 2049)"},
+        {"one item past the size of a list",
+         head + bytes({12, 0xF4, 0, 4, 0}) + std::string(0x400F4 - 60, 'x') + kEnd,
+         "слишком большой для списка"},
+        {"16 MB of empty items", head + repeat(bytes({6, 0}), 8 << 20) + kEnd,
+         "слишком большой для списка"},
     };
     for (const DamageCase& c : cases) {
         const ListRead read = decodeListFile(c.bytes, "ComboBox_T_vil_flan.dat");
@@ -222,6 +235,16 @@ TEST(ListFileRead, DamagedFilesAreRefusedWholeNamingTheFile) {
                   "Файл ComboBox_T_vil_flan.dat повреждён: " + std::string(c.reason) + ".")
             << c.name;
     }
+}
+
+TEST(ListFileRead, ListsUpToTheLimitsAreRead) {
+    const Items thousand(1000, "T-250");
+    const ListRead read = decodeListFile(encodeListFile("ComboBox_T_vil_flan", thousand), "f.dat");
+    ASSERT_TRUE(read.ok) << read.error;
+    EXPECT_EQ(read.items, thousand);
+    const Items big{std::string(0x40000 - 60, 'x')};
+    ASSERT_LE(encodeListFile("ComboBox_T_vil_flan", big).size(), 0x40000u);
+    EXPECT_TRUE(decodeListFile(encodeListFile("ComboBox_T_vil_flan", big), "f.dat").ok);
 }
 
 TEST(ListFileRead, EveryTruncationIsRefused) {
@@ -375,6 +398,128 @@ TEST_F(ListFiles, AddingAndDeletingSizes) {
     edit = addSize(joints, " МАЗ ", dir.path(), kJointList);
     EXPECT_EQ(edit.message, "Данные сохранены в файле ComboBox_Harnir.dat.");
     EXPECT_EQ(readListFile(jointFile()).items.back(), " МАЗ ");
+}
+
+TEST_F(ListFiles, AListBeyondTheLimitIsNotWritten) {
+    Items flanges(1000, "T-250");
+    ASSERT_TRUE(writeListFile(flangeFile(), "ComboBox_T_vil_flan", flanges).ok());
+    const ListEdit edit = addSize(flanges, "T-300", dir.path(), kFlangeList);
+    EXPECT_FALSE(edit.saved);
+    EXPECT_EQ(edit.message, "Файл ComboBox_T_vil_flan.dat не записан: в списке больше 1000 строк.");
+    EXPECT_EQ(readListFile(flangeFile()).items, Items(1000, "T-250"));
+}
+
+// Two programs on one program directory, each with the list as it loaded it, change the
+// same list one after the other: the second save keeps what the first saved.
+TEST_F(ListFiles, TwoProgramsChangingOneListLoseNothing) {
+    using Edit = std::function<ListEdit(Items&, const fs::path&)>;
+    const auto add = [](std::string item) {
+        return Edit([item](Items& items, const fs::path& dir) {
+            return addSize(items, item, dir, kFlangeList);
+        });
+    };
+    const auto remove = [](int index) {
+        return Edit([index](Items& items, const fs::path& dir) {
+            return deleteSize(items, index, dir, kFlangeList);
+        });
+    };
+    struct Case {
+        const char* name;
+        std::optional<Items> file; // as both programs loaded it; none: no file yet
+        Edit first, second;
+        Items expected;
+    };
+    const Items builtIn = builtInItems(kFlangeList);
+    const Case cases[] = {
+        {"both add", Items{"T-120"}, add("T-250"), add("T-300"), Items{"T-120", "T-250", "T-300"}},
+        {"both add without a file", std::nullopt, add("T-250"), add("T-300"),
+         Items{"T-120", "T-150", "T-180", "Т-200", "Гладкий", "T-250", "T-300"}},
+        {"the same item added twice", Items{}, add("T-250"), add("T-250"), Items{"T-250", "T-250"}},
+        {"one adds, the other deletes", builtIn, add("T-250"), remove(1),
+         Items{"T-120", "T-180", "Т-200", "Гладкий", "T-250"}},
+        {"one deletes, the other adds", builtIn, remove(4), add("T-250"),
+         Items{"T-120", "T-150", "T-180", "Т-200", "T-250"}},
+        {"both delete different items", builtIn, remove(0), remove(4),
+         Items{"T-150", "T-180", "Т-200"}},
+        {"both delete the same item", builtIn, remove(2), remove(2),
+         Items{"T-120", "T-150", "Т-200", "Гладкий"}},
+        {"the second of two equal items", Items{"A", "B", "A"}, add("C"), remove(2),
+         Items{"A", "B", "C"}},
+    };
+    for (const Case& c : cases) {
+        fs::remove(flangeFile());
+        if (c.file) {
+            ASSERT_TRUE(writeListFile(flangeFile(), "ComboBox_T_vil_flan", *c.file).ok());
+        }
+        Items shownByFirst = c.file ? *c.file : builtIn;
+        Items shownBySecond = shownByFirst;
+        const ListEdit first = c.first(shownByFirst, dir.path());
+        const ListEdit second = c.second(shownBySecond, dir.path());
+        EXPECT_TRUE(first.saved && second.saved) << c.name << ": " << second.message;
+        EXPECT_EQ(second.message, "Данные сохранены в файле ComboBox_T_vil_flan.dat.") << c.name;
+        EXPECT_EQ(readListFile(flangeFile()).items, c.expected) << c.name;
+        // The other program sees it when its window is shown next.
+        EXPECT_EQ(loadSizeLists(dir.path()).flangeItems, c.expected) << c.name;
+        EXPECT_EQ(filesIn(dir / "Settings"), Items{"ComboBox_T_vil_flan.dat"}) << c.name;
+    }
+}
+
+// A file damaged between loading and saving is not written over: the message names it, the
+// bytes stay, and the drop-down keeps the change.
+TEST_F(ListFiles, AFileThatCannotBeReadIsNotOverwritten) {
+    Items flanges = builtInItems(kFlangeList);
+    writeFile(flangeFile(), "TPF0\x09TComboBox");
+    const ListEdit edit = addSize(flanges, "T-250", dir.path(), kFlangeList);
+    EXPECT_TRUE(edit.changed);
+    EXPECT_FALSE(edit.saved);
+    EXPECT_EQ(edit.message, "Файл ComboBox_T_vil_flan.dat повреждён: файл обрывается (байт 14).\n"
+                            "Изменение списка не сохранено, файл оставлен как был.");
+    EXPECT_EQ(readFile(flangeFile()), "TPF0\x09TComboBox");
+    EXPECT_EQ(flanges.back(), "T-250");
+    EXPECT_EQ(filesIn(dir / "Settings"), Items{"ComboBox_T_vil_flan.dat"});
+}
+
+// Programs in processes of their own add items to one list at the same time, each from the
+// list as it loaded it: every addition is in the file at the end.
+TEST_F(ListFiles, ProgramsSavingAtTheSameTimeKeepEveryAddition) {
+    constexpr int kPrograms = 4, kAdditions = 25;
+    ASSERT_TRUE(writeListFile(jointFile(), "ComboBox_Harnir", builtInItems(kJointList)).ok());
+    std::vector<pid_t> programs;
+    for (int p = 0; p < kPrograms; ++p) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            Items shown = builtInItems(kJointList);
+            int failures = 0;
+            for (int i = 0; i < kAdditions; ++i)
+                failures += addSize(shown, "P" + std::to_string(p) + "-" + std::to_string(i),
+                                    dir.path(), kJointList)
+                                    .saved
+                                ? 0
+                                : 1;
+            ::_exit(failures == 0 ? 0 : 1);
+        }
+        programs.push_back(pid);
+    }
+    for (pid_t pid : programs) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save was refused";
+    }
+    const ListRead read = readListFile(jointFile());
+    ASSERT_TRUE(read.ok) << read.error;
+    EXPECT_EQ(read.items.size(), builtInItems(kJointList).size() + kPrograms * kAdditions);
+    for (int p = 0; p < kPrograms; ++p) {
+        // Each program's additions in its own order.
+        std::vector<std::string> own;
+        for (const std::string& item : read.items)
+            if (item.rfind("P" + std::to_string(p) + "-", 0) == 0)
+                own.push_back(item);
+        ASSERT_EQ(own.size(), std::size_t(kAdditions)) << "program " << p;
+        for (int i = 0; i < kAdditions; ++i)
+            EXPECT_EQ(own[i], "P" + std::to_string(p) + "-" + std::to_string(i));
+    }
+    EXPECT_EQ(filesIn(dir / "Settings"), Items{"ComboBox_Harnir.dat"});
 }
 
 TEST_F(ListFiles, WithoutTheSettingsFolderTheListKeepsTheChangeAndTheErrorIsTold) {

@@ -9,6 +9,9 @@
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <limits>
+#include <random>
 #include <set>
 #include <string>
 
@@ -186,12 +189,20 @@ TEST(RashetovChecks, NegativeZeroIsRefusedAsZero) {
     }
 }
 
+// A tiny value is not the zero the check refuses; where it takes the result out of the
+// numbers (a tiny length of the shaft), the stop names that field instead.
 TEST(RashetovChecks, OnlyExactZeroStops) {
     for (const ButtonChecks& b : everyButtonWithChecks()) {
         for (size_t i = 0; i < b.checks.size(); ++i) {
             RashetovValues v = everyFieldSet();
             v.*b.checks[i].member = 1e-300;
-            EXPECT_TRUE(b.calculate(v).isDone()) << b.button << " check " << i;
+            const Outcome outcome = b.calculate(v);
+            if (outcome.isDone())
+                continue;
+            EXPECT_NE(outcome.message, b.messages[i]) << b.button << " check " << i;
+            EXPECT_NE(outcome.message.find("(" + std::string(b.checks[i].field) + ")"),
+                      std::string::npos)
+                << b.button << " check " << i << ": " << outcome.message;
         }
     }
 }
@@ -427,6 +438,184 @@ TEST(JointAngles, NegativeAnglesGiveTheSameResultants) {
     EXPECT_EQ(negative.brez1, positive.brez1);
     EXPECT_EQ(negative.brez2, positive.brez2);
     EXPECT_EQ(negative.be, positive.be);
+}
+
+// ---------------------------------------------------------------------------------------
+// Results that are not finite numbers: never written, the field to look at named
+
+// The worked examples of the four tabs in one record.
+RashetovValues workedExamples() {
+    RashetovValues v;
+    v.НЕ_Двиг = 2600;
+    v.НЕ_i_КПП = 1;
+    v.Диам_наруж_вала = 8;
+    v.Диам_внутр_вала = 7;
+    v.Длина_на_схеме = 150;
+    v.NE_L_red_m = 300;
+    v.NE_L_har_kv_m = 100;
+    v.NE_alfa_m_v = 1;
+    v.NE_alfa_m_h = 1;
+    v.NE_alfa_рфк_m_h = 2;
+    v.NE_L_nah_red_m = 50;
+    v.NE_L_kpp = 800;
+    v.NE_L_har_kv_kpp = 100;
+    v.NE_alfa_kpp_v = 1;
+    v.NE_alfa_kpp_h = 1;
+    v.NE_Lx = 3000;
+    v.CheckBox_plus_or_ = true;
+    v.NE_DB_i = 50;
+    v.NE_m_i = 25;
+    v.NE_UDB_i = 20;
+    v.NE_m_i_1 = 25;
+    v.bv_1 = 3;
+    v.bh_1 = 4;
+    v.bv_2 = 2;
+    v.bh_2 = 1.5;
+    return v;
+}
+
+struct Button {
+    const char* name;
+    Outcome (*calculate)(RashetovValues&);
+    RashetovTab tab;
+};
+
+const Button kButtons[] = {
+    {"Rash_Kritih_chastotu", calculateCriticalSpeed, RashetovTab::Kritih_hastoty},
+    {"SpeedButton4", calculateZCoordinate, RashetovTab::Koordin_tohki},
+    {"SpeedButton_UDB", calculateSpecificImbalance, RashetovTab::Disbalans},
+    {"SpeedButton_DB", calculateImbalance, RashetovTab::Disbalans},
+    {"SpeedButton6", calculateJointAngles, RashetovTab::Result_ugly},
+};
+
+TEST(NonFiniteResults, StopNamingTheFieldWithNothingChanged) {
+    constexpr double kHuge = std::numeric_limits<double>::max();
+    struct Case {
+        const char* name;
+        Outcome (*calculate)(RashetovValues&);
+        std::function<void(RashetovValues&)> set;
+        const char* field;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"specific imbalance, a tiny mass", calculateSpecificImbalance,
+         [](RashetovValues& v) { v.NE_m_i = 1e-320; }, "NE_m_i", "Масса кард вала"},
+        {"specific imbalance, a huge imbalance", calculateSpecificImbalance,
+         [](RashetovValues& v) { v.NE_DB_i = 1e308; }, "NE_DB_i", "Дисбаланс"},
+        {"imbalance, a huge specific imbalance", calculateImbalance,
+         [](RashetovValues& v) { v.NE_UDB_i = 1e308; }, "NE_UDB_i", "Удельный дисбаланс"},
+        {"imbalance, a huge mass", calculateImbalance,
+         [](RashetovValues& v) { v.NE_m_i_1 = -1e308; }, "NE_m_i_1", "Масса кард вала"},
+        {"imbalance, both huge", calculateImbalance,
+         [](RashetovValues& v) { v.NE_UDB_i = v.NE_m_i_1 = 1e200; }, "NE_UDB_i",
+         "Удельный дисбаланс"},
+        {"critical speed, a tiny length", calculateCriticalSpeed,
+         [](RashetovValues& v) { v.Длина_на_схеме = 1e-200; }, "Длина_на_схеме",
+         "Длина для расчета смотри схему"},
+        {"critical speed, a huge length: the percentage", calculateCriticalSpeed,
+         [](RashetovValues& v) { v.Длина_на_схеме = 1e200; }, "Длина_на_схеме",
+         "Длина для расчета смотри схему"},
+        {"critical speed, a tiny ratio", calculateCriticalSpeed,
+         [](RashetovValues& v) { v.НЕ_i_КПП = 1e-310; }, "НЕ_i_КПП", "Передаточное число КПП"},
+        {"critical speed, a huge engine speed", calculateCriticalSpeed,
+         [](RashetovValues& v) { v.НЕ_Двиг = 1e307; }, "НЕ_Двиг", "Частота двигателя"},
+        {"critical speed, a huge diameter", calculateCriticalSpeed,
+         [](RashetovValues& v) { v.Диам_внутр_вала = kHuge; }, "Диам_внутр_вала",
+         "Внутренний диам трубы вала"},
+        {"z coordinate, a huge X at a steep angle", calculateZCoordinate,
+         [](RashetovValues& v) {
+             v.NE_Lx = 1e308;
+             v.NE_alfa_m_h = 88;
+         },
+         "NE_Lx", "Координата Х точки привязки силового агрегата"},
+        {"z coordinate, two huge axle lengths", calculateZCoordinate,
+         [](RashetovValues& v) { v.NE_L_red_m = v.NE_L_har_kv_m = kHuge; }, "NE_L_red_m",
+         "Длина редуктора моста"},
+        {"z coordinate, a huge start", calculateZCoordinate,
+         [](RashetovValues& v) {
+             v.NE_L_nah_red_m = kHuge;
+             v.NE_Lx = -kHuge;
+             v.CheckBox_plus_or_ = false;
+             v.NE_alfa_рфк_m_h = 45;
+         },
+         "NE_L_nah_red_m", "Длина Z начала редуктора моста"},
+        {"joint angles, not a number", calculateJointAngles,
+         [](RashetovValues& v) { v.bh_2 = std::nan(""); }, "bh_2",
+         "Горизонтальный угол во 2 шарнире"},
+    };
+    for (const Case& c : cases) {
+        RashetovValues v = workedExamples();
+        c.set(v);
+        const RashetovValues before = v;
+        const Outcome outcome = c.calculate(v);
+        EXPECT_EQ(outcome.kind, Outcome::Kind::Stopped) << c.name;
+        EXPECT_EQ(outcome.message, "Результат не является конечным числом: проверьте поле «" +
+                                       std::string(c.caption) + "» (" + c.field +
+                                       ") — его значение слишком велико или слишком мало.")
+            << c.name;
+        EXPECT_EQ(firstDifference(before, v), "") << c.name;
+    }
+}
+
+// Every numeric field of a tab, as the tab shows it: finite after a run that is done.
+bool tabShowsOnlyNumbers(const RashetovValues& v, RashetovTab tab, std::string& bad) {
+    for (const auto& [name, member] : tabFieldTable(tab).numbers)
+        if (!std::isfinite(v.*member)) {
+            bad = std::string(name);
+            return false;
+        }
+    if (tab == RashetovTab::Kritih_hastoty && (v.StaticText39.find("INF") != std::string::npos ||
+                                               v.StaticText39.find("NAN") != std::string::npos)) {
+        bad = v.StaticText39;
+        return false;
+    }
+    return true;
+}
+
+// The worked examples with one to three inputs of a tab mutated to extreme values: each run
+// ends either with numbers only on its tab, or stopped with nothing changed; a stop for a
+// result out of the numbers names one of the tab's fields.
+TEST(NonFiniteResults, MutatedInputsNeverShowAResultThatIsNotANumber) {
+    constexpr double kHuge = std::numeric_limits<double>::max();
+    const double extremes[] = {0,     1e-320, 5e-324, 1e-300, 1e-200, 1e-160, 1e-30,
+                               1e-8,  0.5,    90,     180,    1e8,    1e30,   1e160,
+                               1e200, 1e300,  1e307,  1e308,  kHuge,  2600,   150};
+    std::mt19937 random(20240611);
+    int runs = 0, done = 0, stoppedNonFinite = 0, stoppedZero = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const Button& button = kButtons[random() % std::size(kButtons)];
+        const auto& numbers = tabFieldTable(button.tab).numbers;
+        RashetovValues v = workedExamples();
+        const int mutations = 1 + int(random() % 3);
+        for (int m = 0; m < mutations; ++m) {
+            const double value = extremes[random() % std::size(extremes)];
+            v.*numbers[random() % numbers.size()].second = random() % 2 ? -value : value;
+        }
+        const RashetovValues before = v;
+        const Outcome outcome = button.calculate(v);
+        ++runs;
+        std::string bad;
+        if (outcome.isDone()) {
+            ++done;
+            EXPECT_TRUE(tabShowsOnlyNumbers(v, button.tab, bad)) << button.name << ": " << bad;
+            continue;
+        }
+        EXPECT_EQ(firstDifference(before, v), "") << button.name;
+        if (outcome.message.rfind("Результат не является конечным числом", 0) != 0) {
+            ++stoppedZero;
+            continue;
+        }
+        ++stoppedNonFinite;
+        bool named = false;
+        for (const auto& [name, member] : numbers)
+            named =
+                named || outcome.message.find("(" + std::string(name) + ")") != std::string::npos;
+        EXPECT_TRUE(named) << outcome.message;
+    }
+    std::printf("mutated runs: %d, done: %d, stopped for a result out of the numbers: %d, "
+                "other stops: %d\n",
+                runs, done, stoppedNonFinite, stoppedZero);
+    EXPECT_GT(stoppedNonFinite, 0);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -138,6 +138,57 @@ std::vector<SoundFile> soundFiles() {
     return files;
 }
 
+// The ASCII file of two boxes as CAD programs also write it: the solid's name in Russian,
+// in UTF-8 or in the Windows code page, the keywords in upper or mixed case.
+const std::string kTwoBoxesAscii = boxes::asciiStl({kBox, {{200, 0, 0}, {260, 40, 40}}});
+
+std::string renamed(std::string text, const std::string& solid, const std::string& endsolid) {
+    text.replace(0, text.find('\n'), solid);
+    const std::size_t last = text.rfind('\n', text.size() - 2) + 1; // the closing line
+    text.replace(last, text.size() - 1 - last, endsolid);
+    return text;
+}
+
+std::string upperCase(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+const std::string kRussianUtf8 = "Карданный вал ЛиАЗ-5292 (сборка, редакция 2)";
+// "Карданный вал" in the Windows code page.
+const std::string kRussianCp1251 = "\xCA\xE0\xF0\xE4\xE0\xED\xED\xFB\xE9 \xE2\xE0\xEB";
+
+std::vector<SoundFile> asciiVariants() {
+    return {
+        {"name_in_utf8",
+         [] {
+             return renamed(kTwoBoxesAscii, "solid " + kRussianUtf8, "endsolid " + kRussianUtf8);
+         }},
+        {"name_in_cp1251",
+         [] {
+             return renamed(kTwoBoxesAscii, "solid " + kRussianCp1251,
+                            "endsolid " + kRussianCp1251);
+         }},
+        {"long_russian_name",
+         [] {
+             std::string name;
+             for (int i = 0; i < 20; ++i)
+                 name += kRussianUtf8 + " ";
+             return renamed(kTwoBoxesAscii, "solid " + name, "endsolid " + name);
+         }},
+        {"upper_case", [] { return upperCase(kTwoBoxesAscii); }},
+        {"upper_case_with_russian_name",
+         [] {
+             return renamed(upperCase(kTwoBoxesAscii), "SOLID " + kRussianUtf8,
+                            "ENDSOLID " + kRussianUtf8);
+         }},
+        {"mixed_case_keyword_no_name", [] { return renamed(kTwoBoxesAscii, "Solid", "EndSolid"); }},
+        {"blanks_before_the_keyword",
+         [] { return renamed(kTwoBoxesAscii, " \t solid\tдеталь", "endsolid деталь"); }},
+    };
+}
+
 class SoundStl : public ::testing::TestWithParam<SoundFile> {};
 
 TEST_P(SoundStl, ReadsAsVtksMergingReaderDoes) {
@@ -157,6 +208,30 @@ TEST_P(SoundStl, ReadsAsVtksMergingReaderDoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SoundStl, ::testing::ValuesIn(soundFiles()),
+                         [](const auto& info) { return info.param.name; });
+
+// A valid ASCII file however its solid is named and its keywords are written: read as the
+// same file with a plain name and lower-case keywords reads.
+class AsciiStlVariant : public ::testing::TestWithParam<SoundFile> {};
+
+TEST_P(AsciiStlVariant, ReadsAsThePlainFileDoes) {
+    fixtures::TempDir dir;
+    const auto plain = dir / "plain.stl";
+    const auto variant = dir / "Вал.stl";
+    boxes::writeFile(plain, kTwoBoxesAscii);
+    boxes::writeFile(variant, GetParam().bytes());
+
+    const ModelGeometry expected = view3d::readStlGeometry(plain, StlReader::VtkMerging);
+    const ModelGeometry ours = view3d::readStlGeometry(variant, StlReader::Own);
+    ASSERT_EQ(expected.error, "");
+    ASSERT_EQ(ours.error, "");
+    ASSERT_EQ(ours.triangleCount, 24u);
+    EXPECT_EQ(ours.pointCount, expected.pointCount);
+    EXPECT_TRUE(sortedPoints(ours) == sortedPoints(expected)) << "the points differ";
+    EXPECT_TRUE(sortedTriangles(ours) == sortedTriangles(expected)) << "the triangles differ";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, AsciiStlVariant, ::testing::ValuesIn(asciiVariants()),
                          [](const auto& info) { return info.param.name; });
 
 TEST(OwnStlReader, MergesAClosedMeshIntoItsVertices) {
@@ -187,6 +262,15 @@ std::string withCorner(float value) {
 }
 
 const DamagedFile kDamagedFiles[] = {
+    {"ascii_keyword_run_on", [] { return renamed(kTwoBoxesAscii, "solidpart", "endsolid part"); },
+     "это не модель STL, или файл повреждён (обрезан)"},
+    {"ascii_russian_text_in_a_facet",
+     [] {
+         std::string text = kTwoBoxesAscii;
+         text.insert(text.find("outer loop"), "грань ");
+         return text;
+     },
+     "это не модель STL, или файл повреждён (обрезан)"},
     {"nan_coordinate", [] { return withCorner(std::numeric_limits<float>::quiet_NaN()); },
      "в модели есть нечисловые или слишком большие координаты"},
     {"infinite_coordinate", [] { return withCorner(std::numeric_limits<float>::infinity()); },

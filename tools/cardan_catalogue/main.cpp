@@ -17,6 +17,7 @@
 #include <string_view>
 #include <termios.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace cardan::catalogue;
 
@@ -30,12 +31,18 @@ constexpr std::string_view kUsage =
     "Использование:\n"
     "  cardan-catalogue create   [--program-dir ПАПКА]   создать пустую базу\n"
     "  cardan-catalogue password [--program-dir ПАПКА]   задать или сменить пароль базы\n"
-    "  cardan-catalogue copy ИСТОЧНИК ЦЕЛЬ               скопировать каталог целиком\n"
-    "Папка программы по умолчанию — текущая. Пароль читается со стандартного ввода\n"
-    "(одна строка) или запрашивается без отображения; пустой пароль — база без шифрования.\n"
+    "  cardan-catalogue copy ИСТОЧНИК ЦЕЛЬ [--no-encryption]\n"
+    "                                                   скопировать каталог целиком\n"
+    "Папка программы по умолчанию — текущая. Пароль команды password читается со\n"
+    "стандартного ввода (одна строка) или запрашивается без отображения; пустой пароль —\n"
+    "база без шифрования.\n"
     "ИСТОЧНИК и ЦЕЛЬ — файл базы (пароль из database.ini рядом с ним) или адрес сервера\n"
     "postgresql://пользователь@сервер:порт/база. Цель — новый файл, пустая база на сервере\n"
-    "или каталог без записей; после копирования каждая таблица сверяется с источником.\n";
+    "или каталог без записей; после копирования каждая таблица сверяется с источником.\n"
+    "Файл-цель всегда зашифрован: паролем из database.ini рядом с ним, а если его там нет,\n"
+    "новым паролем, который запрашивается (дважды без отображения или одной строкой со\n"
+    "стандартного ввода) и записывается туда. Копия без шифрования — только с ключом\n"
+    "--no-encryption.\n";
 
 int badInput(std::string_view message) {
     std::cerr << message << '\n';
@@ -166,20 +173,51 @@ int password(const std::filesystem::path& programDir) {
     return kDone;
 }
 
-int copy(const std::string& sourceText, const std::string& targetText) {
+int copy(const std::string& sourceText, const std::string& targetText, bool unencrypted) {
     const CatalogueLocation source = parseLocation(sourceText);
     const CatalogueLocation target = parseLocation(targetText);
     std::vector<CopiedTable> copied;
-    const Status status = copyCatalogue(source, target, copied);
+    CopyOptions options;
+    options.allowUnencrypted = unencrypted;
+    // A new file whose installation has no password: a new one, asked as `password` asks.
+    bool badPassword = false;
+    bool recorded = false;
+    options.newPassword = [&](std::string& typed) {
+        badPassword = true;
+        if (!readSecretLine("Новый пароль копии: ", typed))
+            return Status::failed("Пароль не введён; ничего не записано.");
+        if (typed.empty())
+            return Status::failed("Пустой пароль: копия была бы без шифрования. Чтобы записать "
+                                  "её без шифрования, укажите ключ --no-encryption.");
+        if (::isatty(STDIN_FILENO) != 0) {
+            std::string again;
+            if (!readSecretLine("Повторите пароль: ", again) || again != typed)
+                return Status::failed("Пароли не совпадают; ничего не записано.");
+        }
+        badPassword = false;
+        recorded = true;
+        return Status::done();
+    };
+    const Status status = copyCatalogue(source, target, copied, options);
     if (!status.ok()) {
         std::cerr << status.message() << '\n';
-        return kFailed;
+        return badPassword ? kBadInput : kFailed;
     }
     for (const CopiedTable& table : copied)
         std::cout << table.table << ": записей " << table.rows << ", контрольная сумма "
                   << table.checksum.substr(0, 16) << " — совпадает\n";
     std::cout << "Каталог скопирован и проверен.\nИсточник: " << source.shownName()
               << ".\nЦель: " << target.shownName() << ".\n";
+    if (recorded)
+        std::cout << "Пароль копии записан в "
+                  << (target.file.parent_path() / "database.ini").generic_string() << ".\n";
+    if (unencrypted && target.engine == Engine::File) {
+        InstallationSettings beside;
+        if (readSettingsFile(target.file.parent_path() / "database.ini", beside).ok() &&
+            beside.databasePassword.empty())
+            std::cerr << "Внимание: копия записана без шифрования; её прочтёт без пароля любой, "
+                         "кому доступен файл.\n";
+    }
     return kDone;
 }
 
@@ -190,10 +228,18 @@ int main(int argc, char** argv) {
         return badInput(kUsage);
     const std::string_view command = argv[1];
     if (command == "copy") {
-        if (argc != 4)
+        std::vector<std::string> places;
+        bool unencrypted = false;
+        for (int i = 2; i < argc; ++i) {
+            if (std::string_view(argv[i]) == "--no-encryption")
+                unencrypted = true;
+            else
+                places.emplace_back(argv[i]);
+        }
+        if (places.size() != 2)
             return badInput("Команде copy нужны два параметра: ИСТОЧНИК и ЦЕЛЬ.\n" +
                             std::string(kUsage));
-        return copy(argv[2], argv[3]);
+        return copy(places[0], places[1], unencrypted);
     }
     std::filesystem::path programDir = std::filesystem::current_path();
     for (int i = 2; i < argc; ++i) {
