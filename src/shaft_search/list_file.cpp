@@ -15,7 +15,6 @@
 namespace cardan::shaft_search {
 
 namespace fs = std::filesystem;
-namespace cat = catalogue;
 
 const SizeList kFlangeList{"ComboBox_T_vil_flan.dat", "ComboBox_T_vil_flan"};
 const SizeList kJointList{"ComboBox_Harnir.dat", "ComboBox_Harnir"};
@@ -413,10 +412,10 @@ ListRead decodeListFile(std::string_view bytes, std::string_view fileName) {
         if (!in.atEnd())
             throw Damaged{"лишние данные после конца списка (байт " +
                           std::to_string(in.position()) + ")"};
-        result.ok = true;
         result.items = std::move(items);
     } catch (const Damaged& damage) {
-        result.error = "Файл " + std::string(fileName) + " повреждён: " + damage.reason + ".";
+        static_cast<Outcome&>(result) =
+            Outcome::failed("Файл " + std::string(fileName) + " повреждён: " + damage.reason + ".");
     }
     return result;
 }
@@ -424,42 +423,40 @@ ListRead decodeListFile(std::string_view bytes, std::string_view fileName) {
 ListRead readListFile(const fs::path& file) {
     const std::string name = file.filename().string();
     ListRead result;
+    auto failed = [&result](std::string message) {
+        static_cast<Outcome&>(result) = Outcome::failed(std::move(message));
+        return result;
+    };
     std::error_code error;
     const fs::file_status status = fs::status(file, error);
     if (status.type() == fs::file_type::not_found) {
         result.missing = true;
-        result.error = "Не найден файл: " + name + ".";
-        return result;
+        return failed("Не найден файл: " + name + ".");
     }
     if (error || !fs::is_regular_file(status)) {
-        result.error = "Файл " + name + " не читается: это не файл.";
-        return result;
+        return failed("Файл " + name + " не читается: это не файл.");
     }
     const std::uintmax_t size = fs::file_size(file, error);
     if (error || size > kMaxFileBytes) {
-        result.error = "Файл " + name + " повреждён: слишком большой для списка.";
-        return result;
+        return failed("Файл " + name + " повреждён: слишком большой для списка.");
     }
     std::ifstream in(file, std::ios::binary);
     std::string bytes(static_cast<std::size_t>(size), '\0');
     if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
-        result.error = "Файл " + name + " не читается.";
-        return result;
+        return failed("Файл " + name + " не читается.");
     }
     // A file that grew meanwhile is not a list written whole.
     if (in.peek() != std::char_traits<char>::eof()) {
-        result.error = "Файл " + name + " меняется другой программой; повторите.";
-        return result;
+        return failed("Файл " + name + " меняется другой программой; повторите.");
     }
     return decodeListFile(bytes, name);
 }
 
-cat::Status writeListFile(const fs::path& file, std::string_view objectName,
-                          const std::vector<std::string>& items) {
+Outcome writeListFile(const fs::path& file, std::string_view objectName,
+                      const std::vector<std::string>& items) {
     const std::string name = file.filename().string();
     auto failed = [&](int code) {
-        return cat::Status::failed("Не удалось записать файл " + name + ": " + systemReason(code) +
-                                   ".");
+        return Outcome::failed("Не удалось записать файл " + name + ": " + systemReason(code) + ".");
     };
     const std::string bytes = encodeListFile(objectName, items);
     std::string temp = (file.parent_path() / ("." + name + ".XXXXXX")).string();
@@ -497,30 +494,29 @@ cat::Status writeListFile(const fs::path& file, std::string_view objectName,
         (void)::fsync(dir);
         ::close(dir);
     }
-    return cat::Status::done();
+    return Outcome::done();
 }
 
 ListsLoad loadSizeLists(const fs::path& programDir) {
     ListsLoad load;
+    auto stop = [&load](std::string message) {
+        static_cast<Outcome&>(load) = Outcome::stopped(std::move(message));
+        return load;
+    };
     ListRead flanges = readListFile(listFilePath(programDir, kFlangeList));
-    if (flanges.missing) {
-        load.messages.push_back("Не найден файл: ComboBox_T_vil_flan.dat.\nСписок фланцев "
-                                "останется старым.\nВы можете снова дополнить.");
-        return load;
-    }
-    if (!flanges.ok) {
-        load.messages.push_back(flanges.error + "\nСписок фланцев останется старым.");
-        return load;
-    }
+    if (flanges.missing)
+        return stop("Не найден файл: ComboBox_T_vil_flan.dat.\nСписок фланцев "
+                    "останется старым.\nВы можете снова дополнить.");
+    if (!flanges.isDone())
+        return stop(flanges.message + "\nСписок фланцев останется старым.");
     load.flangeItems = std::move(flanges.items);
     ListRead joints = readListFile(listFilePath(programDir, kJointList));
     if (joints.missing)
-        load.messages.push_back("Не найден файл: ComboBox_Harnir.dat.\nСписок шарниров "
-                                "останется старым.\nВы можете снова дополнить.");
-    else if (!joints.ok)
-        load.messages.push_back(joints.error + "\nСписок шарниров останется старым.");
-    else
-        load.jointItems = std::move(joints.items);
+        return stop("Не найден файл: ComboBox_Harnir.dat.\nСписок шарниров "
+                    "останется старым.\nВы можете снова дополнить.");
+    if (!joints.isDone())
+        return stop(joints.message + "\nСписок шарниров останется старым.");
+    load.jointItems = std::move(joints.items);
     return load;
 }
 
@@ -528,12 +524,12 @@ namespace {
 
 ListEdit save(std::vector<std::string>& items, const fs::path& programDir, const SizeList& list) {
     ListEdit edit;
-    edit.changed = true;
-    const cat::Status status =
+    static_cast<Outcome&>(edit) =
         writeListFile(listFilePath(programDir, list), list.objectName, items);
-    edit.saved = status.ok();
-    edit.message = status.ok() ? "Данные сохранены в файле " + std::string(list.fileName) + "."
-                               : status.message();
+    edit.changed = true;
+    edit.saved = edit.isDone();
+    if (edit.saved)
+        edit.savedMessage = "Данные сохранены в файле " + std::string(list.fileName) + ".";
     return edit;
 }
 
@@ -542,7 +538,7 @@ ListEdit save(std::vector<std::string>& items, const fs::path& programDir, const
 ListEdit addSize(std::vector<std::string>& items, const std::string& typed,
                  const fs::path& programDir, const SizeList& list) {
     if (typed.empty())
-        return {false, false, "Вы не ввели размерность !"};
+        return {Outcome::stopped("Вы не ввели размерность !"), false, false, {}};
     items.push_back(typed);
     return save(items, programDir, list);
 }
@@ -550,7 +546,7 @@ ListEdit addSize(std::vector<std::string>& items, const std::string& typed,
 ListEdit deleteSize(std::vector<std::string>& items, int selectedIndex, const fs::path& programDir,
                     const SizeList& list) {
     if (selectedIndex < 0 || selectedIndex >= static_cast<int>(items.size()))
-        return {false, false, "Вы не выбрали размерность !"};
+        return {Outcome::stopped("Вы не выбрали размерность !"), false, false, {}};
     items.erase(items.begin() + selectedIndex);
     return save(items, programDir, list);
 }

@@ -50,16 +50,13 @@ TransferOutcome transferShaft(const std::optional<ShaftRecord>& shaft, double lm
     const double shaftMax = shaft ? static_cast<double>(shaft->lmaxMm) : 0.0;
     const double reserveAtMin = lminHeld - shaftMin;
     const double reserveAtMax = shaftMax - lmaxHeld;
-    TransferOutcome outcome;
     if (shortOfLimit(reserveAtMin))
-        outcome.message = reserveWarning("min", reserveAtMin);
-    else if (shortOfLimit(reserveAtMax))
-        outcome.message = reserveWarning("max", reserveAtMax);
-    else if (!shaft)
-        outcome.message = "Не выбран вал: вносить в главную форму нечего.";
-    else
-        outcome.editKardan = editKardanText(*shaft);
-    return outcome;
+        return {Outcome::stopped(reserveWarning("min", reserveAtMin)), std::nullopt};
+    if (shortOfLimit(reserveAtMax))
+        return {Outcome::stopped(reserveWarning("max", reserveAtMax)), std::nullopt};
+    if (!shaft)
+        return {Outcome::stopped("Не выбран вал: вносить в главную форму нечего."), std::nullopt};
+    return {Outcome::done(), editKardanText(*shaft)};
 }
 
 cat::Status copyCurrentShaft(cat::Dataset& kard) {
