@@ -4,6 +4,7 @@
 #include "form_glavn.h"
 
 #include "application.h"
+#include "catalogue/fields.h"
 #include "catalogue/paths.h"
 #include "form_o_prilojenii.h"
 #include "form_zastavka.h"
@@ -495,11 +496,11 @@ void MainWindow::SpeedButtonПодключитьсяClick() {
 void MainWindow::Query_KoordinAfterScroll() {
     catalogue::Dataset& coordinates = catalogue_[catalogue::DatasetId::Query_Koordin];
     Ishod_dannye& ishod = layout_.ishod;
-    ishod.NE_X = coordinates.readNumber("X");
-    ishod.NE_Y = coordinates.readNumber("Y");
-    ishod.NE_Z = coordinates.readNumber("Z");
-    ishod.NE_al_v = coordinates.readNumber("al_v");
-    ishod.NE_al_g = coordinates.readNumber("al_g");
+    ishod.NE_X = coordinates.readNumber(catalogue::fields::Tab_Koordin::X);
+    ishod.NE_Y = coordinates.readNumber(catalogue::fields::Tab_Koordin::Y);
+    ishod.NE_Z = coordinates.readNumber(catalogue::fields::Tab_Koordin::Z);
+    ishod.NE_al_v = coordinates.readNumber(catalogue::fields::Tab_Koordin::al_v);
+    ishod.NE_al_g = coordinates.readNumber(catalogue::fields::Tab_Koordin::al_g);
     inputBinding_->refresh();
 }
 

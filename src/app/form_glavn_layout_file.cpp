@@ -52,8 +52,8 @@ LayoutFile MainWindow::currentLayoutFile() const {
 // The file's text, or the reason it cannot be written: either way what is compared.
 std::string MainWindow::currentLayoutText() const {
     std::string text;
-    if (auto fault = writeLayoutFile(currentLayoutFile(), text))
-        return "\n" + *fault;
+    if (const Outcome written = writeLayoutFile(currentLayoutFile(), text); !written.isDone())
+        return "\n" + written.message;
     return text;
 }
 
@@ -98,8 +98,8 @@ bool MainWindow::saveLayoutTo(const QString& path) {
         return false;
     };
     std::string text;
-    if (auto fault = writeLayoutFile(currentLayoutFile(), text))
-        return refuse(QString::fromStdString(*fault));
+    if (const Outcome written = writeLayoutFile(currentLayoutFile(), text); !written.isDone())
+        return refuse(QString::fromStdString(written.message));
     // Written beside the old file and renamed over it: a failure leaves the old one whole.
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
@@ -142,9 +142,10 @@ bool MainWindow::openLayoutFrom(const QString& path) {
     if (in.error() != QFileDevice::NoError)
         return refuse(in.errorString());
     LayoutFile read;
-    if (auto fault = readLayoutFile(std::string_view(bytes.constData(), std::size_t(bytes.size())),
-                                    read))
-        return refuse(QString::fromStdString(*fault));
+    if (const Outcome opened = readLayoutFile(
+            std::string_view(bytes.constData(), std::size_t(bytes.size())), read);
+        !opened.isDone())
+        return refuse(QString::fromStdString(opened.message));
 
     // From here the file is the layout: every window shows its values, the units are
     // placed as the apply buttons place them, and the shaft is calculated.
@@ -161,8 +162,8 @@ bool MainWindow::openLayoutFrom(const QString& path) {
         {layout_.kpp.ComboBox_KPP, read.adapter, read.inductor});
     if (placed.result == PowerUnitApply::Result::ModelFailed)
         failures << QString::fromStdString(placed.message);
-    if (const auto failed = applyAxle(layout_, scene_, programDir_))
-        failures << QString::fromStdString(*failed);
+    if (const Outcome axle = applyAxle(layout_, scene_, programDir_); !axle.isDone())
+        failures << QString::fromStdString(axle.message);
     restoreMainWindowInputs(read, layout_);
     refreshPanels();
     if (workspace_.runShaftCalculation) {

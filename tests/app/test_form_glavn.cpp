@@ -3,6 +3,7 @@
 // animation timer, the date stamp, and the hand-over from the splash.
 #include "app/form_glavn.h"
 #include "app/form_zastavka.h"
+#include "binding_check.h"
 #include "program_dir_fixture.h"
 #include "view3d/scene_view.h"
 #include "widgets/numeric_field.h"
@@ -74,6 +75,16 @@ class FormGlavnTest : public QObject {
     static void initMain() { view3d::SceneView::setDefaultSurfaceFormat(); }
 
   private slots:
+    // Every input control of the input and result panels carries a field of their records:
+    // a misspelt object name would leave what the engineer types unread.
+    void everyInputControlIsBound() {
+        ProgramDir program;
+        MainWindow w;
+        const fixtures::BindingCheck bound = fixtures::bindingCheck(w);
+        QCOMPARE(bound.boundParts, 2);
+        QCOMPARE(bound.unbound, QStringList());
+    }
+
     void startsWithOnlyTheConnectButton() {
         ProgramDir program;
         MainWindow w;

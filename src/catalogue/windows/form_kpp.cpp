@@ -3,6 +3,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/component_entry.h"
+#include "catalogue/fields.h"
 #include "catalogue/model_writeout.h"
 #include "catalogue/widgets/selector_list.h"
 #include "catalogue_pages.h"
@@ -43,6 +44,9 @@ using catalogue::Dataset;
 using catalogue::DatasetId;
 using catalogue::DatasetNavigator;
 using catalogue::WriteOut;
+namespace Kpp = catalogue::fields::Tab_KPP;
+namespace Induk = catalogue::fields::Tab_Induk;
+namespace Pereh = catalogue::fields::Tab_PerehSAE;
 
 namespace {
 
@@ -244,10 +248,11 @@ void PowerUnitWindow::showEvent(QShowEvent* event) {
 
 void PowerUnitWindow::FormShow() {
     catalogue::Catalogue& store = workspace_.catalogue;
-    catalogue::updateSelectorList(*ComboBox_KPP, store[DatasetId::Query_KPP], "Obozn");
-    catalogue::updateSelectorList(*ComboBox_Induk, store[DatasetId::Query_Induk], "Obozn_induk");
+    catalogue::updateSelectorList(*ComboBox_KPP, store[DatasetId::Query_KPP], Kpp::Obozn);
+    catalogue::updateSelectorList(*ComboBox_Induk, store[DatasetId::Query_Induk],
+                                  Induk::Obozn_induk);
     catalogue::updateSelectorList(*ComboBox_PerehSAE, store[DatasetId::Query_PerehSAE],
-                                  "Obozn_pereh");
+                                  Pereh::Obozn_pereh);
 }
 
 void PowerUnitWindow::switchPreviewOn() {
@@ -277,7 +282,7 @@ bool PowerUnitWindow::chooseRow(QComboBox& selector, Dataset& dataset, std::stri
 void PowerUnitWindow::ComboBox_KPPChange() {
     Memo_KPP->clear();
     Dataset& kpp = workspace_.catalogue[DatasetId::Query_KPP];
-    if (!chooseRow(*ComboBox_KPP, kpp, "Obozn", catalogue::kPowerUnitLoadFailed))
+    if (!chooseRow(*ComboBox_KPP, kpp, Kpp::Obozn, catalogue::kPowerUnitLoadFailed))
         return; // nothing chosen: the working values and the preview stay as they were
 
     const bool samePowerUnit = kpp.key() == previewKppKey_;
@@ -296,33 +301,33 @@ void PowerUnitWindow::ComboBox_KPPChange() {
             previewKppKey_ = kpp.key();
         }
     }
-    workspace_.layout.kpp.NE_LL = kpp.readNumber("L");
+    workspace_.layout.kpp.NE_LL = kpp.readNumber(Kpp::L);
     binding_->refresh();
     Memo_KPP->setPlainText(
-        QStringLiteral("Вы выбрали:\n\n") + QString::fromStdString(kpp.readText("Opisanie")) +
-        QStringLiteral(" с фланцем выходным: ") + QString::fromStdString(kpp.readText("Flanec")) +
+        QStringLiteral("Вы выбрали:\n\n") + QString::fromStdString(kpp.readText(Kpp::Opisanie)) +
+        QStringLiteral(" с фланцем выходным: ") + QString::fromStdString(kpp.readText(Kpp::Flanec)) +
         QStringLiteral(" с картером под двигатель: ") +
-        QString::fromStdString(kpp.readText("SAE")) + QStringLiteral(" с обозначением: ") +
-        QString::fromStdString(kpp.readText("Obozn")));
+        QString::fromStdString(kpp.readText(Kpp::SAE)) + QStringLiteral(" с обозначением: ") +
+        QString::fromStdString(kpp.readText(Kpp::Obozn)));
     switchPreviewOn();
     if (!samePowerUnit) {
-        if (const auto extension = catalogue::extensionForFormat(kpp.readText("Rashirenie")))
+        if (const auto extension = catalogue::extensionForFormat(kpp.readText(Kpp::Rashirenie)))
             (void)catalogue::removeModelFile(workspace_.programDir, catalogue::kTempFolder,
-                                             kpp.readText("Obozn"), *extension);
+                                             kpp.readText(Kpp::Obozn), *extension);
     }
 }
 
 void PowerUnitWindow::ComboBox_PerehSAEChange() {
     Dataset& adapters = workspace_.catalogue[DatasetId::Query_PerehSAE];
-    if (!chooseRow(*ComboBox_PerehSAE, adapters, "Obozn_pereh", catalogue::kStlLoadFailed))
+    if (!chooseRow(*ComboBox_PerehSAE, adapters, Pereh::Obozn_pereh, catalogue::kStlLoadFailed))
         return;
 
-    const std::string designation = adapters.readText("Obozn_pereh");
+    const std::string designation = adapters.readText(Pereh::Obozn_pereh);
     const bool sameAdapter = adapters.key() == previewAdapterKey_;
     bool failed = false;
     if (!sameAdapter) {
         const WriteOut written = catalogue::writeOutModel(
-            adapters, {"3D_pereh", "Obozn_pereh", catalogue::kTempFolder, ".stl"},
+            adapters, {Pereh::Model3D_pereh, Pereh::Obozn_pereh, catalogue::kTempFolder, ".stl"},
             workspace_.programDir, [this](const std::filesystem::path& file) {
                 return GLSceneViewer_KPP->loadMesh(view3d::PreviewObject::SAE, file);
             });
@@ -333,7 +338,7 @@ void PowerUnitWindow::ComboBox_PerehSAEChange() {
     if (failed) {
         Message_KPP.showInformation(qText(catalogue::kStlLoadFailed));
     } else {
-        workspace_.layout.kpp.NE_SAE = adapters.readNumber("L_pereh");
+        workspace_.layout.kpp.NE_SAE = adapters.readNumber(Pereh::L_pereh);
         binding_->refresh();
         switchPreviewOn();
         // The power unit stands directly behind the adapter ring.
@@ -346,13 +351,13 @@ void PowerUnitWindow::ComboBox_PerehSAEChange() {
 
 void PowerUnitWindow::ComboBox_IndukChange() {
     Dataset& inductors = workspace_.catalogue[DatasetId::Query_Induk];
-    if (!chooseRow(*ComboBox_Induk, inductors, "Obozn_induk", catalogue::kStlLoadFailed))
+    if (!chooseRow(*ComboBox_Induk, inductors, Induk::Obozn_induk, catalogue::kStlLoadFailed))
         return;
 
     if (inductors.key() != previewInductorKey_) {
         // The inductor's preview file stays beside the catalogue, in "Data/".
         const WriteOut written = catalogue::writeOutModel(
-            inductors, {"3D_induk", "Obozn_induk", catalogue::kDataFolder, ".stl"},
+            inductors, {Induk::Model3D_induk, Induk::Obozn_induk, catalogue::kDataFolder, ".stl"},
             workspace_.programDir, [this](const std::filesystem::path& file) {
                 return GLSceneViewer_KPP->loadMesh(view3d::PreviewObject::Induk, file);
             });
@@ -363,7 +368,7 @@ void PowerUnitWindow::ComboBox_IndukChange() {
         if (written.result == WriteOut::Result::Loaded)
             previewInductorKey_ = inductors.key();
     }
-    workspace_.layout.kpp.NE_induk = inductors.readNumber("L_induk");
+    workspace_.layout.kpp.NE_induk = inductors.readNumber(Induk::L_induk);
     binding_->refresh();
     switchPreviewOn();
 }
@@ -373,11 +378,11 @@ void PowerUnitWindow::ComboBox_IndukChange() {
 void PowerUnitWindow::SpeedButton5Click() {
     const Dataset& coordinates = workspace_.catalogue[DatasetId::Query_Koordin];
     PowerUnitValues& kpp = workspace_.layout.kpp;
-    kpp.NE_X = coordinates.readNumber("X");
-    kpp.NE_Y = coordinates.readNumber("Y");
-    kpp.NE_Z = coordinates.readNumber("Z");
-    kpp.NE_al_v = coordinates.readNumber("al_v");
-    kpp.NE_al_g = coordinates.readNumber("al_g");
+    kpp.NE_X = coordinates.readNumber(catalogue::fields::Tab_Koordin::X);
+    kpp.NE_Y = coordinates.readNumber(catalogue::fields::Tab_Koordin::Y);
+    kpp.NE_Z = coordinates.readNumber(catalogue::fields::Tab_Koordin::Z);
+    kpp.NE_al_v = coordinates.readNumber(catalogue::fields::Tab_Koordin::al_v);
+    kpp.NE_al_g = coordinates.readNumber(catalogue::fields::Tab_Koordin::al_g);
     binding_->refresh();
     for (QComboBox* selector : {ComboBox_KPP, ComboBox_Induk, ComboBox_PerehSAE})
         selector->setEnabled(true);
@@ -460,7 +465,7 @@ QWidget* PowerUnitWindow::createPowerUnitPage() {
          DatasetNavigator::Last, DatasetNavigator::Post, DatasetNavigator::Cancel});
     DBGrid_KPP = pair.grid;
     DBNavigator1 = pair.navigator;
-    DBGrid_KPP->setModelColumn("3D");
+    DBGrid_KPP->setModelColumn(Kpp::Model3D);
 
     connect(SpeedButton_vvod_KPP, &QPushButton::clicked, this,
             &PowerUnitWindow::SpeedButton_vvod_KPPClick);
@@ -571,13 +576,13 @@ void PowerUnitWindow::SpeedButton_vvod_KPPClick() {
         DBGrid_KPP->commitEditing();
         ActivityIndicator_KPP->start();
         status = catalogue::enterRow(workspace_.catalogue[DatasetId::Query_KPP],
-                                     {{"Obozn", input.designation},
-                                      {"3D", std::move(model)},
-                                      {"L", input.lengthMm},
-                                      {"Flanec", input.flange},
-                                      {"SAE", input.housing},
-                                      {"Opisanie", input.description},
-                                      {"Rashirenie", *input.modelFormat}});
+                                     {{Kpp::Obozn, input.designation},
+                                      {Kpp::Model3D, std::move(model)},
+                                      {Kpp::L, input.lengthMm},
+                                      {Kpp::Flanec, input.flange},
+                                      {Kpp::SAE, input.housing},
+                                      {Kpp::Opisanie, input.description},
+                                      {Kpp::Rashirenie, *input.modelFormat}});
         ActivityIndicator_KPP->stop();
     }
     Message_KPP.showInformation(status.ok()
@@ -612,12 +617,12 @@ void PowerUnitWindow::enterLengthComponent(const LengthEntry& entry) {
 
 void PowerUnitWindow::SpeedButton_vvod_InducClick() {
     enterLengthComponent({Edit_Induktor, NE_L_induk, ActivityIndicator_Induk, DBGrid_Induk,
-                          "Obozn_induk", "L_induk", "3D_induk"});
+                          Induk::Obozn_induk, Induk::L_induk, Induk::Model3D_induk});
 }
 
 void PowerUnitWindow::SpeedButton_vvod_PerehSAEClick() {
     enterLengthComponent({Edit_PerehodnikSAE, NE_L_perehSAE, ActivityIndicator_SAE, DBGrid_PerehSAE,
-                          "Obozn_pereh", "L_pereh", "3D_pereh"});
+                          Pereh::Obozn_pereh, Pereh::L_pereh, Pereh::Model3D_pereh});
 }
 
 void PowerUnitWindow::SpeedButton1Click() {

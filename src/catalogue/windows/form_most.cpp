@@ -5,10 +5,12 @@
 #include "axle_scheme.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/component_entry.h"
+#include "catalogue/fields.h"
 #include "catalogue/widgets/selector_list.h"
 #include "catalogue_pages.h"
 #include "layout/placement.h"
 #include "widgets/numeric_field.h"
+#include "widgets/outcome_report.h"
 #include "widgets/radio_group.h"
 
 #include <QComboBox>
@@ -35,6 +37,7 @@ AxleWindow* Form_Most = nullptr;
 using catalogue::Dataset;
 using catalogue::DatasetId;
 using catalogue::DatasetNavigator;
+namespace Most = catalogue::fields::Tab_Most;
 
 namespace {
 
@@ -223,14 +226,14 @@ void AxleWindow::showEvent(QShowEvent* event) {
 
 void AxleWindow::FormShow() {
     catalogue::updateSelectorList(*ComboBox_most, workspace_.catalogue[DatasetId::Query_Most],
-                                  "Obozn_most");
+                                  Most::Obozn_most);
 }
 
 void AxleWindow::ComboBox_mostChange() {
     Dataset& axles = workspace_.catalogue[DatasetId::Query_Most];
     AxleValues& most = workspace_.layout.most;
     const Dataset::LocateResult located = catalogue::locateDesignation(
-        axles, "Obozn_most", ComboBox_most->currentText().toStdString());
+        axles, Most::Obozn_most, ComboBox_most->currentText().toStdString());
     most.ComboBox_most_selected = located.found;
     if (!located.status.ok()) {
         Message_most.showInformation(
@@ -239,18 +242,18 @@ void AxleWindow::ComboBox_mostChange() {
     }
     if (!located.found)
         return; // nothing chosen: the working values stay as they were
-    Edit_Obozn_most->setText(QString::fromStdString(axles.readText("Obozn_most")));
-    most.NE_Lx_reduk = axles.readNumber("Lx_reduk");
-    most.NE_Ly_reduk = axles.readNumber("Ly_reduk");
-    most.NE_Lz_reduk = axles.readNumber("Lz_reduk");
-    most.NE_al_v_reduk = axles.readNumber("al_v_reduk");
-    most.NE_al_g_reduk = axles.readNumber("al_g_reduk");
+    Edit_Obozn_most->setText(QString::fromStdString(axles.readText(Most::Obozn_most)));
+    most.NE_Lx_reduk = axles.readNumber(Most::Lx_reduk);
+    most.NE_Ly_reduk = axles.readNumber(Most::Ly_reduk);
+    most.NE_Lz_reduk = axles.readNumber(Most::Lz_reduk);
+    most.NE_al_v_reduk = axles.readNumber(Most::al_v_reduk);
+    most.NE_al_g_reduk = axles.readNumber(Most::al_g_reduk);
     binding_->refresh();
 }
 
 void AxleWindow::apply() {
-    if (const auto failed = applyAxle(workspace_.layout, workspace_.scene, workspace_.programDir))
-        Message_most.showInformation(QString::fromStdString(*failed));
+    reportOutcome(this, Message_most,
+                  applyAxle(workspace_.layout, workspace_.scene, workspace_.programDir));
     if (workspace_.showLayout)
         workspace_.showLayout();
     hide();
@@ -280,12 +283,12 @@ void AxleWindow::SpeedButton_save_mostClick() {
         Message_most.showInformation(qText(notice));
     DBGrid_most->commitEditing();
     const catalogue::Status entered = catalogue::enterRow(
-        workspace_.catalogue[DatasetId::Query_Most], {{"Obozn_most", designation},
-                                                      {"Lx_reduk", NE_Lx_most_vvod->value()},
-                                                      {"Ly_reduk", NE_Ly_most_vvod->value()},
-                                                      {"Lz_reduk", NE_Lz_most_vvod->value()},
-                                                      {"al_v_reduk", NE_al_v_most_vvod->value()},
-                                                      {"al_g_reduk", NE_al_g_most_vvod->value()}});
+        workspace_.catalogue[DatasetId::Query_Most], {{Most::Obozn_most, designation},
+                                                      {Most::Lx_reduk, NE_Lx_most_vvod->value()},
+                                                      {Most::Ly_reduk, NE_Ly_most_vvod->value()},
+                                                      {Most::Lz_reduk, NE_Lz_most_vvod->value()},
+                                                      {Most::al_v_reduk, NE_al_v_most_vvod->value()},
+                                                      {Most::al_g_reduk, NE_al_g_most_vvod->value()}});
     Message_most.showInformation(entered.ok()
                                      ? qText(catalogue::kMsgEntered)
                                      : entryFailedText(workspace_.programDir, entered.message()));

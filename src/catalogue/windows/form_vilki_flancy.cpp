@@ -4,11 +4,13 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/component_entry.h"
+#include "catalogue/fields.h"
 #include "catalogue_pages.h"
 #include "fork_flange_scheme.h"
 #include "layout/shaft.h"
 #include "widgets/dialogs.h"
 #include "widgets/numeric_field.h"
+#include "widgets/outcome_report.h"
 
 #include <QComboBox>
 #include <QPointer>
@@ -34,6 +36,7 @@ ForkFlangeWindow* Form_vilki_flancy = nullptr;
 using catalogue::Dataset;
 using catalogue::DatasetId;
 using catalogue::DatasetNavigator;
+namespace VilFlan = catalogue::fields::Tab_Vil_Flan;
 
 namespace {
 
@@ -214,15 +217,15 @@ QWidget* ForkFlangeWindow::createEntryPage() {
 
 void ForkFlangeWindow::SpeedButton_na_KPPClick() {
     const Dataset& forks = workspace_.catalogue[DatasetId::Query_Vil_Flan];
-    workspace_.layout.vilki.NE_vybor_L_vil_flan_KPP = forks.readNumber("L_vil_flan");
-    workspace_.layout.vilki.Edit_vybor_T_vil_flan_KPP = forks.readText("T_vil_flan");
+    workspace_.layout.vilki.NE_vybor_L_vil_flan_KPP = forks.readNumber(VilFlan::L_vil_flan);
+    workspace_.layout.vilki.Edit_vybor_T_vil_flan_KPP = forks.readText(VilFlan::T_vil_flan);
     binding_->refresh();
 }
 
 void ForkFlangeWindow::SpeedButton_na_mostClick() {
     const Dataset& forks = workspace_.catalogue[DatasetId::Query_Vil_Flan];
-    workspace_.layout.vilki.NE_vybor_L_vil_flan_most = forks.readNumber("L_vil_flan");
-    workspace_.layout.vilki.Edit_vybor_T_vil_most = forks.readText("T_vil_flan");
+    workspace_.layout.vilki.NE_vybor_L_vil_flan_most = forks.readNumber(VilFlan::L_vil_flan);
+    workspace_.layout.vilki.Edit_vybor_T_vil_most = forks.readText(VilFlan::T_vil_flan);
     binding_->refresh();
 }
 
@@ -230,7 +233,7 @@ bool ForkFlangeWindow::runShaft() {
     const Outcome outcome =
         runShaftCalculation(workspace_.layout, workspace_.scene, workspace_.programDir);
     if (outcome.kind == Outcome::Kind::Stopped) {
-        Message_vil_flan.showInformation(QString::fromStdString(outcome.message));
+        reportOutcome(this, Message_vil_flan, outcome);
         return false;
     }
     // Past validation the run has written the joint centres and lengths even when a model
@@ -239,7 +242,7 @@ bool ForkFlangeWindow::runShaft() {
     if (workspace_.showLayout)
         workspace_.showLayout();
     if (outcome.kind == Outcome::Kind::Failed) {
-        dialogs::showError(this, QString::fromStdString(outcome.message));
+        reportOutcome(this, Message_vil_flan, outcome);
         return false;
     }
     hide();
@@ -262,9 +265,9 @@ void ForkFlangeWindow::SpeedButton_vvod_KPPClick() {
     DBGrid_vil_flan_KPP->commitEditing();
     const catalogue::Status entered = catalogue::enterRow(
         workspace_.catalogue[DatasetId::Query_Vil_Flan],
-        {{"Identifikator", ComboBox_Index_vil_flan->currentText().toStdString()},
-         {"L_vil_flan", length},
-         {"T_vil_flan", ComboBox_T_vil_flan->currentText().toStdString()}});
+        {{VilFlan::Identifikator, ComboBox_Index_vil_flan->currentText().toStdString()},
+         {VilFlan::L_vil_flan, length},
+         {VilFlan::T_vil_flan, ComboBox_T_vil_flan->currentText().toStdString()}});
     Message_vil_flan.showInformation(
         entered.ok() ? qText(catalogue::kMsgEntered)
                      : entryFailedText(workspace_.programDir, entered.message()));

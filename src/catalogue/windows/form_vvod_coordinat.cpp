@@ -4,6 +4,7 @@
 #include "attachment_scheme.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/component_entry.h"
+#include "catalogue/fields.h"
 #include "catalogue_pages.h"
 #include "widgets/numeric_field.h"
 
@@ -22,6 +23,7 @@ CoordinateWindow* Form_vvod_coordinat = nullptr;
 
 using catalogue::DatasetId;
 using catalogue::DatasetNavigator;
+namespace Koordin = catalogue::fields::Tab_Koordin;
 
 CoordinateWindow::CoordinateWindow(Workspace& workspace, QWidget* parent)
     : QWidget(parent), workspace_(workspace) {
@@ -112,15 +114,15 @@ QWidget* CoordinateWindow::createEntryPage() {
 
 void CoordinateWindow::TabSheet_vvodShow() {
     const catalogue::Dataset& coordinates = workspace_.catalogue[DatasetId::Query_Koordin];
-    const std::string name = coordinates.readText("Obozn_koordin");
+    const std::string name = coordinates.readText(Koordin::Obozn_koordin);
     if (name.empty())
         return;
     Edit_Obozn_koordin->setText(QString::fromStdString(name));
-    NE_X->setValue(coordinates.readNumber("X"));
-    NE_Y->setValue(coordinates.readNumber("Y"));
-    NE_Z->setValue(coordinates.readNumber("Z"));
-    NE_al_v->setValue(coordinates.readNumber("al_v"));
-    NE_al_g->setValue(coordinates.readNumber("al_g"));
+    NE_X->setValue(coordinates.readNumber(Koordin::X));
+    NE_Y->setValue(coordinates.readNumber(Koordin::Y));
+    NE_Z->setValue(coordinates.readNumber(Koordin::Z));
+    NE_al_v->setValue(coordinates.readNumber(Koordin::al_v));
+    NE_al_g->setValue(coordinates.readNumber(Koordin::al_g));
 }
 
 void CoordinateWindow::SpeedButton1Click() {
@@ -130,12 +132,12 @@ void CoordinateWindow::SpeedButton1Click() {
         return;
     }
     const catalogue::Status entered = catalogue::enterRow(
-        workspace_.catalogue[DatasetId::Query_Koordin], {{"Obozn_koordin", name},
-                                                         {"X", NE_X->value()},
-                                                         {"Y", NE_Y->value()},
-                                                         {"Z", NE_Z->value()},
-                                                         {"al_v", NE_al_v->value()},
-                                                         {"al_g", NE_al_g->value()}});
+        workspace_.catalogue[DatasetId::Query_Koordin], {{Koordin::Obozn_koordin, name},
+                                                         {Koordin::X, NE_X->value()},
+                                                         {Koordin::Y, NE_Y->value()},
+                                                         {Koordin::Z, NE_Z->value()},
+                                                         {Koordin::al_v, NE_al_v->value()},
+                                                         {Koordin::al_g, NE_al_g->value()}});
     if (!entered.ok()) {
         Message_koordin.showInformation(entryFailedText(workspace_.programDir, entered.message()));
         return;

@@ -4,6 +4,7 @@
 // with and without the shaft run, and the entry and deletion on the three entry tabs.
 #include "catalogue/widgets/dataset_grid.h"
 #include "catalogue/windows/form_kpp.h"
+#include "binding_check.h"
 #include "dialog_recorder.h"
 #include "find_control.h"
 #include "view3d/box_models.h"
@@ -100,6 +101,16 @@ class FormKppTest : public QObject {
     }
 
   private slots:
+    // Every input control of the bound page carries a field of the record: a misspelt
+    // object name would leave what the engineer types unread.
+    void everyInputControlIsBound() {
+        WorkspaceBench bench;
+        PowerUnitWindow w(bench.workspace);
+        const fixtures::BindingCheck bound = fixtures::bindingCheck(w);
+        QCOMPARE(bound.boundParts, 1);
+        QCOMPARE(bound.unbound, QStringList());
+    }
+
     void choicesFillPreviewMemoAndWorkingValues() {
         WorkspaceBench bench;
         fillCatalogue(bench);

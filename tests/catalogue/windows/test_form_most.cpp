@@ -3,6 +3,7 @@
 // flange type, travels and copies, the recalculation that runs the shaft first, the entry
 // with its checks in order, and the suspension information it opens.
 #include "catalogue/windows/form_most.h"
+#include "binding_check.h"
 #include "dialog_recorder.h"
 #include "find_control.h"
 #include "widgets/numeric_field.h"
@@ -45,6 +46,16 @@ class FormMostTest : public QObject {
     Q_OBJECT
 
   private slots:
+    // Every input control of the bound page carries a field of the record: a misspelt
+    // object name would leave what the engineer types unread.
+    void everyInputControlIsBound() {
+        WorkspaceBench bench;
+        AxleWindow w(bench.workspace);
+        const fixtures::BindingCheck bound = fixtures::bindingCheck(w);
+        QCOMPARE(bound.boundParts, 1);
+        QCOMPARE(bound.unbound, QStringList());
+    }
+
     void choiceFillsTheWorkingValues() {
         WorkspaceBench bench;
         addAxle(bench, "МАЗ-12", 250, 120, 5, 2, 1);

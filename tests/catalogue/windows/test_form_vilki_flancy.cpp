@@ -4,6 +4,7 @@
 // lengths leaving the results shown and the window open.
 #include "catalogue/widgets/dataset_grid.h"
 #include "catalogue/windows/form_vilki_flancy.h"
+#include "binding_check.h"
 #include "dialog_recorder.h"
 #include "find_control.h"
 #include "layout/model_files.h"
@@ -42,6 +43,16 @@ class FormVilkiFlancyTest : public QObject {
     static void initMain() { view3d::SceneView::setDefaultSurfaceFormat(); }
 
   private slots:
+    // Every input control of the bound page carries a field of the record: a misspelt
+    // object name would leave what the engineer types unread.
+    void everyInputControlIsBound() {
+        WorkspaceBench bench;
+        ForkFlangeWindow w(bench.workspace);
+        const fixtures::BindingCheck bound = fixtures::bindingCheck(w);
+        QCOMPARE(bound.boundParts, 1);
+        QCOMPARE(bound.unbound, QStringList());
+    }
+
     void transfersFillEitherSide() {
         WorkspaceBench bench;
         addFork(bench, "КПП", 100, "T-150");
