@@ -225,8 +225,8 @@ int main(int argc, char** argv) {
         return [&, reader] {
             const auto geometry =
                 view3d::readStlGeometry(file, reader, view3d::GeometryLists::CountsOnly);
-            if (!geometry.error.empty() || geometry.triangleCount != std::size_t(kTriangles))
-                std::fprintf(stderr, "unexpected reading: %s\n", geometry.error.c_str());
+            if (!geometry.message.empty() || geometry.triangleCount != std::size_t(kTriangles))
+                std::fprintf(stderr, "unexpected reading: %s\n", geometry.message.c_str());
             pointCount = geometry.pointCount;
         };
     };

@@ -142,8 +142,8 @@ bool MainWindow::openLayoutFrom(const QString& path) {
     if (in.error() != QFileDevice::NoError)
         return refuse(in.errorString());
     LayoutFile read;
-    if (const Outcome opened = readLayoutFile(
-            std::string_view(bytes.constData(), std::size_t(bytes.size())), read);
+    if (const Outcome opened =
+            readLayoutFile(std::string_view(bytes.constData(), std::size_t(bytes.size())), read);
         !opened.isDone())
         return refuse(QString::fromStdString(opened.message));
 

@@ -91,8 +91,9 @@ inline constexpr Name Massa = "Massa";
 inline constexpr Name Sharnir = "Sharnir";
 inline constexpr Name Proizvoditel = "Proizvoditel";
 inline constexpr Name Mmax = "Mmax";
-inline constexpr std::array kAll{V,       Nomer, Lmin,    Lmax,         L_vilki, Primeniaemost,
-                                 Flanec_vxod, Flanec_vyxod, Massa, Sharnir, Proizvoditel, Mmax};
+inline constexpr std::array kAll{V,       Nomer,         Lmin,         Lmax,
+                                 L_vilki, Primeniaemost, Flanec_vxod,  Flanec_vyxod,
+                                 Massa,   Sharnir,       Proizvoditel, Mmax};
 } // namespace Tab_Search_Kardan
 
 } // namespace cardan::catalogue::fields

@@ -1,5 +1,6 @@
 // Writing stored models out to files for the mesh loader, and reading chosen model files.
 #include "catalogue/model_writeout.h"
+
 #include "catalogue/fields.h"
 
 #include <cstdio>
@@ -110,17 +111,20 @@ WriteOut writeOutModel(const Dataset& dataset, const ModelSource& source,
 
 WriteOut writeOutPowerUnitModel(const Dataset& kpp, const std::filesystem::path& programDir,
                                 const MeshLoad& load) {
-    const std::optional<std::string> extension = extensionForFormat(kpp.readText(fields::Tab_KPP::Rashirenie));
+    const std::optional<std::string> extension =
+        extensionForFormat(kpp.readText(fields::Tab_KPP::Rashirenie));
     if (!extension) {
         WriteOut out;
         if (!kpp.readModel(fields::Tab_KPP::Model3D).empty()) {
             out.result = WriteOut::Result::Failed;
-            out.error = "Формат модели «" + kpp.readText(fields::Tab_KPP::Rashirenie) + "» не известен.";
+            out.error =
+                "Формат модели «" + kpp.readText(fields::Tab_KPP::Rashirenie) + "» не известен.";
         }
         return out;
     }
-    return writeOutModel(kpp, {fields::Tab_KPP::Model3D, fields::Tab_KPP::Obozn, kTempFolder, *extension},
-                         programDir, load);
+    return writeOutModel(
+        kpp, {fields::Tab_KPP::Model3D, fields::Tab_KPP::Obozn, kTempFolder, *extension},
+        programDir, load);
 }
 
 Status removeModelFile(const std::filesystem::path& programDir, std::string_view folder,

@@ -19,8 +19,7 @@ namespace {
 
 constexpr FileWords kFieldsFileWords{"Файл полей окна", "файле полей окна"};
 
-Outcome readField(RashetovValues& values, const std::string& key,
-                                     const json& value) {
+Outcome readField(RashetovValues& values, const std::string& key, const json& value) {
     const std::string where = "«" + std::string(kRashetovSection) + "." + key + "»";
     std::string error;
     switch (readRecordField(values, key, value, where, std::numeric_limits<double>::infinity(),
@@ -174,13 +173,15 @@ Outcome readRashetovJson(std::string_view text, RashetovValues& values) {
     if (Outcome error = parseInputJson(text, kFieldsFileWords, root); !error.isDone())
         return error;
     if (!root.is_object())
-        return Outcome::failed("Файл полей окна должен быть объектом JSON с разделом Form_Rashetov.");
+        return Outcome::failed(
+            "Файл полей окна должен быть объектом JSON с разделом Form_Rashetov.");
     for (const auto& [name, section] : root.items()) {
         if (name != kRashetovSection)
-            return Outcome::failed("Неизвестный раздел «" + name + "» в файле полей окна; ожидается Form_Rashetov.");
+            return Outcome::failed("Неизвестный раздел «" + name +
+                                   "» в файле полей окна; ожидается Form_Rashetov.");
         if (!section.is_object())
             return Outcome::failed("Раздел «Form_Rashetov» должен быть объектом JSON, а не " +
-                   std::string(typeInRussian(section)) + ".");
+                                   std::string(typeInRussian(section)) + ".");
         for (const auto& item : section.items())
             if (Outcome error = readField(values, item.key(), item.value()); !error.isDone())
                 return error;

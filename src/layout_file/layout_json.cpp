@@ -52,10 +52,10 @@ FieldReader fieldsOf(Record& record, std::vector<std::string_view> inputs = {}) 
 }
 
 Outcome readSection(const json& section, const std::string& sectionName,
-                                       const std::vector<FieldReader>& readers) {
+                    const std::vector<FieldReader>& readers) {
     if (!section.is_object())
         return Outcome::failed("Раздел «" + sectionName + "» должен быть объектом JSON, а не " +
-               typeInRussian(section) + ".");
+                               typeInRussian(section) + ".");
     for (const auto& item : section.items()) {
         const std::string where = quoted(sectionName, item.key());
         std::string error;
@@ -138,23 +138,22 @@ Outcome readVersion(const json& root, int& version) {
     }
     if (!found->is_number_integer() || found->get<long long>() < 1)
         return Outcome::failed("Поле «" + std::string(kLayoutVersionKey) +
-               "» должно быть целым положительным номером формата.");
+                               "» должно быть целым положительным номером формата.");
     if (found->get<long long>() > kLayoutFormatVersion)
         return Outcome::failed("Файл расклада записан более новой версией программы (формат " +
-               std::to_string(found->get<long long>()) +
-               "); эта версия читает форматы с 1 по " + std::to_string(kLayoutFormatVersion) +
-               ". Обновите программу.");
+                               std::to_string(found->get<long long>()) +
+                               "); эта версия читает форматы с 1 по " +
+                               std::to_string(kLayoutFormatVersion) + ". Обновите программу.");
     version = found->get<int>();
     return Outcome::done();
 }
 
 // The first field of a record holding a number that JSON cannot carry.
-template <class Record>
-Outcome unwritableNumber(const Record& record, std::string_view section) {
+template <class Record> Outcome unwritableNumber(const Record& record, std::string_view section) {
     for (const auto& [name, member] : fieldTable<Record>().numbers)
         if (!std::isfinite(record.*member))
             return Outcome::failed("Поле " + quoted(section, name) +
-                   " не является конечным числом; компоновка не записана.");
+                                   " не является конечным числом; компоновка не записана.");
     return Outcome::done();
 }
 
@@ -166,7 +165,7 @@ Outcome readLayoutFile(std::string_view text, LayoutFile& file) {
         return error;
     if (!root.is_object())
         return Outcome::failed("Файл расклада должен быть объектом JSON с разделами Form_KPP, "
-                           "Form_Most, Form_vilki_flancy и Form_Glavn.");
+                               "Form_Most, Form_vilki_flancy и Form_Glavn.");
     int version = 1;
     if (Outcome error = readVersion(root, version); !error.isDone())
         return error;
@@ -204,10 +203,11 @@ Outcome readLayoutFile(std::string_view text, LayoutFile& file) {
         const auto known = std::find_if(sections.begin(), sections.end(),
                                         [&name = name](const auto& s) { return name == s.first; });
         if (known == sections.end())
-            return Outcome::failed("Неизвестный раздел «" + name +
-                   "» в файле расклада; ожидаются Form_KPP, Form_Most, "
-                   "Form_vilki_flancy и Form_Glavn" +
-                   (version >= 2 ? std::string(", а также Form_Search_Kard_val.") : "."));
+            return Outcome::failed(
+                "Неизвестный раздел «" + name +
+                "» в файле расклада; ожидаются Form_KPP, Form_Most, "
+                "Form_vilki_flancy и Form_Glavn" +
+                (version >= 2 ? std::string(", а также Form_Search_Kard_val.") : "."));
         if (Outcome error = readSection(section, name, known->second); !error.isDone())
             return error;
     }
@@ -242,7 +242,7 @@ Outcome writeLayoutFile(const LayoutFile& file, std::string& text) {
     if (l.kardan.transferred &&
         (!std::isfinite(l.kardan.lminMm) || !std::isfinite(l.kardan.lmaxMm)))
         return Outcome::failed("Длины переданного вала не являются конечными числами; "
-                           "компоновка не записана.");
+                               "компоновка не записана.");
 
     ordered_json out;
     out[std::string(kLayoutVersionKey)] = kLayoutFormatVersion;
@@ -267,7 +267,7 @@ Outcome writeLayoutFile(const LayoutFile& file, std::string& text) {
         text = out.dump(2) + "\n";
     } catch (const nlohmann::json::type_error&) {
         return Outcome::failed("Текст компоновки содержит символы не в кодировке UTF-8; "
-                           "компоновка не записана.");
+                               "компоновка не записана.");
     }
     return Outcome::done();
 }

@@ -456,7 +456,8 @@ Outcome writeListFile(const fs::path& file, std::string_view objectName,
                       const std::vector<std::string>& items) {
     const std::string name = file.filename().string();
     auto failed = [&](int code) {
-        return Outcome::failed("Не удалось записать файл " + name + ": " + systemReason(code) + ".");
+        return Outcome::failed("Не удалось записать файл " + name + ": " + systemReason(code) +
+                               ".");
     };
     const std::string bytes = encodeListFile(objectName, items);
     std::string temp = (file.parent_path() / ("." + name + ".XXXXXX")).string();

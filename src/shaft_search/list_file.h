@@ -49,7 +49,7 @@ ListRead readListFile(const std::filesystem::path& file);
 // Writes the list through a temporary file beside it and a rename. On failure the old file
 // stays as it was and the message names the file.
 Outcome writeListFile(const std::filesystem::path& file, std::string_view objectName,
-                                const std::vector<std::string>& items);
+                      const std::vector<std::string>& items);
 
 // --- The window's steps over the two lists -------------------------------------------------
 

@@ -274,7 +274,7 @@ Outcome PreviewView::loadMesh(PreviewObject object, const std::filesystem::path&
                                "»: не хватает памяти.");
     }
     if (!reading.mesh)
-        return Outcome::failed(reading.error);
+        return Outcome::failed(reading.message);
     d->state.meshes[indexOf(object)] = reading.mesh;
     d->state.paths[indexOf(object)] = file;
     refresh();

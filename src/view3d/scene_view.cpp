@@ -149,7 +149,7 @@ Outcome SceneView::loadMesh(ObjectId object, const std::filesystem::path& file) 
                                "»: не хватает памяти.");
     }
     if (!reading.mesh)
-        return Outcome::failed(reading.error);
+        return Outcome::failed(reading.message);
     d->meshes[static_cast<int>(object)] = DrawnModel{reading.mesh, nullptr};
     refresh();
     return Outcome::done();

@@ -60,10 +60,9 @@ template <class Record> class RecordBinding {
     void listUnboundControls(QWidget* root) {
         for (QWidget* control : root->findChildren<QWidget*>()) {
             const QString name = control->objectName();
-            const bool input = qobject_cast<QLineEdit*>(control) ||
-                               qobject_cast<QComboBox*>(control) ||
-                               qobject_cast<RadioGroup*>(control) ||
-                               qobject_cast<QCheckBox*>(control);
+            const bool input =
+                qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control) ||
+                qobject_cast<RadioGroup*>(control) || qobject_cast<QCheckBox*>(control);
             if (input && !name.isEmpty() && !name.startsWith(QLatin1String("qt_")) &&
                 !bound_.contains(name) && !unboundControls_.contains(name))
                 unboundControls_ << name;

@@ -82,7 +82,7 @@ class FormGlavnTest : public QObject {
         MainWindow w;
         const fixtures::BindingCheck bound = fixtures::bindingCheck(w);
         QCOMPARE(bound.boundParts, 2);
-        QCOMPARE(bound.unbound, QStringList());
+        QCOMPARE(bound.unbound.join(QStringLiteral(", ")), QString());
     }
 
     void startsWithOnlyTheConnectButton() {

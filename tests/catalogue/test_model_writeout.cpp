@@ -9,8 +9,8 @@
 #include <iterator>
 
 using namespace cardan::catalogue;
-using cardan::fixtures::ProgramDir;
 using cardan::Outcome;
+using cardan::fixtures::ProgramDir;
 
 namespace {
 

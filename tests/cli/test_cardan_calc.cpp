@@ -21,7 +21,8 @@ namespace {
 
 TEST(LayoutFile, MissingFieldsKeepTheirInitialValues) {
     Layout layout;
-    ASSERT_TRUE(readLayoutJson(R"({"Form_KPP": {"NE_X": 2000}, "Form_Most": {}})", layout).isDone());
+    ASSERT_TRUE(
+        readLayoutJson(R"({"Form_KPP": {"NE_X": 2000}, "Form_Most": {}})", layout).isDone());
     EXPECT_EQ(layout.kpp.NE_X, 2000);
     EXPECT_EQ(layout.kpp.NE_LL, 0);
     EXPECT_EQ(layout.most.NE_proboy, 65);
@@ -34,7 +35,8 @@ TEST(LayoutFile, ReadsTextsAndChoices) {
     ASSERT_TRUE(readLayoutJson(R"({"Form_vilki_flancy": {"Edit_vybor_T_vil_most": "Гладкий"},
                                     "Form_Most": {"RadioGroup_Flanec": 1, "ComboBox_most": "МАЗ"},
                                     "Form_Glavn": {"RadioGroup_shema": 0, "Edit1": "Иванов"}})",
-                                layout).isDone());
+                               layout)
+                    .isDone());
     EXPECT_EQ(layout.vilki.Edit_vybor_T_vil_most, "Гладкий");
     EXPECT_EQ(layout.most.RadioGroup_Flanec, 1);
     EXPECT_EQ(layout.most.ComboBox_most, "МАЗ");

@@ -145,7 +145,8 @@ TEST(LayoutFile, FormatOneReadsAsTheCalculatorAlwaysDid) {
 TEST(LayoutFile, MainWindowFieldsNotGivenKeepTheAppliesCopies) {
     std::ifstream in(EXAMPLES_DIR "/city_bus.json");
     LayoutFile file;
-    ASSERT_TRUE(readLayoutFile(std::string((std::istreambuf_iterator<char>(in)), {}), file).isDone());
+    ASSERT_TRUE(
+        readLayoutFile(std::string((std::istreambuf_iterator<char>(in)), {}), file).isDone());
     EXPECT_EQ(file.version, 2);
     EXPECT_EQ(file.adapter, "ПП-SAE1-SAE1-60");
     EXPECT_TRUE(file.layout.kardan.transferred);

@@ -333,7 +333,7 @@ TEST_F(ListFiles, LoadingOrder) {
     load = loadSizeLists(dir.path());
     ASSERT_TRUE(load.isStopped());
     EXPECT_EQ(load.message, "Файл ComboBox_T_vil_flan.dat повреждён: файл обрывается (байт "
-                                "14).\nСписок фланцев останется старым.");
+                            "14).\nСписок фланцев останется старым.");
     EXPECT_FALSE(load.flangeItems);
     EXPECT_FALSE(load.jointItems);
 

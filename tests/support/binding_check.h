@@ -12,8 +12,8 @@
 namespace cardan::fixtures {
 
 struct BindingCheck {
-    int boundParts = 0;       // parts of the window a binding ties to a record
-    QStringList unbound;      // their input controls left without a field
+    int boundParts = 0;  // parts of the window a binding ties to a record
+    QStringList unbound; // their input controls left without a field
 };
 
 inline BindingCheck bindingCheck(QWidget& window) {

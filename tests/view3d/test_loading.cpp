@@ -245,7 +245,8 @@ class LoadingTest : public QObject {
         view3d::SceneView view(scene, camera);
         const Outcome error = scene.loadMesh(ObjectId::GMP, path("folder.stl"));
         QVERIFY(error.isFailed());
-        QVERIFY2(QString::fromStdString(error.message).contains("это не файл"), error.message.c_str());
+        QVERIFY2(QString::fromStdString(error.message).contains("это не файл"),
+                 error.message.c_str());
         QCOMPARE(view.meshFaceCount(ObjectId::GMP), std::size_t(0));
     }
 

@@ -210,7 +210,8 @@ class PreviewTest : public QObject {
     void aHiddenPreviewDrawsNothing() {
         PreviewView view;
         view.resize(521, 305);
-        QVERIFY(view.loadMesh(PreviewObject::GMP, written("gmp.stl", boxes::binaryStl({kUnitBox}))).isDone());
+        QVERIFY(view.loadMesh(PreviewObject::GMP, written("gmp.stl", boxes::binaryStl({kUnitBox})))
+                    .isDone());
         for (int tick = 0; tick < 20; ++tick) {
             view.turnBy(2);
             view.setPowerUnitX(-tick);
@@ -266,10 +267,13 @@ class PreviewTest : public QObject {
             view.show();
             QVERIFY(QTest::qWaitForWindowExposed(&view));
         }
-        QVERIFY(view.loadMesh(PreviewObject::SAE, written("sae.stl", boxes::binaryStl({adapter}))).isDone());
-        QVERIFY(view.loadMesh(PreviewObject::GMP, written("gmp.stl", boxes::binaryStl({powerUnit}))).isDone());
-        QVERIFY(view.loadMesh(PreviewObject::Induk,
-                               written("induk.stl", boxes::binaryStl({inductor}))).isDone());
+        QVERIFY(view.loadMesh(PreviewObject::SAE, written("sae.stl", boxes::binaryStl({adapter})))
+                    .isDone());
+        QVERIFY(view.loadMesh(PreviewObject::GMP, written("gmp.stl", boxes::binaryStl({powerUnit})))
+                    .isDone());
+        QVERIFY(
+            view.loadMesh(PreviewObject::Induk, written("induk.stl", boxes::binaryStl({inductor})))
+                .isDone());
         view.setPowerUnitX(-1500); // behind an adapter 1500 long
 
         QImage picture = view.renderToImage();
@@ -339,11 +343,13 @@ class PreviewTest : public QObject {
         PreviewView view;
         view.resize(300, 200);
         QVERIFY(view.loadMesh(
-            PreviewObject::SAE,
-            written("sae.stl", boxes::binaryStl({{{-80, -350, -350}, {0, 350, 350}}}))).isDone());
+                        PreviewObject::SAE,
+                        written("sae.stl", boxes::binaryStl({{{-80, -350, -350}, {0, 350, 350}}})))
+                    .isDone());
         QVERIFY(view.loadMesh(
-            PreviewObject::GMP,
-            written("gmp.stl", boxes::binaryStl({{{-800, -250, -250}, {0, 250, 250}}}))).isDone());
+                        PreviewObject::GMP,
+                        written("gmp.stl", boxes::binaryStl({{{-800, -250, -250}, {0, 250, 250}}})))
+                    .isDone());
         view.setPowerUnitX(-1e300);
         QVERIFY(std::isinf(view.powerUnitX()));
         const QImage picture = view.renderToImage();

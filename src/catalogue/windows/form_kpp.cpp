@@ -104,8 +104,11 @@ PowerUnitWindow::PowerUnitWindow(Workspace& workspace, QWidget* parent)
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(PageControl1);
 
-    binding_ = std::make_unique<RecordBinding<PowerUnitValues>>(PageControl1->widget(0),
-                                                                workspace_.layout.kpp);
+    // The adapter and inductor selectors are the window's own: the record keeps the lengths
+    // their rows give, not the rows chosen.
+    binding_ = std::make_unique<RecordBinding<PowerUnitValues>>(
+        PageControl1->widget(0), workspace_.layout.kpp,
+        QStringList{QStringLiteral("ComboBox_PerehSAE"), QStringLiteral("ComboBox_Induk")});
     binding_->refresh();
     // An opened layout file: its values as they are, the selectors' choices not run. The
     // guard keeps the workspace safe from a window released before the main window.
@@ -305,7 +308,8 @@ void PowerUnitWindow::ComboBox_KPPChange() {
     binding_->refresh();
     Memo_KPP->setPlainText(
         QStringLiteral("Вы выбрали:\n\n") + QString::fromStdString(kpp.readText(Kpp::Opisanie)) +
-        QStringLiteral(" с фланцем выходным: ") + QString::fromStdString(kpp.readText(Kpp::Flanec)) +
+        QStringLiteral(" с фланцем выходным: ") +
+        QString::fromStdString(kpp.readText(Kpp::Flanec)) +
         QStringLiteral(" с картером под двигатель: ") +
         QString::fromStdString(kpp.readText(Kpp::SAE)) + QStringLiteral(" с обозначением: ") +
         QString::fromStdString(kpp.readText(Kpp::Obozn)));

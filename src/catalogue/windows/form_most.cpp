@@ -282,13 +282,14 @@ void AxleWindow::SpeedButton_save_mostClick() {
     for (std::string_view notice : check.notices)
         Message_most.showInformation(qText(notice));
     DBGrid_most->commitEditing();
-    const catalogue::Status entered = catalogue::enterRow(
-        workspace_.catalogue[DatasetId::Query_Most], {{Most::Obozn_most, designation},
-                                                      {Most::Lx_reduk, NE_Lx_most_vvod->value()},
-                                                      {Most::Ly_reduk, NE_Ly_most_vvod->value()},
-                                                      {Most::Lz_reduk, NE_Lz_most_vvod->value()},
-                                                      {Most::al_v_reduk, NE_al_v_most_vvod->value()},
-                                                      {Most::al_g_reduk, NE_al_g_most_vvod->value()}});
+    const catalogue::Status entered =
+        catalogue::enterRow(workspace_.catalogue[DatasetId::Query_Most],
+                            {{Most::Obozn_most, designation},
+                             {Most::Lx_reduk, NE_Lx_most_vvod->value()},
+                             {Most::Ly_reduk, NE_Ly_most_vvod->value()},
+                             {Most::Lz_reduk, NE_Lz_most_vvod->value()},
+                             {Most::al_v_reduk, NE_al_v_most_vvod->value()},
+                             {Most::al_g_reduk, NE_al_g_most_vvod->value()}});
     Message_most.showInformation(entered.ok()
                                      ? qText(catalogue::kMsgEntered)
                                      : entryFailedText(workspace_.programDir, entered.message()));

@@ -316,8 +316,7 @@ std::string saveFailure(const std::string& path, const std::string& reason) {
 
 } // namespace
 
-Outcome writeCriticalSpeedReport(const CriticalSpeedReport& report,
-                                                    const std::string& path) {
+Outcome writeCriticalSpeedReport(const CriticalSpeedReport& report, const std::string& path) {
     if (path.empty())
         return Outcome::failed("Не указан файл для сохранения отчёта.");
     const bool withScheme = !report.schemePng.empty();

@@ -2,9 +2,9 @@
 // working values (an exact designation before a longer one, a text that names nothing, a
 // model that cannot be read, an unsafe designation), the coordinates inserted, the apply
 // with and without the shaft run, and the entry and deletion on the three entry tabs.
+#include "binding_check.h"
 #include "catalogue/widgets/dataset_grid.h"
 #include "catalogue/windows/form_kpp.h"
-#include "binding_check.h"
 #include "dialog_recorder.h"
 #include "find_control.h"
 #include "view3d/box_models.h"
@@ -108,7 +108,7 @@ class FormKppTest : public QObject {
         PowerUnitWindow w(bench.workspace);
         const fixtures::BindingCheck bound = fixtures::bindingCheck(w);
         QCOMPARE(bound.boundParts, 1);
-        QCOMPARE(bound.unbound, QStringList());
+        QCOMPARE(bound.unbound.join(QStringLiteral(", ")), QString());
     }
 
     void choicesFillPreviewMemoAndWorkingValues() {

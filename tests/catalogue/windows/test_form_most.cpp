@@ -2,8 +2,8 @@
 // designation before a longer one; a text naming none changes nothing), the apply with its
 // flange type, travels and copies, the recalculation that runs the shaft first, the entry
 // with its checks in order, and the suspension information it opens.
-#include "catalogue/windows/form_most.h"
 #include "binding_check.h"
+#include "catalogue/windows/form_most.h"
 #include "dialog_recorder.h"
 #include "find_control.h"
 #include "widgets/numeric_field.h"
@@ -53,7 +53,7 @@ class FormMostTest : public QObject {
         AxleWindow w(bench.workspace);
         const fixtures::BindingCheck bound = fixtures::bindingCheck(w);
         QCOMPARE(bound.boundParts, 1);
-        QCOMPARE(bound.unbound, QStringList());
+        QCOMPARE(bound.unbound.join(QStringLiteral(", ")), QString());
     }
 
     void choiceFillsTheWorkingValues() {

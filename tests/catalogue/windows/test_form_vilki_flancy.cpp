@@ -2,9 +2,9 @@
 // sizes (Latin "T-150", Cyrillic "Т-200"), the deletion, and the shaft run it starts: the
 // validation stops in its own box, a run to the end hiding it, a model failing after the
 // lengths leaving the results shown and the window open.
+#include "binding_check.h"
 #include "catalogue/widgets/dataset_grid.h"
 #include "catalogue/windows/form_vilki_flancy.h"
-#include "binding_check.h"
 #include "dialog_recorder.h"
 #include "find_control.h"
 #include "layout/model_files.h"
@@ -50,7 +50,7 @@ class FormVilkiFlancyTest : public QObject {
         ForkFlangeWindow w(bench.workspace);
         const fixtures::BindingCheck bound = fixtures::bindingCheck(w);
         QCOMPARE(bound.boundParts, 1);
-        QCOMPARE(bound.unbound, QStringList());
+        QCOMPARE(bound.unbound.join(QStringLiteral(", ")), QString());
     }
 
     void transfersFillEitherSide() {

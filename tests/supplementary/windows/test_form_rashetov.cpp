@@ -84,7 +84,7 @@ class FormRashetovTest : public QObject {
     void everyInputControlIsBound() {
         const fixtures::BindingCheck bound = fixtures::bindingCheck(*window_);
         QCOMPARE(bound.boundParts, 1);
-        QCOMPARE(bound.unbound, QStringList());
+        QCOMPARE(bound.unbound.join(QStringLiteral(", ")), QString());
     }
 
     void init() {
