@@ -92,7 +92,7 @@ int main() {
         const double ours = secondsOf([&] {
             if (click.filter) {
                 const FilterOutcome outcome = runFilter(kard, *click.filter, click.inputs);
-                check(outcome.status, click.name);
+                check(outcome, click.name);
             } else {
                 check(resetFilter(kard), "reset");
             }

@@ -234,7 +234,7 @@ int main() {
             [&](catalogue::Catalogue& catalogue) {
                 catalogue::Dataset& kard = catalogue[DatasetId::Query_Kard];
                 if (click.filter)
-                    check(runFilter(kard, *click.filter, click.inputs).status, click.name);
+                    check(runFilter(kard, *click.filter, click.inputs), click.name);
                 else
                     check(resetFilter(kard), "reset");
             },

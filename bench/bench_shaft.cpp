@@ -40,7 +40,7 @@ int main() {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < runs; ++i) {
         Layout& l = layouts[i & 1];
-        runShaftCalculation(l, scene, programDir);
+        (void)runShaftCalculation(l, scene, programDir); // both ran through above
         checksum += l.rezult.NE_be;
     }
     const double seconds =

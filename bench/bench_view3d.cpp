@@ -160,8 +160,8 @@ int main(int argc, char** argv) {
         view.renderToImage();
         const long beforeKb = statusKb("VmRSS:");
         resetPeakMemory();
-        if (auto error = scene.loadMesh(ObjectId::GMP, file)) {
-            std::fprintf(stderr, "%s\n", error->c_str());
+        if (const Outcome loaded = scene.loadMesh(ObjectId::GMP, file); !loaded.isDone()) {
+            std::fprintf(stderr, "%s\n", loaded.message.c_str());
             return 1;
         }
         const long readKb = statusKb("VmRSS:"), readPeakKb = statusKb("VmHWM:");
@@ -225,8 +225,8 @@ int main(int argc, char** argv) {
         return [&, reader] {
             const auto geometry =
                 view3d::readStlGeometry(file, reader, view3d::GeometryLists::CountsOnly);
-            if (!geometry.error.empty() || geometry.triangleCount != std::size_t(kTriangles))
-                std::fprintf(stderr, "unexpected reading: %s\n", geometry.error.c_str());
+            if (!geometry.message.empty() || geometry.triangleCount != std::size_t(kTriangles))
+                std::fprintf(stderr, "unexpected reading: %s\n", geometry.message.c_str());
             pointCount = geometry.pointCount;
         };
     };

@@ -204,12 +204,14 @@ void choiceFigures(int choices) {
     auto writeAndLoad = [&] {
         const auto start = std::chrono::steady_clock::now();
         writeBytes(floorFile, large);
-        if (auto error = floorView.loadMesh(view3d::PreviewObject::GMP, floorFile))
-            fail(*error);
+        if (const Outcome loaded = floorView.loadMesh(view3d::PreviewObject::GMP, floorFile);
+            !loaded.isDone())
+            fail(loaded.message);
         const double ms = msSince(start);
         fs::remove(floorFile);
-        if (auto error = floorView.loadMesh(view3d::PreviewObject::GMP, smallFile))
-            fail(*error);
+        if (const Outcome loaded = floorView.loadMesh(view3d::PreviewObject::GMP, smallFile);
+            !loaded.isDone())
+            fail(loaded.message);
         QCoreApplication::processEvents();
         return ms;
     };

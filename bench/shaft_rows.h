@@ -48,6 +48,12 @@ inline void check(const catalogue::Status& status, const char* what) {
         fail(std::string(what) + ": " + status.message());
 }
 
+// A filter click that the database refused; a check's stop is a click's ordinary answer.
+inline void check(const Outcome& outcome, const char* what) {
+    if (outcome.isFailed())
+        fail(std::string(what) + ": " + outcome.message);
+}
+
 // Inserts the shafts into an open, not yet encrypted catalogue, inside the caller's
 // transaction: the catalogue's own posts are one durable transaction each, far too slow
 // for 100 000 rows.

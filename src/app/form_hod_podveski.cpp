@@ -131,8 +131,8 @@ void SuspensionSweepWindow::showSweep(const Layout& layout) {
         delete axis;
     }
     rows_.clear();
-    if (auto fault = sweepFault(layout, kSweepDefaultSteps * 5)) {
-        Label_worst->setText(QString::fromStdString(*fault));
+    if (const Outcome fault = sweepFault(layout, kSweepDefaultSteps * 5); !fault.isDone()) {
+        Label_worst->setText(QString::fromStdString(fault.message));
         Label_note->hide();
         return;
     }

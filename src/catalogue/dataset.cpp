@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 
@@ -55,6 +57,19 @@ int Dataset::fieldIndex(std::string_view field) const {
         if (fs[i].name == field || foldCase(fs[i].name) == wanted)
             return static_cast<int>(i);
     return -1;
+}
+
+int Dataset::readColumn(std::string_view field) const {
+    const int column = fieldIndex(field);
+    if (column < 0) {
+        std::fprintf(stderr, "В %s (%s) нет поля «%.*s»: ошибка программы.\n", name_.c_str(),
+                     std::string(table_->name).c_str(), static_cast<int>(field.size()),
+                     field.data());
+#ifdef CARDAN_FIELD_CHECKS
+        std::abort();
+#endif
+    }
+    return column;
 }
 
 template <class Call> void Dataset::tell(Call call) {
@@ -298,11 +313,11 @@ std::string Dataset::text(int row, int column) const {
 }
 
 std::string Dataset::readText(std::string_view field) const {
-    return text(current_, fieldIndex(field));
+    return text(current_, readColumn(field));
 }
 
 double Dataset::readNumber(std::string_view field) const {
-    const Value& v = value(current_, fieldIndex(field));
+    const Value& v = value(current_, readColumn(field));
     if (const auto* d = std::get_if<double>(&v))
         return *d;
     if (const auto* i = std::get_if<std::int64_t>(&v))
@@ -313,7 +328,7 @@ double Dataset::readNumber(std::string_view field) const {
 }
 
 Bytes Dataset::readModel(std::string_view field) const {
-    const Value& v = value(current_, fieldIndex(field));
+    const Value& v = value(current_, readColumn(field));
     if (const auto* b = std::get_if<Bytes>(&v))
         return *b;
     if (const auto* s = std::get_if<std::string>(&v))
@@ -322,7 +337,7 @@ Bytes Dataset::readModel(std::string_view field) const {
 }
 
 bool Dataset::isMissing(std::string_view field) const {
-    return std::holds_alternative<std::monostate>(value(current_, fieldIndex(field)));
+    return std::holds_alternative<std::monostate>(value(current_, readColumn(field)));
 }
 
 std::int64_t Dataset::key() const {

@@ -56,6 +56,11 @@ class Dataset {
     // Field names are matched without regard to letter case; -1 when there is none.
     int fieldIndex(std::string_view field) const;
     bool hasField(std::string_view field) const { return fieldIndex(field) >= 0; }
+    // The column of a field the program reads (a name from catalogue/fields.h). A field the
+    // table does not have is a slip of the program, not a missing value: a build with field
+    // checks (CARDAN_FIELD_CHECKS, on by default and so in every test run) stops there with
+    // both names; otherwise the read finds nothing, after a line on standard error.
+    int readColumn(std::string_view field) const;
 
     // --- Opening ---------------------------------------------------------------------
     // Reads every row of the statement; the first row becomes current. Opening an open

@@ -1,6 +1,8 @@
 // Writing stored models out to files for the mesh loader, and reading chosen model files.
 #include "catalogue/model_writeout.h"
 
+#include "catalogue/fields.h"
+
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -98,8 +100,8 @@ WriteOut writeOutModel(const Dataset& dataset, const ModelSource& source,
     }
     out.file = *file;
     if (load) {
-        if (std::optional<std::string> refused = load(*file)) {
-            out.error = *refused;
+        if (Outcome loaded = load(*file); !loaded.isDone()) {
+            out.error = std::move(loaded.message);
             return out;
         }
     }
@@ -109,16 +111,20 @@ WriteOut writeOutModel(const Dataset& dataset, const ModelSource& source,
 
 WriteOut writeOutPowerUnitModel(const Dataset& kpp, const std::filesystem::path& programDir,
                                 const MeshLoad& load) {
-    const std::optional<std::string> extension = extensionForFormat(kpp.readText("Rashirenie"));
+    const std::optional<std::string> extension =
+        extensionForFormat(kpp.readText(fields::Tab_KPP::Rashirenie));
     if (!extension) {
         WriteOut out;
-        if (!kpp.readModel("3D").empty()) {
+        if (!kpp.readModel(fields::Tab_KPP::Model3D).empty()) {
             out.result = WriteOut::Result::Failed;
-            out.error = "Формат модели «" + kpp.readText("Rashirenie") + "» не известен.";
+            out.error =
+                "Формат модели «" + kpp.readText(fields::Tab_KPP::Rashirenie) + "» не известен.";
         }
         return out;
     }
-    return writeOutModel(kpp, {"3D", "Obozn", kTempFolder, *extension}, programDir, load);
+    return writeOutModel(
+        kpp, {fields::Tab_KPP::Model3D, fields::Tab_KPP::Obozn, kTempFolder, *extension},
+        programDir, load);
 }
 
 Status removeModelFile(const std::filesystem::path& programDir, std::string_view folder,

@@ -6,6 +6,7 @@
 
 #include "catalogue/dataset.h"
 #include "layout/program_directory.h"
+#include "layout/outcome.h"
 
 #include <filesystem>
 #include <functional>
@@ -24,9 +25,9 @@ inline constexpr std::string_view kPowerUnitLoadFailed =
 inline constexpr std::string_view kStlLoadFailed =
     "Загрузить не удалось.\nВозможно запорчен файл stl";
 
-// Loads a mesh from a file; returns the reader's error text, nothing on success. The main
-// scene's loader is cardan::Scene::loadMesh bound to its object.
-using MeshLoad = std::function<std::optional<std::string>(const std::filesystem::path&)>;
+// Loads a mesh from a file; fails with the reader's error text. The main scene's loader is
+// cardan::Scene::loadMesh bound to its object.
+using MeshLoad = std::function<Outcome(const std::filesystem::path&)>;
 
 // The power unit's `Rashirenie` decides the extension: "stl" gives ".stl", "wrl" gives
 // ".wrl", exactly so in lower case; anything else (also a missing value) has no file name.

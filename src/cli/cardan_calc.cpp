@@ -83,8 +83,8 @@ int runSupplementary(const cardan::SupplementaryCommand& command, const std::str
     if (!readInput(file, "файл полей окна", text, error))
         return fail(error);
     cardan::RashetovValues values;
-    if (auto fault = cardan::readRashetovJson(text, values))
-        return fail((file == "-" ? std::string() : file + ": ") + *fault);
+    if (const cardan::Outcome read = cardan::readRashetovJson(text, values); !read.isDone())
+        return fail((file == "-" ? std::string() : file + ": ") + read.message);
     const cardan::Outcome outcome = command.calculate(values);
     if (!outcome.isDone())
         return fail(outcome.message);
@@ -201,8 +201,8 @@ int main(int argc, char** argv) {
         return fail(error);
 
     cardan::LayoutFile layoutFile;
-    if (auto fault = cardan::readLayoutFile(text, layoutFile))
-        return fail((file == "-" ? std::string() : file + ": ") + *fault);
+    if (const cardan::Outcome read = cardan::readLayoutFile(text, layoutFile); !read.isDone())
+        return fail((file == "-" ? std::string() : file + ": ") + read.message);
 
     // As the applies and the opening of a saved layout do: place, copy, then the main
     // window's own inputs when the file holds them.
@@ -216,8 +216,8 @@ int main(int argc, char** argv) {
         return fail(outcome.message);
 
     if (command == "sweep") {
-        if (auto fault = cardan::sweepFault(layout, steps))
-            return fail(*fault);
+        if (const cardan::Outcome fault = cardan::sweepFault(layout, steps); !fault.isDone())
+            return fail(fault.message);
         printSweep(cardan::suspensionSweep(layout, steps), format);
     } else if (asJson)
         std::cout << cardan::resultsJson(layout).dump(2) << "\n";

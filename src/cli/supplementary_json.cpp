@@ -18,20 +18,19 @@ namespace {
 
 constexpr FileWords kFieldsFileWords{"Файл полей окна", "файле полей окна"};
 
-std::optional<std::string> readField(RashetovValues& values, const std::string& key,
-                                     const json& value) {
+Outcome readField(RashetovValues& values, const std::string& key, const json& value) {
     const std::string where = "«" + std::string(kRashetovSection) + "." + key + "»";
     std::string error;
     switch (readRecordField(values, key, value, where, std::numeric_limits<double>::infinity(),
                             error)) {
     case FieldRead::Done:
-        return std::nullopt;
+        return Outcome::done();
     case FieldRead::Failed:
-        return error;
+        return Outcome::failed(error);
     case FieldRead::NotHere:
         break;
     }
-    return "Неизвестное поле " + where + " в файле полей окна.";
+    return Outcome::failed("Неизвестное поле " + where + " в файле полей окна.");
 }
 
 // Three decimals with the decimal comma, as the layout summary writes them.
@@ -164,23 +163,25 @@ const SupplementaryCommand* findSupplementaryCommand(std::string_view name) {
     return nullptr;
 }
 
-std::optional<std::string> readRashetovJson(std::string_view text, RashetovValues& values) {
+Outcome readRashetovJson(std::string_view text, RashetovValues& values) {
     json root;
-    if (auto error = parseInputJson(text, kFieldsFileWords, root))
+    if (Outcome error = parseInputJson(text, kFieldsFileWords, root); !error.isDone())
         return error;
     if (!root.is_object())
-        return std::string("Файл полей окна должен быть объектом JSON с разделом Form_Rashetov.");
+        return Outcome::failed(
+            "Файл полей окна должен быть объектом JSON с разделом Form_Rashetov.");
     for (const auto& [name, section] : root.items()) {
         if (name != kRashetovSection)
-            return "Неизвестный раздел «" + name + "» в файле полей окна; ожидается Form_Rashetov.";
+            return Outcome::failed("Неизвестный раздел «" + name +
+                                   "» в файле полей окна; ожидается Form_Rashetov.");
         if (!section.is_object())
-            return "Раздел «Form_Rashetov» должен быть объектом JSON, а не " +
-                   std::string(typeInRussian(section)) + ".";
+            return Outcome::failed("Раздел «Form_Rashetov» должен быть объектом JSON, а не " +
+                                   std::string(typeInRussian(section)) + ".");
         for (const auto& item : section.items())
-            if (auto error = readField(values, item.key(), item.value()))
+            if (Outcome error = readField(values, item.key(), item.value()); !error.isDone())
                 return error;
     }
-    return std::nullopt;
+    return Outcome::done();
 }
 
 ordered_json rashetovTabJson(const RashetovValues& values, RashetovTab tab) {

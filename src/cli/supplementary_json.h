@@ -32,7 +32,7 @@ inline constexpr std::string_view kRashetovSection = "Form_Rashetov";
 // Any field of the window is taken (numbers, the texts Edit_Model and StaticText39, the
 // flag CheckBox_plus_or_ as true or false). Returns a Russian message naming the fault
 // (not JSON, unknown section or field, wrong type); the values are then unusable.
-std::optional<std::string> readRashetovJson(std::string_view text, RashetovValues& values);
+Outcome readRashetovJson(std::string_view text, RashetovValues& values);
 
 // {"Form_Rashetov": {...}} with every field of `tab`, numbers as the doubles held.
 nlohmann::ordered_json rashetovTabJson(const RashetovValues& values, RashetovTab tab);

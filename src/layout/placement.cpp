@@ -10,10 +10,10 @@
 
 namespace cardan {
 
-std::optional<std::string> checkPowerUnitAttachment(const PowerUnitValues& kpp) {
+Outcome checkPowerUnitAttachment(const PowerUnitValues& kpp) {
     if (kpp.NE_X == 0) // only X tells whether coordinates were inserted
-        return std::string(kMsgNoPowerUnitCoordinates);
-    return std::nullopt;
+        return Outcome::stopped(std::string(kMsgNoPowerUnitCoordinates));
+    return Outcome::done();
 }
 
 void placePowerUnit(Layout& layout, Scene& scene) {
@@ -53,8 +53,8 @@ void placePowerUnit(Layout& layout, Scene& scene) {
 
 namespace {
 
-std::optional<std::string> placeAxleModels(const AxleValues& most, Scene& scene,
-                                           const std::filesystem::path& programDir) {
+Outcome placeAxleModels(const AxleValues& most, Scene& scene,
+                        const std::filesystem::path& programDir) {
     using namespace model_files;
     const bool t180 = most.RadioGroup_Flanec == 1;
     const ObjectId flange = t180 ? ObjectId::Flanec_180_mosta : ObjectId::Flanec_150_mosta;
@@ -66,8 +66,8 @@ std::optional<std::string> placeAxleModels(const AxleValues& most, Scene& scene,
         {flange, t180 ? kAxleFlange180 : kAxleFlange150},
     };
     for (const auto& [object, file] : loads) {
-        if (scene.loadMesh(object, under(programDir, file)))
-            return std::string(kMsgAxleModelNotLoaded);
+        if (!scene.loadMesh(object, under(programDir, file)).isDone())
+            return Outcome::stopped(std::string(kMsgAxleModelNotLoaded));
     }
 
     scene[flange].setPosition(0, most.NE_Lx_reduk); // in the carrier group's frame
@@ -77,18 +77,17 @@ std::optional<std::string> placeAxleModels(const AxleValues& most, Scene& scene,
     group.resetRotations(); // from rest, as the power unit: a repeated apply as a first one
     group.setRollAngle(most.NE_al_v_reduk);
     group.setTurnAngle(most.NE_al_g_reduk);
-    return std::nullopt;
+    return Outcome::done();
 }
 
 } // namespace
 
-std::optional<std::string> applyAxle(Layout& layout, Scene& scene,
-                                     const std::filesystem::path& programDir) {
-    std::optional<std::string> message;
+Outcome applyAxle(Layout& layout, Scene& scene, const std::filesystem::path& programDir) {
+    Outcome placed = Outcome::done();
     if (layout.most.ComboBox_most_selected)
-        message = placeAxleModels(layout.most, scene, programDir);
+        placed = placeAxleModels(layout.most, scene, programDir);
     copyAxleToMainWindow(layout);
-    return message;
+    return placed;
 }
 
 void copyAxleToMainWindow(Layout& layout) {

@@ -6,8 +6,8 @@
 namespace cardan {
 
 Outcome applyPowerUnit(Layout& layout, Scene& scene, const PowerUnitModelLoad& loadModels) {
-    if (auto refused = checkPowerUnitAttachment(layout.kpp))
-        return Outcome::stopped(*refused);
+    if (Outcome refused = checkPowerUnitAttachment(layout.kpp); !refused.isDone())
+        return refused;
     if (loadModels) {
         Outcome loaded = loadModels(scene);
         if (!loaded.isDone())

@@ -173,13 +173,14 @@ SceneObject* Scene::find(std::string_view name) {
     return nullptr;
 }
 
-std::optional<std::string> Scene::loadMesh(ObjectId id, const std::filesystem::path& file) {
+Outcome Scene::loadMesh(ObjectId id, const std::filesystem::path& file) {
     if (loader_) {
-        if (auto error = loader_->loadMesh(id, file))
-            return error;
+        Outcome loaded = loader_->loadMesh(id, file);
+        if (!loaded.isDone())
+            return loaded;
     }
     (*this)[id].setModelPath(file);
-    return std::nullopt;
+    return Outcome::done();
 }
 
 Frame Scene::worldFrame(ObjectId id) const {

@@ -5,6 +5,7 @@
 // loader supplied by the 3D view reads model files when a model is loaded.
 #pragma once
 
+#include "outcome.h"
 #include "vec3.h"
 
 #include <array>
@@ -128,13 +129,12 @@ private:
     std::filesystem::path modelPath_;
 };
 
-// Reads a model file into the drawing of a mesh object. Returns the reader's error text
+// Reads a model file into the drawing of a mesh object. Fails with the reader's error text
 // when the file cannot be read; the object then keeps the model it had.
 class MeshLoader {
 public:
     virtual ~MeshLoader() = default;
-    virtual std::optional<std::string> loadMesh(ObjectId object,
-                                                const std::filesystem::path& file) = 0;
+    virtual Outcome loadMesh(ObjectId object, const std::filesystem::path& file) = 0;
 };
 
 class Scene {
@@ -149,7 +149,7 @@ public:
     // Without a loader, loading only records the path (the calculator draws nothing).
     void setMeshLoader(MeshLoader* loader) { loader_ = loader; }
     // Replaces the mesh's geometry; position, angles and scale stay.
-    std::optional<std::string> loadMesh(ObjectId id, const std::filesystem::path& file);
+    Outcome loadMesh(ObjectId id, const std::filesystem::path& file);
 
     // The object's frame in world terms, through its parents up to the scene root.
     Frame worldFrame(ObjectId id) const;

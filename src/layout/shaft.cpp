@@ -39,22 +39,23 @@ Vec3 mostJointCentre(const Layout& layout) {
 }
 
 // The joint centres as the scene will hold them decide the last two checks.
-std::optional<std::string_view> validate(const Layout& layout, const Vec3& kpp, const Vec3& most) {
+Outcome validate(const Layout& layout, const Vec3& kpp, const Vec3& most) {
+    auto stop = [](std::string_view message) { return Outcome::stopped(std::string(message)); };
     const ForkFlangeValues& vilki = layout.vilki;
     if (vilki.NE_vybor_L_vil_flan_KPP == 0)
-        return kMsgKppForkLengthZero;
+        return stop(kMsgKppForkLengthZero);
     if (vilki.NE_vybor_L_vil_flan_most == 0)
-        return kMsgMostForkLengthZero;
+        return stop(kMsgMostForkLengthZero);
     if (vilki.Edit_vybor_T_vil_flan_KPP.empty())
-        return kMsgKppForkSizeMissing;
+        return stop(kMsgKppForkSizeMissing);
     if (vilki.Edit_vybor_T_vil_most.empty())
-        return kMsgMostForkSizeMissing;
+        return stop(kMsgMostForkSizeMissing);
     for (double c : {kpp.x, kpp.y, kpp.z, most.x, most.y, most.z})
         if (!std::isfinite(single(c)))
-            return kMsgJointsOutOfRange;
+            return stop(kMsgJointsOutOfRange);
     if (single(kpp.x) == single(most.x))
-        return kMsgJointsSameX;
-    return std::nullopt;
+        return stop(kMsgJointsSameX);
+    return Outcome::done();
 }
 
 // Sizes are compared exactly: "T-150" and "T-180" begin with a Latin T; the Cyrillic
@@ -223,8 +224,8 @@ double resultantAngleDeg(double verticalDeg, double horizontalDeg) {
 Outcome runShaftCalculation(Layout& layout, Scene& scene, const std::filesystem::path& programDir) {
     const Vec3 kppJoint = kppJointCentre(layout);
     const Vec3 mostJoint = mostJointCentre(layout);
-    if (auto message = validate(layout, kppJoint, mostJoint))
-        return Outcome::stopped(std::string(*message));
+    if (Outcome valid = validate(layout, kppJoint, mostJoint); !valid.isDone())
+        return valid;
 
     ForkFlangeValues& vilki = layout.vilki;
     Rezult_rash& r = layout.rezult;
@@ -232,11 +233,13 @@ Outcome runShaftCalculation(Layout& layout, Scene& scene, const std::filesystem:
 
     // 2. Fork-flange models, power unit side first.
     if (auto file = kppForkFlangeModel(vilki.Edit_vybor_T_vil_flan_KPP))
-        if (auto error = scene.loadMesh(ObjectId::Vil_flan_KPP, under(programDir, *file)))
-            return Outcome::failed(*error);
+        if (Outcome loaded = scene.loadMesh(ObjectId::Vil_flan_KPP, under(programDir, *file));
+            !loaded.isDone())
+            return loaded;
     if (auto file = mostForkFlangeModel(vilki.Edit_vybor_T_vil_most))
-        if (auto error = scene.loadMesh(ObjectId::Vil_flan_most, under(programDir, *file)))
-            return Outcome::failed(*error);
+        if (Outcome loaded = scene.loadMesh(ObjectId::Vil_flan_most, under(programDir, *file));
+            !loaded.isDone())
+            return loaded;
 
     // 3. Power-unit-side joint centre.
     const Vec3 k = placeAndReadBack(scene[ObjectId::SharV_F_KPP], kppJoint);
@@ -303,12 +306,14 @@ Outcome runShaftCalculation(Layout& layout, Scene& scene, const std::filesystem:
 
     // 9. Shaft halves: KardKPP runs along its -X from the power-unit joint, KardMost along
     // its +Y from the axle joint; both are stretched to Lш.
-    if (auto error =
-            scene.loadMesh(ObjectId::KardKPP, under(programDir, model_files::kShaftHalfKpp)))
-        return Outcome::failed(*error);
-    if (auto error =
-            scene.loadMesh(ObjectId::KardMost, under(programDir, model_files::kShaftHalfMost)))
-        return Outcome::failed(*error);
+    if (Outcome loaded =
+            scene.loadMesh(ObjectId::KardKPP, under(programDir, model_files::kShaftHalfKpp));
+        !loaded.isDone())
+        return loaded;
+    if (Outcome loaded =
+            scene.loadMesh(ObjectId::KardMost, under(programDir, model_files::kShaftHalfMost));
+        !loaded.isDone())
+        return loaded;
     const double dx = joints.kx - joints.mx;
     const double phiV = atanDeg((joints.ky - joints.my) / dx);
     const double phiH = atanDeg((joints.kz - joints.mz) / dx);

@@ -23,16 +23,16 @@ std::vector<double> sweepTravels(double reboundMm, double bumpMm, int steps) {
     return travels;
 }
 
-std::optional<std::string> sweepFault(const Layout& layout, int steps) {
+Outcome sweepFault(const Layout& layout, int steps) {
     const double bump = layout.ishod.NE__proboy, rebound = layout.ishod.NE__otboy;
     if (!std::isfinite(bump) || bump < 0)
-        return std::string("Величина пробоя должна быть неотрицательным числом.");
+        return Outcome::stopped("Величина пробоя должна быть неотрицательным числом.");
     if (!std::isfinite(rebound) || rebound < 0)
-        return std::string("Величина отбоя должна быть неотрицательным числом.");
+        return Outcome::stopped("Величина отбоя должна быть неотрицательным числом.");
     if (steps < 1 || steps > kSweepMostSteps)
-        return "Число шагов хода подвески должно быть от 1 до " +
-               std::to_string(kSweepMostSteps) + ".";
-    return std::nullopt;
+        return Outcome::stopped("Число шагов хода подвески должно быть от 1 до " +
+                                std::to_string(kSweepMostSteps) + ".");
+    return Outcome::done();
 }
 
 std::vector<ShaftAtTravel> suspensionSweep(const Layout& layout, int steps) {

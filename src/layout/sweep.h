@@ -3,6 +3,7 @@
 // of the last run.
 #pragma once
 
+#include "outcome.h"
 #include "shaft.h"
 
 #include <optional>
@@ -18,10 +19,11 @@ inline constexpr int kSweepMostSteps = 100000;
 // +bumpMm, the ends exactly those values, and 0 added when it is not among them; ascending.
 std::vector<double> sweepTravels(double reboundMm, double bumpMm, int steps);
 
-// Why the layout cannot be swept, in Russian: a travel that is negative or not a number,
-// or a step count outside 1..kSweepMostSteps. The sweep spans the main window's travels
-// (NE__otboy, NE__proboy), the ones its bump and rebound angles are judged at.
-std::optional<std::string> sweepFault(const Layout& layout, int steps);
+// Whether the layout can be swept: stopped with the reason in Russian for a travel that is
+// negative or not a number, or a step count outside 1..kSweepMostSteps. The sweep spans the
+// main window's travels (NE__otboy, NE__proboy), the ones its bump and rebound angles are
+// judged at.
+Outcome sweepFault(const Layout& layout, int steps);
 
 // One row per travel of sweepTravels over the main window's travels. The layout must hold
 // a completed run.

@@ -31,23 +31,24 @@ struct RepeatedKeyWatch {
 
 } // namespace
 
-std::optional<std::string> parseInputJson(std::string_view text, const FileWords& words,
-                                          json& root) {
+Outcome parseInputJson(std::string_view text, const FileWords& words, json& root) {
     try {
         RepeatedKeyWatch watch;
         root = json::parse(text, [&watch](int depth, json::parse_event_t event, json& parsed) {
             return watch(depth, event, parsed);
         });
         if (watch.first)
-            return "Ключ «" + *watch.first + "» указан в " + std::string(words.prepositional) +
-                   " дважды.";
+            return Outcome::failed("Ключ «" + *watch.first + "» указан в " +
+                                   std::string(words.prepositional) + " дважды.");
     } catch (const json::parse_error& e) {
-        return std::string(words.nominative) + " не является правильным JSON (ошибка около байта " +
-               std::to_string(e.byte) + ").";
+        return Outcome::failed(std::string(words.nominative) +
+                               " не является правильным JSON (ошибка около байта " +
+                               std::to_string(e.byte) + ").");
     } catch (const json::out_of_range&) {
-        return std::string(words.nominative) + " содержит число вне допустимого диапазона.";
+        return Outcome::failed(std::string(words.nominative) +
+                               " содержит число вне допустимого диапазона.");
     }
-    return std::nullopt;
+    return Outcome::done();
 }
 
 const char* typeInRussian(const json& value) {

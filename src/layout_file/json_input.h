@@ -2,6 +2,7 @@
 // the Russian names of JSON value types for the messages that name a fault.
 #pragma once
 
+#include "layout/outcome.h"
 #include "layout/records.h"
 
 #include <cmath>
@@ -20,11 +21,10 @@ struct FileWords {
 
 inline constexpr FileWords kLayoutFileWords{"Файл расклада", "файле расклада"};
 
-// Parses `text` into `root`. Returns a Russian message for text that is not JSON, for a key
-// given twice in one object (nlohmann would keep the last silently) and for a number out of
-// the range of a double.
-std::optional<std::string> parseInputJson(std::string_view text, const FileWords& words,
-                                          nlohmann::json& root);
+// Parses `text` into `root`. Fails with a Russian message for text that is not JSON, for a
+// key given twice in one object (nlohmann would keep the last silently) and for a number out
+// of the range of a double.
+Outcome parseInputJson(std::string_view text, const FileWords& words, nlohmann::json& root);
 
 // "строка", "число", "логическое значение", "null", "объект", "массив".
 const char* typeInRussian(const nlohmann::json& value);

@@ -51,11 +51,11 @@ FieldReader fieldsOf(Record& record, std::vector<std::string_view> inputs = {}) 
     };
 }
 
-std::optional<std::string> readSection(const json& section, const std::string& sectionName,
-                                       const std::vector<FieldReader>& readers) {
+Outcome readSection(const json& section, const std::string& sectionName,
+                    const std::vector<FieldReader>& readers) {
     if (!section.is_object())
-        return "Раздел «" + sectionName + "» должен быть объектом JSON, а не " +
-               typeInRussian(section) + ".";
+        return Outcome::failed("Раздел «" + sectionName + "» должен быть объектом JSON, а не " +
+                               typeInRussian(section) + ".");
     for (const auto& item : section.items()) {
         const std::string where = quoted(sectionName, item.key());
         std::string error;
@@ -66,11 +66,11 @@ std::optional<std::string> readSection(const json& section, const std::string& s
                 break;
         }
         if (result == FieldRead::Failed)
-            return error;
+            return Outcome::failed(error);
         if (result == FieldRead::NotHere)
-            return "Неизвестное поле " + where + " в файле расклада.";
+            return Outcome::failed("Неизвестное поле " + where + " в файле расклада.");
     }
-    return std::nullopt;
+    return Outcome::done();
 }
 
 template <class Record> ordered_json recordJson(const Record& record) {
@@ -130,45 +130,44 @@ template <class Record> bool isFieldOf(std::string_view key) {
 }
 
 // The version of the file: absent for format 1, else a whole number the program knows.
-std::optional<std::string> readVersion(const json& root, int& version) {
+Outcome readVersion(const json& root, int& version) {
     const auto found = root.find(std::string(kLayoutVersionKey));
     if (found == root.end()) {
         version = 1;
-        return std::nullopt;
+        return Outcome::done();
     }
     if (!found->is_number_integer() || found->get<long long>() < 1)
-        return "Поле «" + std::string(kLayoutVersionKey) +
-               "» должно быть целым положительным номером формата.";
+        return Outcome::failed("Поле «" + std::string(kLayoutVersionKey) +
+                               "» должно быть целым положительным номером формата.");
     if (found->get<long long>() > kLayoutFormatVersion)
-        return "Файл расклада записан более новой версией программы (формат " +
-               std::to_string(found->get<long long>()) +
-               "); эта версия читает форматы с 1 по " + std::to_string(kLayoutFormatVersion) +
-               ". Обновите программу.";
+        return Outcome::failed("Файл расклада записан более новой версией программы (формат " +
+                               std::to_string(found->get<long long>()) +
+                               "); эта версия читает форматы с 1 по " +
+                               std::to_string(kLayoutFormatVersion) + ". Обновите программу.");
     version = found->get<int>();
-    return std::nullopt;
+    return Outcome::done();
 }
 
 // The first field of a record holding a number that JSON cannot carry.
-template <class Record>
-std::optional<std::string> unwritableNumber(const Record& record, std::string_view section) {
+template <class Record> Outcome unwritableNumber(const Record& record, std::string_view section) {
     for (const auto& [name, member] : fieldTable<Record>().numbers)
         if (!std::isfinite(record.*member))
-            return "Поле " + quoted(section, name) +
-                   " не является конечным числом; компоновка не записана.";
-    return std::nullopt;
+            return Outcome::failed("Поле " + quoted(section, name) +
+                                   " не является конечным числом; компоновка не записана.");
+    return Outcome::done();
 }
 
 } // namespace
 
-std::optional<std::string> readLayoutFile(std::string_view text, LayoutFile& file) {
+Outcome readLayoutFile(std::string_view text, LayoutFile& file) {
     json root;
-    if (auto error = parseInputJson(text, kLayoutFileWords, root))
+    if (Outcome error = parseInputJson(text, kLayoutFileWords, root); !error.isDone())
         return error;
     if (!root.is_object())
-        return std::string("Файл расклада должен быть объектом JSON с разделами Form_KPP, "
-                           "Form_Most, Form_vilki_flancy и Form_Glavn.");
+        return Outcome::failed("Файл расклада должен быть объектом JSON с разделами Form_KPP, "
+                               "Form_Most, Form_vilki_flancy и Form_Glavn.");
     int version = 1;
-    if (auto error = readVersion(root, version))
+    if (Outcome error = readVersion(root, version); !error.isDone())
         return error;
 
     LayoutFile read;
@@ -204,11 +203,12 @@ std::optional<std::string> readLayoutFile(std::string_view text, LayoutFile& fil
         const auto known = std::find_if(sections.begin(), sections.end(),
                                         [&name = name](const auto& s) { return name == s.first; });
         if (known == sections.end())
-            return "Неизвестный раздел «" + name +
-                   "» в файле расклада; ожидаются Form_KPP, Form_Most, "
-                   "Form_vilki_flancy и Form_Glavn" +
-                   (version >= 2 ? std::string(", а также Form_Search_Kard_val.") : ".");
-        if (auto error = readSection(section, name, known->second))
+            return Outcome::failed(
+                "Неизвестный раздел «" + name +
+                "» в файле расклада; ожидаются Form_KPP, Form_Most, "
+                "Form_vilki_flancy и Form_Glavn" +
+                (version >= 2 ? std::string(", а также Form_Search_Kard_val.") : "."));
+        if (Outcome error = readSection(section, name, known->second); !error.isDone())
             return error;
     }
     layout.kardan.transferred = root.contains("Form_Search_Kard_val");
@@ -218,31 +218,31 @@ std::optional<std::string> readLayoutFile(std::string_view text, LayoutFile& fil
             if (isFieldOf<Ishod_dannye>(item.key()))
                 read.mainWindowFields.push_back(item.key());
     file = std::move(read);
-    return std::nullopt;
+    return Outcome::done();
 }
 
-std::optional<std::string> readLayoutJson(std::string_view text, Layout& layout) {
+Outcome readLayoutJson(std::string_view text, Layout& layout) {
     LayoutFile file;
-    if (auto error = readLayoutFile(text, file))
+    if (Outcome error = readLayoutFile(text, file); !error.isDone())
         return error;
     layout = std::move(file.layout);
-    return std::nullopt;
+    return Outcome::done();
 }
 
-std::optional<std::string> writeLayoutFile(const LayoutFile& file, std::string& text) {
+Outcome writeLayoutFile(const LayoutFile& file, std::string& text) {
     const Layout& l = file.layout;
-    if (auto fault = unwritableNumber(l.kpp, "Form_KPP"))
+    if (Outcome fault = unwritableNumber(l.kpp, "Form_KPP"); !fault.isDone())
         return fault;
-    if (auto fault = unwritableNumber(l.most, "Form_Most"))
+    if (Outcome fault = unwritableNumber(l.most, "Form_Most"); !fault.isDone())
         return fault;
-    if (auto fault = unwritableNumber(l.vilki, "Form_vilki_flancy"))
+    if (Outcome fault = unwritableNumber(l.vilki, "Form_vilki_flancy"); !fault.isDone())
         return fault;
-    if (auto fault = unwritableNumber(l.ishod, "Form_Glavn"))
+    if (Outcome fault = unwritableNumber(l.ishod, "Form_Glavn"); !fault.isDone())
         return fault;
     if (l.kardan.transferred &&
         (!std::isfinite(l.kardan.lminMm) || !std::isfinite(l.kardan.lmaxMm)))
-        return std::string("Длины переданного вала не являются конечными числами; "
-                           "компоновка не записана.");
+        return Outcome::failed("Длины переданного вала не являются конечными числами; "
+                               "компоновка не записана.");
 
     ordered_json out;
     out[std::string(kLayoutVersionKey)] = kLayoutFormatVersion;
@@ -266,10 +266,10 @@ std::optional<std::string> writeLayoutFile(const LayoutFile& file, std::string& 
     try {
         text = out.dump(2) + "\n";
     } catch (const nlohmann::json::type_error&) {
-        return std::string("Текст компоновки содержит символы не в кодировке UTF-8; "
-                           "компоновка не записана.");
+        return Outcome::failed("Текст компоновки содержит символы не в кодировке UTF-8; "
+                               "компоновка не записана.");
     }
-    return std::nullopt;
+    return Outcome::done();
 }
 
 void restoreMainWindowInputs(const LayoutFile& file, Layout& layout) {

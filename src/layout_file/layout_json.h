@@ -7,6 +7,7 @@
 // adapter and inductor rows, the notes and the transferred catalogue shaft.
 #pragma once
 
+#include "layout/outcome.h"
 #include "layout/records.h"
 
 #include <nlohmann/json.hpp>
@@ -31,18 +32,18 @@ struct LayoutFile {
     std::vector<std::string> mainWindowFields;
 };
 
-// Reads a layout file of any format up to kLayoutFormatVersion. Returns a Russian message
+// Reads a layout file of any format up to kLayoutFormatVersion. Fails with a Russian message
 // naming the fault (not JSON, a newer format, unknown section or field, wrong type); `file`
 // is then unusable.
-std::optional<std::string> readLayoutFile(std::string_view text, LayoutFile& file);
+Outcome readLayoutFile(std::string_view text, LayoutFile& file);
 
 // readLayoutFile for the working values alone.
-std::optional<std::string> readLayoutJson(std::string_view text, Layout& layout);
+Outcome readLayoutJson(std::string_view text, Layout& layout);
 
 // The file of format kLayoutFormatVersion: every input of the windows, numbers as the
 // doubles held (they read back to the same double). A number that is not finite cannot be
-// written: the message names its field and nothing is produced.
-std::optional<std::string> writeLayoutFile(const LayoutFile& file, std::string& text);
+// written: the failure names its field and nothing is produced.
+Outcome writeLayoutFile(const LayoutFile& file, std::string& text);
 
 // After the applies have placed the units and copied into the main window (as the apply
 // buttons do), puts back the main window's inputs the file gives, so the run starts from

@@ -2,6 +2,7 @@
 #include "layout_session.h"
 
 #include "catalogue/component_entry.h"
+#include "catalogue/fields.h"
 #include "catalogue/model_writeout.h"
 #include "layout/placement.h"
 #include "layout/power_unit_apply.h"
@@ -20,6 +21,7 @@ namespace {
 using catalogue::Dataset;
 using catalogue::DatasetId;
 using catalogue::WriteOut;
+namespace fields = catalogue::fields;
 
 // A layout file is a few kilobytes; anything far larger is not one, and is not read whole.
 constexpr qint64 kLargestLayoutFile = 16 * 1024 * 1024;
@@ -100,15 +102,17 @@ Outcome LayoutSession::runShaft() {
 Outcome LayoutSession::placePowerUnit(const PowerUnitChoice& choice) {
     using catalogue::kTempFolder;
     const Component powerUnit{DatasetId::Query_KPP,
-                              {"3D", "Obozn", kTempFolder, ""},
+                              {fields::Tab_KPP::Model3D, fields::Tab_KPP::Obozn, kTempFolder, ""},
                               ObjectId::GMP,
                               catalogue::kPowerUnitLoadFailed};
     const Component adapter{DatasetId::Query_PerehSAE,
-                            {"3D_pereh", "Obozn_pereh", kTempFolder, ".stl"},
+                            {fields::Tab_PerehSAE::Model3D_pereh, fields::Tab_PerehSAE::Obozn_pereh,
+                             kTempFolder, ".stl"},
                             ObjectId::PerehSAE,
                             catalogue::kStlLoadFailed};
     const Component inductor{DatasetId::Query_Induk,
-                             {"3D_induk", "Obozn_induk", kTempFolder, ".stl"},
+                             {fields::Tab_Induk::Model3D_induk, fields::Tab_Induk::Obozn_induk,
+                              kTempFolder, ".stl"},
                              ObjectId::Induk,
                              catalogue::kStlLoadFailed};
 
@@ -128,26 +132,27 @@ Outcome LayoutSession::placePowerUnit(const PowerUnitChoice& choice) {
     });
     if (applied.isDone() && powerUnitFound) {
         const Dataset& kpp = catalogue_[DatasetId::Query_KPP];
-        if (const auto extension = catalogue::extensionForFormat(kpp.readText("Rashirenie")))
-            (void)catalogue::removeModelFile(programDir_, kTempFolder, kpp.readText("Obozn"),
+        if (const auto extension =
+                catalogue::extensionForFormat(kpp.readText(fields::Tab_KPP::Rashirenie)))
+            (void)catalogue::removeModelFile(programDir_, kTempFolder,
+                                             kpp.readText(fields::Tab_KPP::Obozn),
                                              *extension);
     }
     return applied;
 }
 
 Outcome LayoutSession::placeAxle() {
-    const auto failed = cardan::applyAxle(layout_, scene_, programDir_);
-    return failed ? Outcome::failed(*failed) : Outcome::done();
+    return cardan::applyAxle(layout_, scene_, programDir_);
 }
 
 void LayoutSession::chooseCoordinateSet() {
     const Dataset& coordinates = catalogue_[DatasetId::Query_Koordin];
     Ishod_dannye& ishod = layout_.ishod;
-    ishod.NE_X = coordinates.readNumber("X");
-    ishod.NE_Y = coordinates.readNumber("Y");
-    ishod.NE_Z = coordinates.readNumber("Z");
-    ishod.NE_al_v = coordinates.readNumber("al_v");
-    ishod.NE_al_g = coordinates.readNumber("al_g");
+    ishod.NE_X = coordinates.readNumber(fields::Tab_Koordin::X);
+    ishod.NE_Y = coordinates.readNumber(fields::Tab_Koordin::Y);
+    ishod.NE_Z = coordinates.readNumber(fields::Tab_Koordin::Z);
+    ishod.NE_al_v = coordinates.readNumber(fields::Tab_Koordin::al_v);
+    ishod.NE_al_g = coordinates.readNumber(fields::Tab_Koordin::al_g);
     emit changed(Change::Inputs);
 }
 

@@ -27,9 +27,7 @@ const char* const kNoFlange = "Вы не выбрали размерность �
 const char* const kNoJoint = "Вы не выбрали размерность шарнира.";
 
 FilterPlan stop(std::string message) {
-    FilterPlan plan;
-    plan.stopMessage = std::move(message);
-    return plan;
+    return {Outcome::stopped(std::move(message)), {}};
 }
 
 FilterPlan select(std::string condition, std::vector<cat::Value> parameters) {
@@ -141,16 +139,14 @@ std::string totalCaption(int count) {
 }
 
 FilterOutcome runFilter(cat::Dataset& kard, Filter filter, const FilterInputs& inputs) {
-    FilterOutcome outcome;
     FilterPlan plan = planFilter(filter, inputs);
-    if (plan.stopped()) {
-        outcome.messages.push_back(std::move(plan.stopMessage));
-        return outcome;
-    }
-    outcome.status =
+    if (plan.stopped())
+        return {Outcome::stopped(std::move(plan.message)), {}, false};
+    const cat::Status reopened =
         kard.reopen(std::move(plan.statement.text), std::move(plan.statement.parameters));
-    if (!outcome.status.ok())
-        return outcome;
+    if (!reopened.ok())
+        return {Outcome::failed(reopened.message()), {}, false};
+    FilterOutcome outcome;
     outcome.reopened = true;
     const int count = kard.recordCount();
     outcome.messages.push_back(countMessage(filter, count));

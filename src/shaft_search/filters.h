@@ -7,6 +7,7 @@
 
 #include "catalogue/dataset.h"
 #include "catalogue/status.h"
+#include "layout/outcome.h"
 
 #include <cstdint>
 #include <optional>
@@ -71,12 +72,11 @@ struct FilterStatement {
     std::vector<catalogue::Value> parameters;
 };
 
-// The checks of a filter, in order. `stopMessage` is the first failed check's message (the
+// The checks of a filter, in order: stopped with the first failed check's message (the
 // dataset must then stay untouched); otherwise `statement` is what to reopen with.
-struct FilterPlan {
-    std::string stopMessage;
+struct [[nodiscard]] FilterPlan : Outcome {
     FilterStatement statement;
-    bool stopped() const { return !stopMessage.empty(); }
+    bool stopped() const { return !isDone(); }
 };
 FilterPlan planFilter(Filter filter, const FilterInputs& inputs);
 
@@ -88,13 +88,12 @@ std::string emptyMessage(Filter filter);
 // The caption of StaticText_Vsego on showing the window: "Всего: N записей.".
 std::string totalCaption(int count);
 
-// A whole filter click: checks, reopen, messages. `messages` are the texts to show through
-// Message_Kard in order (one stop message, or the count message and, for nothing found,
-// the empty-result message). `status` fails when the database refused the statement; the
-// dataset is then closed, as it was closed to replace the statement.
-struct FilterOutcome {
+// A whole filter click: checks, reopen, messages. Stopped with a check's message; failed
+// when the database refused the statement (the dataset is then closed, as it was closed to
+// replace the statement). After a reopen, `messages` are the texts to show through
+// Message_Kard in order: the count message and, for nothing found, the empty-result message.
+struct [[nodiscard]] FilterOutcome : Outcome {
     std::vector<std::string> messages;
-    catalogue::Status status = catalogue::Status::done();
     bool reopened = false; // the dataset was reopened with the filter's statement
 };
 FilterOutcome runFilter(catalogue::Dataset& kard, Filter filter, const FilterInputs& inputs);

@@ -20,7 +20,6 @@
 namespace cardan::shaft_search {
 
 namespace fs = std::filesystem;
-namespace cat = catalogue;
 
 const SizeList kFlangeList{program_directory::kFlangeListFileName, "ComboBox_T_vil_flan"};
 const SizeList kJointList{program_directory::kJointListFileName, "ComboBox_Harnir"};
@@ -409,10 +408,10 @@ ListRead decodeListFile(std::string_view bytes, std::string_view fileName) {
         if (!in.atEnd())
             throw Damaged{"лишние данные после конца списка (байт " +
                           std::to_string(in.position()) + ")"};
-        result.ok = true;
         result.items = std::move(items);
     } catch (const Damaged& damage) {
-        result.error = "Файл " + std::string(fileName) + " повреждён: " + damage.reason + ".";
+        static_cast<Outcome&>(result) =
+            Outcome::failed("Файл " + std::string(fileName) + " повреждён: " + damage.reason + ".");
     }
     return result;
 }
@@ -420,49 +419,48 @@ ListRead decodeListFile(std::string_view bytes, std::string_view fileName) {
 ListRead readListFile(const fs::path& file) {
     const std::string name = file.filename().string();
     ListRead result;
+    auto failed = [&result](std::string message) {
+        static_cast<Outcome&>(result) = Outcome::failed(std::move(message));
+        return result;
+    };
     std::error_code error;
     const fs::file_status status = fs::status(file, error);
     if (status.type() == fs::file_type::not_found) {
         result.missing = true;
-        result.error = "Не найден файл: " + name + ".";
-        return result;
+        return failed("Не найден файл: " + name + ".");
     }
     if (error || !fs::is_regular_file(status)) {
-        result.error = "Файл " + name + " не читается: это не файл.";
-        return result;
+        return failed("Файл " + name + " не читается: это не файл.");
     }
     const std::uintmax_t size = fs::file_size(file, error);
     if (error || size > kMaxFileBytes) {
-        result.error = "Файл " + name + " повреждён: слишком большой для списка.";
-        return result;
+        return failed("Файл " + name + " повреждён: слишком большой для списка.");
     }
     std::ifstream in(file, std::ios::binary);
     std::string bytes(static_cast<std::size_t>(size), '\0');
     if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
-        result.error = "Файл " + name + " не читается.";
-        return result;
+        return failed("Файл " + name + " не читается.");
     }
     // A file that grew meanwhile is not a list written whole.
     if (in.peek() != std::char_traits<char>::eof()) {
-        result.error = "Файл " + name + " меняется другой программой; повторите.";
-        return result;
+        return failed("Файл " + name + " меняется другой программой; повторите.");
     }
     return decodeListFile(bytes, name);
 }
 
-cat::Status writeListFile(const fs::path& file, std::string_view objectName,
-                          const std::vector<std::string>& items) {
+Outcome writeListFile(const fs::path& file, std::string_view objectName,
+                      const std::vector<std::string>& items) {
     const std::string name = file.filename().string();
     auto failed = [&](int code) {
-        return cat::Status::failed("Не удалось записать файл " + name + ": " + systemReason(code) +
-                                   ".");
+        return Outcome::failed("Не удалось записать файл " + name + ": " + systemReason(code) +
+                               ".");
     };
     if (items.size() > kMaxItems)
-        return cat::Status::failed("Файл " + name + " не записан: в списке больше " +
-                                   std::to_string(kMaxItems) + " строк.");
+        return Outcome::failed("Файл " + name + " не записан: в списке больше " +
+                               std::to_string(kMaxItems) + " строк.");
     const std::string bytes = encodeListFile(objectName, items);
     if (bytes.size() > kMaxFileBytes)
-        return cat::Status::failed("Файл " + name + " не записан: список слишком большой.");
+        return Outcome::failed("Файл " + name + " не записан: список слишком большой.");
     std::string temp = (file.parent_path() / ("." + name + ".XXXXXX")).string();
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
@@ -498,30 +496,29 @@ cat::Status writeListFile(const fs::path& file, std::string_view objectName,
         (void)::fsync(dir);
         ::close(dir);
     }
-    return cat::Status::done();
+    return Outcome::done();
 }
 
 ListsLoad loadSizeLists(const fs::path& programDir) {
     ListsLoad load;
+    auto stop = [&load](std::string message) {
+        static_cast<Outcome&>(load) = Outcome::stopped(std::move(message));
+        return load;
+    };
     ListRead flanges = readListFile(listFilePath(programDir, kFlangeList));
-    if (flanges.missing) {
-        load.messages.push_back("Не найден файл: ComboBox_T_vil_flan.dat.\nСписок фланцев "
-                                "останется старым.\nВы можете снова дополнить.");
-        return load;
-    }
-    if (!flanges.ok) {
-        load.messages.push_back(flanges.error + "\nСписок фланцев останется старым.");
-        return load;
-    }
+    if (flanges.missing)
+        return stop("Не найден файл: ComboBox_T_vil_flan.dat.\nСписок фланцев "
+                    "останется старым.\nВы можете снова дополнить.");
+    if (!flanges.isDone())
+        return stop(flanges.message + "\nСписок фланцев останется старым.");
     load.flangeItems = std::move(flanges.items);
     ListRead joints = readListFile(listFilePath(programDir, kJointList));
     if (joints.missing)
-        load.messages.push_back("Не найден файл: ComboBox_Harnir.dat.\nСписок шарниров "
-                                "останется старым.\nВы можете снова дополнить.");
-    else if (!joints.ok)
-        load.messages.push_back(joints.error + "\nСписок шарниров останется старым.");
-    else
-        load.jointItems = std::move(joints.items);
+        return stop("Не найден файл: ComboBox_Harnir.dat.\nСписок шарниров "
+                    "останется старым.\nВы можете снова дополнить.");
+    if (!joints.isDone())
+        return stop(joints.message + "\nСписок шарниров останется старым.");
+    load.jointItems = std::move(joints.items);
     return load;
 }
 
@@ -612,26 +609,28 @@ ListEdit save(const std::vector<std::string>& shownBefore, const ListChange& cha
     const std::string name(list.fileName);
     ListLock lock(file);
     if (const int code = lock.acquire(); code != 0) {
-        edit.message = code == EWOULDBLOCK
-                           ? "Файл " + name + " сохраняет другая программа; повторите."
-                           : "Не удалось записать файл " + name + ": " + systemReason(code) + ".";
+        static_cast<Outcome&>(edit) = Outcome::failed(
+            code == EWOULDBLOCK
+                ? "Файл " + name + " сохраняет другая программа; повторите."
+                : "Не удалось записать файл " + name + ": " + systemReason(code) + ".");
         return edit;
     }
     ListRead now = readListFile(file);
-    if (!now.ok && !now.missing) {
-        edit.message = now.error + "\nИзменение списка не сохранено, файл оставлен как был.";
+    if (!now.isDone() && !now.missing) {
+        static_cast<Outcome&>(edit) = Outcome::failed(
+            now.message + "\nИзменение списка не сохранено, файл оставлен как был.");
         return edit;
     }
     std::vector<std::string> items = now.missing ? shownBefore : std::move(now.items);
     if (apply(change, items)) {
-        const cat::Status status = writeListFile(file, list.objectName, items);
-        if (!status.ok()) {
-            edit.message = status.message();
+        if (const Outcome written = writeListFile(file, list.objectName, items);
+            !written.isDone()) {
+            static_cast<Outcome&>(edit) = written;
             return edit;
         }
     }
     edit.saved = true;
-    edit.message = "Данные сохранены в файле " + name + ".";
+    edit.savedMessage = "Данные сохранены в файле " + name + ".";
     return edit;
 }
 
@@ -640,7 +639,7 @@ ListEdit save(const std::vector<std::string>& shownBefore, const ListChange& cha
 ListEdit addSize(std::vector<std::string>& items, const std::string& typed,
                  const fs::path& programDir, const SizeList& list) {
     if (typed.empty())
-        return {false, false, "Вы не ввели размерность !"};
+        return {Outcome::stopped("Вы не ввели размерность !"), false, false, {}};
     const std::vector<std::string> before = items;
     items.push_back(typed);
     return save(before, ListChange{true, typed, 0}, programDir, list);
@@ -649,7 +648,7 @@ ListEdit addSize(std::vector<std::string>& items, const std::string& typed,
 ListEdit deleteSize(std::vector<std::string>& items, int selectedIndex, const fs::path& programDir,
                     const SizeList& list) {
     if (selectedIndex < 0 || selectedIndex >= static_cast<int>(items.size()))
-        return {false, false, "Вы не выбрали размерность !"};
+        return {Outcome::stopped("Вы не выбрали размерность !"), false, false, {}};
     const std::vector<std::string> before = items;
     const auto chosen = items.begin() + selectedIndex;
     const ListChange change{false, *chosen,

@@ -7,7 +7,7 @@
 // always either the old one or the new one. Standard C++ only.
 #pragma once
 
-#include "catalogue/status.h"
+#include "layout/outcome.h"
 
 #include <filesystem>
 #include <optional>
@@ -37,29 +37,28 @@ std::filesystem::path listFilePath(const std::filesystem::path& programDir, cons
 // 18 or 20), and the two end bytes.
 std::string encodeListFile(std::string_view objectName, const std::vector<std::string>& items);
 
-// The items of "Items.Strings" (UTF-8), or a message naming `fileName` when the bytes are
-// not a sound list file. A file without that record gives an empty list.
-struct ListRead {
-    bool ok = false;
+// The items of "Items.Strings" (UTF-8), or failed with a message naming `fileName` (in
+// Russian) when the bytes are not a sound list file. A file without that record gives an
+// empty list.
+struct [[nodiscard]] ListRead : Outcome {
     bool missing = false; // readListFile only: there is no such file
     std::vector<std::string> items;
-    std::string error; // in Russian, naming the file
 };
 ListRead decodeListFile(std::string_view bytes, std::string_view fileName);
 ListRead readListFile(const std::filesystem::path& file);
 
 // Writes the list through a temporary file beside it and a rename. On failure the old file
 // stays as it was and the message names the file.
-catalogue::Status writeListFile(const std::filesystem::path& file, std::string_view objectName,
-                                const std::vector<std::string>& items);
+Outcome writeListFile(const std::filesystem::path& file, std::string_view objectName,
+                      const std::vector<std::string>& items);
 
 // --- The window's steps over the two lists -------------------------------------------------
 
 // Loading on every showing of the window: the flange file first; when it is missing or
 // damaged the joint file is not looked at. A list whose file was read gets its items;
-// the other keeps what it had. `messages` are shown in order.
-struct ListsLoad {
-    std::vector<std::string> messages;
+// the other keeps what it had. A file missing or damaged stops the load with the message
+// for the window's box.
+struct [[nodiscard]] ListsLoad : Outcome {
     std::optional<std::vector<std::string>> flangeItems;
     std::optional<std::vector<std::string>> jointItems;
 };
@@ -71,11 +70,12 @@ ListsLoad loadSizeLists(const std::filesystem::path& programDir);
 // (the item added, or the chosen item deleted) to what it holds now, so that another
 // program's change saved meanwhile is never lost; without a file the drop-down's list is
 // written. A file that cannot be read is left as it is and the change is not saved.
-// `message` is what to show: the check's message, the saved message, or the file error.
-struct ListEdit {
+// Stopped with the check's message, failed with the file error, or done with `saved` and
+// `savedMessage` naming the file written.
+struct [[nodiscard]] ListEdit : Outcome {
     bool changed = false; // items changed
     bool saved = false;   // and the file written
-    std::string message;
+    std::string savedMessage;
 };
 ListEdit addSize(std::vector<std::string>& items, const std::string& typed,
                  const std::filesystem::path& programDir, const SizeList& list);

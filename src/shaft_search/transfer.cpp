@@ -2,6 +2,7 @@
 // catalogue record into a new one.
 #include "shaft_search/transfer.h"
 
+#include "catalogue/fields.h"
 #include "catalogue/text.h"
 
 #include <array>
@@ -10,17 +11,18 @@
 namespace cardan::shaft_search {
 
 namespace cat = catalogue;
+namespace fields = catalogue::fields;
 
 std::optional<ShaftRecord> currentShaft(const cat::Dataset& kard) {
     if (!kard.isOpen() || kard.currentRow() < 0)
         return std::nullopt;
     ShaftRecord shaft;
-    shaft.nomer = kard.readText("Nomer");
-    shaft.lminText = kard.readText("Lmin");
-    shaft.lmaxText = kard.readText("Lmax");
-    shaft.lminMm = static_cast<std::int64_t>(kard.readNumber("Lmin"));
-    shaft.lmaxMm = static_cast<std::int64_t>(kard.readNumber("Lmax"));
-    shaft.primeniaemost = kard.readText("Primeniaemost");
+    shaft.nomer = kard.readText(fields::Tab_Search_Kardan::Nomer);
+    shaft.lminText = kard.readText(fields::Tab_Search_Kardan::Lmin);
+    shaft.lmaxText = kard.readText(fields::Tab_Search_Kardan::Lmax);
+    shaft.lminMm = static_cast<std::int64_t>(kard.readNumber(fields::Tab_Search_Kardan::Lmin));
+    shaft.lmaxMm = static_cast<std::int64_t>(kard.readNumber(fields::Tab_Search_Kardan::Lmax));
+    shaft.primeniaemost = kard.readText(fields::Tab_Search_Kardan::Primeniaemost);
     return shaft;
 }
 
@@ -50,24 +52,21 @@ TransferOutcome transferShaft(const std::optional<ShaftRecord>& shaft, double lm
     const double shaftMax = shaft ? static_cast<double>(shaft->lmaxMm) : 0.0;
     const double reserveAtMin = lminHeld - shaftMin;
     const double reserveAtMax = shaftMax - lmaxHeld;
-    TransferOutcome outcome;
     if (shortOfLimit(reserveAtMin))
-        outcome.message = reserveWarning("min", reserveAtMin);
-    else if (shortOfLimit(reserveAtMax))
-        outcome.message = reserveWarning("max", reserveAtMax);
-    else if (!shaft)
-        outcome.message = "Не выбран вал: вносить в главную форму нечего.";
-    else
-        outcome.editKardan = editKardanText(*shaft);
-    return outcome;
+        return {Outcome::stopped(reserveWarning("min", reserveAtMin)), std::nullopt};
+    if (shortOfLimit(reserveAtMax))
+        return {Outcome::stopped(reserveWarning("max", reserveAtMax)), std::nullopt};
+    if (!shaft)
+        return {Outcome::stopped("Не выбран вал: вносить в главную форму нечего."), std::nullopt};
+    return {Outcome::done(), editKardanText(*shaft)};
 }
 
 cat::Status copyCurrentShaft(cat::Dataset& kard) {
     if (!kard.isOpen() || kard.currentRow() < 0)
         return cat::Status::failed("Нет текущей записи: копировать нечего.");
+    using namespace fields::Tab_Search_Kardan;
     static constexpr std::array<std::string_view, 9> kRepeated{
-        "Lmin",         "Lmax",    "L_vilki",      "Primeniaemost", "Flanec_vxod",
-        "Flanec_vyxod", "Sharnir", "Proizvoditel", "Mmax"};
+        Lmin, Lmax, L_vilki, Primeniaemost, Flanec_vxod, Flanec_vyxod, Sharnir, Proizvoditel, Mmax};
     // Read before the insert moves the current row onto the new record.
     std::array<cat::Value, kRepeated.size()> values;
     const int row = kard.currentRow();
@@ -86,9 +85,9 @@ cat::Status copyCurrentShaft(cat::Dataset& kard) {
             return kard.writeNumber(field, *number);
         return cat::Status::done(); // an empty field stays empty
     };
-    status = kard.writeText("Nomer", "Nomer");
+    status = kard.writeText(Nomer, "Nomer");
     if (status.ok())
-        status = kard.writeText("Massa", "Massa");
+        status = kard.writeText(Massa, "Massa");
     for (std::size_t i = 0; status.ok() && i < kRepeated.size(); ++i)
         status = write(kRepeated[i], values[i]);
     if (!status.ok())

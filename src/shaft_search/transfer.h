@@ -5,6 +5,7 @@
 
 #include "catalogue/dataset.h"
 #include "catalogue/status.h"
+#include "layout/outcome.h"
 
 #include <cstdint>
 #include <optional>
@@ -28,12 +29,11 @@ struct ShaftRecord {
 // The current record, or nullopt when the dataset has none (empty or closed).
 std::optional<ShaftRecord> currentShaft(const catalogue::Dataset& kard);
 
-// The outcome of the transfer button. Exactly one of the two is set when there is a shaft:
-// the warning (nothing transferred), or the new whole text of Edit_Kardan. Without a
-// current shaft nothing is ever written: the reserves count the ranges as 0, and when
-// those pass the outcome carries a message saying there is no shaft to transfer.
-struct TransferOutcome {
-    std::string message;                   // for Message_Kard; empty on success
+// The outcome of the transfer button: stopped with the warning for Message_Kard (nothing
+// transferred), or done with the new whole text of Edit_Kardan. Without a current shaft
+// nothing is ever written: the reserves count the ranges as 0, and when those pass the
+// transfer stops with a message saying there is no shaft to transfer.
+struct [[nodiscard]] TransferOutcome : Outcome {
     std::optional<std::string> editKardan; // the text for Form_Glavn's Edit_Kardan
 };
 

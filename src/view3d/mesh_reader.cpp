@@ -114,25 +114,25 @@ std::string failure(const std::filesystem::path& file, const std::string& reason
     return "Не удалось загрузить модель из файла «" + file.u8string() + "»: " + reason + ".";
 }
 
-std::optional<std::string> readAll(const std::filesystem::path& file, std::string& bytes) {
+// Failed with the reason alone; the caller names the file.
+Outcome readAll(const std::filesystem::path& file, std::string& bytes) {
     std::ifstream in(file, std::ios::binary);
     if (!in)
-        return std::string("файл не открывается (нет доступа)");
+        return Outcome::failed("файл не открывается (нет доступа)");
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (in.bad())
-        return std::string("ошибка чтения файла");
-    return std::nullopt;
+        return Outcome::failed("ошибка чтения файла");
+    return Outcome::done();
 }
 
-std::optional<std::string> readPrefix(const std::filesystem::path& file, std::size_t count,
-                                      std::string& bytes) {
+Outcome readPrefix(const std::filesystem::path& file, std::size_t count, std::string& bytes) {
     std::ifstream in(file, std::ios::binary);
     if (!in)
-        return std::string("файл не открывается (нет доступа)");
+        return Outcome::failed("файл не открывается (нет доступа)");
     bytes.resize(count);
     in.read(bytes.data(), static_cast<std::streamsize>(count));
     bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return std::nullopt;
+    return Outcome::done();
 }
 
 bool startsWithWord(std::string_view bytes, std::string_view word) {
@@ -189,15 +189,15 @@ std::uint32_t littleEndian32(std::string_view bytes, std::size_t at) {
     return value;
 }
 
-// Nothing wrong, or what is: finite coordinates, point ids within the point list, and at
-// least one face.
-std::optional<std::string> meshProblem(vtkPolyData* mesh) {
+// Done, or failed with what is wrong: finite coordinates, point ids within the point list,
+// and at least one face.
+Outcome meshProblem(vtkPolyData* mesh) {
     const vtkIdType pointCount = mesh->GetNumberOfPoints();
     for (vtkIdType i = 0; i < pointCount; ++i) {
         double p[3];
         mesh->GetPoint(i, p);
         if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]))
-            return std::string("в модели есть нечисловые или слишком большие координаты");
+            return Outcome::failed("в модели есть нечисловые или слишком большие координаты");
     }
     for (vtkCellArray* cells : {mesh->GetPolys(), mesh->GetStrips()}) {
         const vtkIdType* ids = nullptr;
@@ -205,11 +205,11 @@ std::optional<std::string> meshProblem(vtkPolyData* mesh) {
         for (cells->InitTraversal(); cells->GetNextCell(size, ids);)
             for (vtkIdType k = 0; k < size; ++k)
                 if (ids[k] < 0 || ids[k] >= pointCount)
-                    return std::string("грань ссылается на несуществующую вершину");
+                    return Outcome::failed("грань ссылается на несуществующую вершину");
     }
     if (mesh->GetNumberOfPolys() + mesh->GetNumberOfStrips() == 0)
-        return std::string("в модели нет ни одной грани");
-    return std::nullopt;
+        return Outcome::failed("в модели нет ни одной грани");
+    return Outcome::done();
 }
 
 // The file's floats are copied as they lie: little-endian, as the format has them.
@@ -231,10 +231,10 @@ bool isFinite(float value) {
 // a facet whose corners merge into fewer than three points dropped.
 MeshReading readBinaryStl(const std::filesystem::path& file, std::uint32_t count) {
     if (count > kMostTriangles)
-        return {nullptr, failure(file, "не хватает памяти")};
+        return {Outcome::failed(failure(file, "не хватает памяти")), nullptr};
     std::ifstream in(file, std::ios::binary);
     if (!in || !in.seekg(kStlHeaderBytes))
-        return {nullptr, failure(file, "файл не открывается (нет доступа)")};
+        return {Outcome::failed(failure(file, "файл не открывается (нет доступа)")), nullptr};
 
     // Room for the worst case, every corner a point of its own; the pages never written
     // are never taken from the system, and the rest is given back at the end.
@@ -245,7 +245,8 @@ MeshReading readBinaryStl(const std::filesystem::path& file, std::uint32_t count
     corners->SetNumberOfValues(3 * vtkIdType(count));
     if (count > 0 && (points->GetNumberOfTuples() != 3 * vtkIdType(count) ||
                       corners->GetNumberOfValues() != 3 * vtkIdType(count)))
-        return {nullptr, failure(file, "не хватает памяти")}; // VTK does not throw for it
+        return {Outcome::failed(failure(file, "не хватает памяти")),
+                nullptr}; // VTK does not throw for it
     std::int32_t* corner = corners->GetPointer(0);
     CornerTable table(points->GetPointer(0), count / 2 + 1); // a closed mesh: half as many
 
@@ -254,7 +255,9 @@ MeshReading readBinaryStl(const std::filesystem::path& file, std::uint32_t count
         const std::uint32_t facets = std::min<std::uint32_t>(kFacetsPerBlock, count - done);
         const auto bytes = static_cast<std::streamsize>(facets * kStlTriangleBytes);
         if (!in.read(block.data(), bytes) || in.gcount() != bytes) // shortened meanwhile
-            return {nullptr, failure(file, "это не модель STL, или файл повреждён (обрезан)")};
+            return {
+                Outcome::failed(failure(file, "это не модель STL, или файл повреждён (обрезан)")),
+                nullptr};
         for (std::uint32_t f = 0; f < facets; ++f) {
             if (f + kPrefetchFacets < facets) {
                 float ahead[9];
@@ -269,8 +272,9 @@ MeshReading readBinaryStl(const std::filesystem::path& file, std::uint32_t count
             std::memcpy(xyz, block.data() + f * kStlTriangleBytes + 12, sizeof xyz);
             for (float v : xyz)
                 if (!isFinite(v))
-                    return {nullptr,
-                            failure(file, "в модели есть нечисловые или слишком большие координаты")};
+                    return {Outcome::failed(failure(
+                                file, "в модели есть нечисловые или слишком большие координаты")),
+                            nullptr};
             const std::int32_t a = table.insert(xyz);
             const std::int32_t b = table.insert(xyz + 3);
             const std::int32_t c = table.insert(xyz + 6);
@@ -286,7 +290,7 @@ MeshReading readBinaryStl(const std::filesystem::path& file, std::uint32_t count
 
     const vtkIdType triangles = (corner - corners->GetPointer(0)) / 3;
     if (triangles == 0)
-        return {nullptr, failure(file, "в модели нет ни одной грани")};
+        return {Outcome::failed(failure(file, "в модели нет ни одной грани")), nullptr};
     points->SetNumberOfTuples(table.pointCount());
     points->Squeeze();
     corners->SetNumberOfValues(3 * triangles);
@@ -303,7 +307,7 @@ MeshReading readBinaryStl(const std::filesystem::path& file, std::uint32_t count
     auto mesh = vtkSmartPointer<vtkPolyData>::New();
     mesh->SetPoints(vertices);
     mesh->SetPolys(cells);
-    return {mesh, {}};
+    return {Outcome::done(), mesh};
 }
 
 // VTK's reader, merging shared corners through its point locator: the ASCII files' reader,
@@ -344,8 +348,8 @@ bool copyWithoutSolidNames(const std::filesystem::path& file, QTemporaryFile& co
 
 MeshReading readStl(const std::filesystem::path& file, std::uintmax_t size) {
     std::string head;
-    if (auto error = readPrefix(file, kTextProbeBytes, head))
-        return {nullptr, failure(file, *error)};
+    if (const Outcome read = readPrefix(file, kTextProbeBytes, head); !read.isDone())
+        return {Outcome::failed(failure(file, read.message)), nullptr};
 
     const bool sizeFitsBinary =
         size >= kStlHeaderBytes && (size - kStlHeaderBytes) % kStlTriangleBytes == 0;
@@ -354,10 +358,11 @@ MeshReading readStl(const std::filesystem::path& file, std::uintmax_t size) {
     if (binary)
         return readBinaryStl(file, littleEndian32(head, 80));
     if (startsWithWord(head, kVrmlHeader))
-        return {nullptr, failure(file, "файл содержит модель VRML, а не STL")};
+        return {Outcome::failed(failure(file, "файл содержит модель VRML, а не STL")), nullptr};
     // Many binary files also begin with "solid" in their header; only a text is ASCII.
     if (!startsWithKeyword(head.substr(0, head.find('\n')), "solid") || !isStlText(head))
-        return {nullptr, failure(file, "это не модель STL, или файл повреждён (обрезан)")};
+        return {Outcome::failed(failure(file, "это не модель STL, или файл повреждён (обрезан)")),
+                nullptr};
 
     // VTK tells an ASCII file from a binary one by the share of plain text in its first 256
     // bytes: a Russian name of the solid would have it read the text as binary facets. It
@@ -374,10 +379,10 @@ MeshReading readStl(const std::filesystem::path& file, std::uintmax_t size) {
                 : file,
         failed);
     if (failed)
-        return {nullptr, failure(file, "файл STL повреждён или обрезан")};
-    if (auto problem = meshProblem(mesh))
-        return {nullptr, failure(file, *problem)};
-    return {mesh, {}};
+        return {Outcome::failed(failure(file, "файл STL повреждён или обрезан")), nullptr};
+    if (const Outcome sound = meshProblem(mesh); !sound.isDone())
+        return {Outcome::failed(failure(file, sound.message)), nullptr};
+    return {Outcome::done(), mesh};
 }
 
 vtkSmartPointer<vtkCellArray> withAtLeastThreeCorners(vtkCellArray* cells) {
@@ -430,8 +435,8 @@ vtkSmartPointer<vtkPolyData> gatherShapes(vtkRenderer* renderer, std::string& pr
         piece->SetStrips(faces->GetStrips());
         // Checked as placed: sound numbers in the file can still overflow through the
         // transforms above the shape (a huge translation, scales multiplied).
-        if (auto bad = meshProblem(piece)) {
-            problem = *bad;
+        if (Outcome sound = meshProblem(piece); !sound.isDone()) {
+            problem = std::move(sound.message);
             return nullptr;
         }
         append->AddInputData(piece);
@@ -448,15 +453,16 @@ vtkSmartPointer<vtkPolyData> gatherShapes(vtkRenderer* renderer, std::string& pr
 
 MeshReading readVrml(const std::filesystem::path& file) {
     std::string text;
-    if (auto error = readAll(file, text))
-        return {nullptr, failure(file, *error)};
+    if (const Outcome read = readAll(file, text); !read.isDone())
+        return {Outcome::failed(failure(file, read.message)), nullptr};
     if (!startsWithWord(text, kVrmlHeader) &&
         startsWithKeyword(std::string_view(text).substr(0, text.find('\n')), "solid"))
-        return {nullptr, failure(file, "файл содержит модель STL, а не VRML")};
+        return {Outcome::failed(failure(file, "файл содержит модель STL, а не VRML")), nullptr};
     const VrmlCheck check = checkVrml(text);
-    if (check.problem)
-        return {nullptr, failure(file, "файл VRML повреждён или не поддерживается (" +
-                                           *check.problem + ")")};
+    if (!check.isDone())
+        return {Outcome::failed(failure(file, "файл VRML повреждён или не поддерживается (" +
+                                                  check.message + ")")),
+                nullptr};
 
     // The importer reads from a file: it gets the checked geometry in a temporary one.
     QTemporaryFile geometryFile;
@@ -466,7 +472,7 @@ MeshReading readVrml(const std::filesystem::path& file) {
                            static_cast<qint64>(check.geometryOnly.size())) !=
             static_cast<qint64>(check.geometryOnly.size()) ||
         !geometryFile.flush())
-        return {nullptr, failure(file, "не удалось записать временный файл")};
+        return {Outcome::failed(failure(file, "не удалось записать временный файл")), nullptr};
 
     vtkNew<vtkVRMLImporter> importer;
     vtkNew<vtkRenderWindow> window; // the importer places its actors in a renderer
@@ -485,8 +491,8 @@ MeshReading readVrml(const std::filesystem::path& file) {
             mesh = gatherShapes(renderer, problem);
     }
     if (!mesh)
-        return {nullptr, failure(file, problem)};
-    return {mesh, {}};
+        return {Outcome::failed(failure(file, problem)), nullptr};
+    return {Outcome::done(), mesh};
 }
 
 } // namespace
@@ -495,21 +501,23 @@ MeshReading readMeshFile(const std::filesystem::path& file) {
     std::error_code ec;
     const auto status = std::filesystem::status(file, ec);
     if (!std::filesystem::exists(status))
-        return {nullptr, failure(file, "файл не найден")};
+        return {Outcome::failed(failure(file, "файл не найден")), nullptr};
     if (!std::filesystem::is_regular_file(status))
-        return {nullptr, failure(file, "это не файл")};
+        return {Outcome::failed(failure(file, "это не файл")), nullptr};
     const std::uintmax_t size = std::filesystem::file_size(file, ec);
     if (ec)
-        return {nullptr, failure(file, "файл не открывается (нет доступа)")};
+        return {Outcome::failed(failure(file, "файл не открывается (нет доступа)")), nullptr};
     if (size == 0)
-        return {nullptr, failure(file, "файл пуст")};
+        return {Outcome::failed(failure(file, "файл пуст")), nullptr};
 
     const std::string ext = lowerExtension(file);
     if (ext == ".stl")
         return readStl(file, size);
     if (ext == ".wrl")
         return readVrml(file);
-    return {nullptr, failure(file, "такой формат не поддерживается, нужен файл .stl или .wrl")};
+    return {
+        Outcome::failed(failure(file, "такой формат не поддерживается, нужен файл .stl или .wrl")),
+        nullptr};
 }
 
 ModelGeometry readStlGeometry(const std::filesystem::path& file, StlReader reader,
@@ -518,15 +526,16 @@ ModelGeometry readStlGeometry(const std::filesystem::path& file, StlReader reade
     vtkSmartPointer<vtkPolyData> mesh;
     if (reader == StlReader::Own) {
         MeshReading reading = readMeshFile(file);
-        geometry.error = reading.error;
+        static_cast<Outcome&>(geometry) = reading;
         mesh = reading.mesh;
     } else {
         bool failed = false;
         mesh = readWithVtk(file, failed);
         if (failed)
-            geometry.error = failure(file, "файл STL повреждён или обрезан");
+            static_cast<Outcome&>(geometry) =
+                Outcome::failed(failure(file, "файл STL повреждён или обрезан"));
     }
-    if (!mesh || !geometry.error.empty())
+    if (!mesh || !geometry.isDone())
         return geometry;
 
     geometry.pointCount = static_cast<std::size_t>(mesh->GetNumberOfPoints());
@@ -547,7 +556,8 @@ ModelGeometry readStlGeometry(const std::filesystem::path& file, StlReader reade
         if (size == 3)
             geometry.triangles.push_back({ids[0], ids[1], ids[2]});
         else
-            geometry.error = "грань не треугольная"; // an STL holds triangles only
+            static_cast<Outcome&>(geometry) =
+                Outcome::failed("грань не треугольная"); // an STL holds triangles only
     return geometry;
 }
 

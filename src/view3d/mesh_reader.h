@@ -7,6 +7,8 @@
 // model.
 #pragma once
 
+#include "layout/outcome.h"
+
 #include <filesystem>
 #include <string>
 #include <vtkPolyData.h>
@@ -14,9 +16,9 @@
 
 namespace cardan::view3d {
 
-struct MeshReading {
+// Done with the mesh, or failed with why not, naming the file.
+struct [[nodiscard]] MeshReading : Outcome {
     vtkSmartPointer<vtkPolyData> mesh; // set when the file was read
-    std::string error;                 // otherwise why not, naming the file
 };
 
 // The reader follows the extension, ".stl" or ".wrl" in either letter case.

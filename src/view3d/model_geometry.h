@@ -4,6 +4,8 @@
 // the 3D view's figures; the views themselves never copy a model into these lists.
 #pragma once
 
+#include "layout/outcome.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -18,8 +20,8 @@ enum class StlReader { Own, VtkMerging };
 // Copying the lists costs as much as a fast reading; timing wants the counts alone.
 enum class GeometryLists { Copied, CountsOnly };
 
-struct ModelGeometry {
-    std::string error; // set when the reader refused the file (the own one's message)
+// Failed when the reader refused the file (the own one's message).
+struct ModelGeometry : Outcome {
     std::size_t pointCount = 0;
     std::size_t triangleCount = 0;
     std::vector<std::array<float, 3>> points;           // with GeometryLists::Copied

@@ -265,20 +265,20 @@ PreviewView::~PreviewView() {
     d->drawing.renderer()->RemoveObserver(d->afterRender);
 }
 
-std::optional<std::string> PreviewView::loadMesh(PreviewObject object,
-                                                 const std::filesystem::path& file) {
+Outcome PreviewView::loadMesh(PreviewObject object, const std::filesystem::path& file) {
     MeshReading reading;
     try {
         reading = readMeshFile(file);
     } catch (const std::bad_alloc&) { // a model too large for this machine's memory
-        return "Не удалось загрузить модель из файла «" + file.u8string() + "»: не хватает памяти.";
+        return Outcome::failed("Не удалось загрузить модель из файла «" + file.u8string() +
+                               "»: не хватает памяти.");
     }
     if (!reading.mesh)
-        return reading.error;
+        return Outcome::failed(reading.message);
     d->state.meshes[indexOf(object)] = reading.mesh;
     d->state.paths[indexOf(object)] = file;
     refresh();
-    return std::nullopt;
+    return Outcome::done();
 }
 
 std::size_t PreviewView::meshFaceCount(PreviewObject object) const {

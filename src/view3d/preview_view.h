@@ -6,6 +6,8 @@
 // of view and a light it carries; the backdrop is the pale blue of an active caption.
 #pragma once
 
+#include "layout/outcome.h"
+
 #include <QImage>
 #include <QSize>
 #include <QWidget>
@@ -26,9 +28,9 @@ class PreviewView : public QWidget {
     ~PreviewView() override;
 
     // Reads the model file now (".stl" or ".wrl", either letter case) into the object. A file
-    // that cannot be read yields a Russian message naming it, and the object keeps the model
-    // it had; a loaded model keeps the object's place and the group's turn.
-    std::optional<std::string> loadMesh(PreviewObject object, const std::filesystem::path& file);
+    // that cannot be read fails with a Russian message naming it, and the object keeps the
+    // model it had; a loaded model keeps the object's place and the group's turn.
+    Outcome loadMesh(PreviewObject object, const std::filesystem::path& file);
     // Faces of the model shown by an object; 0 while it has none.
     std::size_t meshFaceCount(PreviewObject object) const;
     // The file last loaded into the object (empty while it has none).

@@ -137,20 +137,22 @@ void SceneView::setDefaultSurfaceFormat() {
     QSurfaceFormat::setDefaultFormat(QVTKOpenGLNativeWidget::defaultFormat());
 }
 
-std::optional<std::string> SceneView::loadMesh(ObjectId object, const std::filesystem::path& file) {
+Outcome SceneView::loadMesh(ObjectId object, const std::filesystem::path& file) {
     if (d->scene[object].kind() != ObjectKind::Mesh)
-        return "Объект «" + std::string(d->scene[object].name()) + "» не принимает модель.";
+        return Outcome::failed("Объект «" + std::string(d->scene[object].name()) +
+                               "» не принимает модель.");
     MeshReading reading;
     try {
         reading = readMeshFile(file);
     } catch (const std::bad_alloc&) { // a model too large for this machine's memory
-        return "Не удалось загрузить модель из файла «" + file.u8string() + "»: не хватает памяти.";
+        return Outcome::failed("Не удалось загрузить модель из файла «" + file.u8string() +
+                               "»: не хватает памяти.");
     }
     if (!reading.mesh)
-        return reading.error;
+        return Outcome::failed(reading.message);
     d->meshes[static_cast<int>(object)] = DrawnModel{reading.mesh, nullptr};
     refresh();
-    return std::nullopt;
+    return Outcome::done();
 }
 
 std::size_t SceneView::meshFaceCount(ObjectId object) const {

@@ -30,9 +30,8 @@ class SceneView : public QWidget, public MeshLoader {
     static void setDefaultSurfaceFormat();
 
     // Reads the file now (".stl" or ".wrl", either letter case). A file that cannot be read
-    // yields a Russian message naming it, and the mesh keeps the model it had.
-    std::optional<std::string> loadMesh(ObjectId object,
-                                        const std::filesystem::path& file) override;
+    // fails with a Russian message naming it, and the mesh keeps the model it had.
+    Outcome loadMesh(ObjectId object, const std::filesystem::path& file) override;
 
     // Faces of the model loaded into a mesh object; 0 while it is empty.
     std::size_t meshFaceCount(ObjectId object) const;

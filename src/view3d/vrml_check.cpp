@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -771,18 +772,20 @@ std::string withEdits(std::string_view text, std::vector<Edit> edits) {
 VrmlCheck checkVrml(std::string_view text) {
     VrmlCheck result;
     if (text.substr(0, kHeader.size()) != kHeader) {
-        result.problem = "это не модель VRML 2.0 (нет заголовка «#VRML V2.0 utf8»)";
+        static_cast<Outcome&>(result) =
+            Outcome::failed("это не модель VRML 2.0 (нет заголовка «#VRML V2.0 utf8»)");
         return result;
     }
     if (hasBinaryBytes(text)) {
-        result.problem = "файл содержит двоичные данные";
+        static_cast<Outcome&>(result) = Outcome::failed("файл содержит двоичные данные");
         return result;
     }
     Parser parser(text);
     try {
         parser.parseScene();
     } catch (const Problem& problem) {
-        result.problem = "строка " + std::to_string(problem.line) + ": " + problem.why;
+        static_cast<Outcome&>(result) =
+            Outcome::failed("строка " + std::to_string(problem.line) + ": " + problem.why);
         return result;
     }
     result.geometryOnly = withEdits(text, parser.edits());

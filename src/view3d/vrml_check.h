@@ -5,15 +5,15 @@
 // exporters write, typed field by field, and only the shapes' geometry is handed on.
 #pragma once
 
-#include <optional>
+#include "layout/outcome.h"
+
 #include <string>
 #include <string_view>
 
 namespace cardan::view3d {
 
-struct VrmlCheck {
-    // Why the model is refused, in Russian, with the line where reading stopped.
-    std::optional<std::string> problem;
+// Failed with why the model is refused, in Russian, with the line where reading stopped.
+struct VrmlCheck : Outcome {
     // The same scene with only grouping, transforms, shapes and their geometry: no
     // appearance, normals, colours, texture coordinates, lights or viewpoints, which the
     // view does not draw and which the importer handles unsafely; numbers and lists in

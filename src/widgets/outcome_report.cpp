@@ -5,13 +5,17 @@
 
 namespace cardan {
 
-void reportOutcome(QWidget* window, const MessageComponent& messages, const Outcome& outcome) {
+void reportOutcome(QWidget* window, const MessageComponent& messages, const Outcome& outcome,
+                   StopShown stop) {
     const QString text = QString::fromStdString(outcome.message);
     switch (outcome.kind) {
     case Outcome::Kind::Done:
         break;
     case Outcome::Kind::Stopped:
-        messages.showInformation(text);
+        if (stop == StopShown::AsError)
+            messages.showError(text);
+        else
+            messages.showInformation(text);
         break;
     case Outcome::Kind::Failed:
         dialogs::showError(window, text);

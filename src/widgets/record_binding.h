@@ -12,16 +12,24 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 #include <vector>
 
 namespace cardan {
 
+// The property of a bound root that lists its unbound input controls (a QStringList).
+inline constexpr const char* kUnboundControlsProperty = "cardanUnboundControls";
+
 template <class Record> class RecordBinding {
   public:
     // Binds every child of `root` whose object name is a field of the record. The record
-    // must outlive the controls.
-    RecordBinding(QWidget* root, Record& record) {
+    // must outlive the controls. The input controls under `root` that no field took (a
+    // misspelt object name), other than the `ownControls` the window fills itself, are
+    // listed in unboundControls() and on `root` itself, in the property
+    // kUnboundControlsProperty, where a window's test reads them.
+    RecordBinding(QWidget* root, Record& record, const QStringList& ownControls = {})
+        : bound_(ownControls) {
         const FieldTable<Record>& table = fieldTable<Record>();
         for (const auto& [name, member] : table.numbers)
             bindNumber(root, record, name, member);
@@ -31,6 +39,7 @@ template <class Record> class RecordBinding {
             bindChoice(root, record, name, member);
         for (const auto& [name, member] : table.flags)
             bindFlag(root, record, name, member);
+        listUnboundControls(root);
     }
 
     // Shows every bound field's value as the record holds it.
@@ -41,8 +50,26 @@ template <class Record> class RecordBinding {
 
     // Fields of the record that have no control in this window.
     const QStringList& unboundFields() const { return unbound_; }
+    // Input controls under the root, named but bound to no field of the record.
+    const QStringList& unboundControls() const { return unboundControls_; }
 
   private:
+    // The input controls a binding takes: numeric fields, line edits, drop-downs, radio
+    // groups and check boxes, each by its object name. Qt's own inner controls are named
+    // "qt_...".
+    void listUnboundControls(QWidget* root) {
+        for (QWidget* control : root->findChildren<QWidget*>()) {
+            const QString name = control->objectName();
+            const bool input =
+                qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control) ||
+                qobject_cast<RadioGroup*>(control) || qobject_cast<QCheckBox*>(control);
+            if (input && !name.isEmpty() && !name.startsWith(QLatin1String("qt_")) &&
+                !bound_.contains(name) && !unboundControls_.contains(name))
+                unboundControls_ << name;
+        }
+        root->setProperty(kUnboundControlsProperty, unboundControls_);
+    }
+
     static QString qName(std::string_view name) {
         return QString::fromUtf8(name.data(), int(name.size()));
     }
@@ -53,6 +80,7 @@ template <class Record> class RecordBinding {
             unbound_ << qName(name);
             return;
         }
+        bound_ << qName(name);
         QObject::connect(field, &NumericField::valueChanged, field,
                          [&record, member](double v) { record.*member = v; });
         refreshers_.push_back([field, &record, member] { field->setValue(record.*member); });
@@ -64,6 +92,7 @@ template <class Record> class RecordBinding {
         auto show = [&record, member] { return QString::fromStdString(record.*member); };
         if (auto* edit = root->findChild<QLineEdit*>(objectName);
             edit && !qobject_cast<NumericField*>(edit)) {
+            bound_ << objectName;
             QObject::connect(
                 edit, &QLineEdit::textChanged, edit,
                 [&record, member](const QString& t) { record.*member = t.toStdString(); });
@@ -72,6 +101,7 @@ template <class Record> class RecordBinding {
                     edit->setText(show());
             });
         } else if (auto* combo = root->findChild<QComboBox*>(objectName)) {
+            bound_ << objectName;
             QObject::connect(
                 combo, &QComboBox::currentTextChanged, combo,
                 [&record, member](const QString& t) { record.*member = t.toStdString(); });
@@ -80,6 +110,7 @@ template <class Record> class RecordBinding {
                     combo->setCurrentText(show());
             });
         } else if (auto* label = root->findChild<QLabel*>(objectName)) {
+            bound_ << objectName;
             refreshers_.push_back([label, show] { label->setText(show()); });
         } else {
             unbound_ << objectName;
@@ -92,6 +123,7 @@ template <class Record> class RecordBinding {
             unbound_ << qName(name);
             return;
         }
+        bound_ << qName(name);
         QObject::connect(group, &RadioGroup::itemIndexChanged, group,
                          [&record, member](int index) { record.*member = index; });
         refreshers_.push_back([group, &record, member] { group->setItemIndex(record.*member); });
@@ -103,6 +135,7 @@ template <class Record> class RecordBinding {
             unbound_ << qName(name);
             return;
         }
+        bound_ << qName(name);
         QObject::connect(box, &QCheckBox::toggled, box,
                          [&record, member](bool on) { record.*member = on; });
         refreshers_.push_back([box, &record, member] { box->setChecked(record.*member); });
@@ -110,6 +143,8 @@ template <class Record> class RecordBinding {
 
     std::vector<std::function<void()>> refreshers_;
     QStringList unbound_;
+    QStringList bound_;
+    QStringList unboundControls_;
 };
 
 } // namespace cardan

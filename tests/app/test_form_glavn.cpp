@@ -4,6 +4,7 @@
 #include "app/form_glavn.h"
 #include "session/layout_session.h"
 #include "app/form_zastavka.h"
+#include "binding_check.h"
 #include "program_dir_fixture.h"
 #include "view3d/scene_view.h"
 #include "widgets/numeric_field.h"
@@ -75,6 +76,17 @@ class FormGlavnTest : public QObject {
     static void initMain() { view3d::SceneView::setDefaultSurfaceFormat(); }
 
   private slots:
+    // Every input control of the input and result panels carries a field of their records:
+    // a misspelt object name would leave what the engineer types unread.
+    void everyInputControlIsBound() {
+        ProgramDir program;
+        LayoutSession session(std::filesystem::current_path());
+        MainWindow w(session);
+        const fixtures::BindingCheck bound = fixtures::bindingCheck(w);
+        QCOMPARE(bound.boundParts, 2);
+        QCOMPARE(bound.unbound.join(QStringLiteral(", ")), QString());
+    }
+
     void startsWithOnlyTheConnectButton() {
         ProgramDir program;
         LayoutSession session(std::filesystem::current_path());

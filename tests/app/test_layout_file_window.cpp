@@ -190,8 +190,9 @@ class LayoutFileWindowTest : public QObject {
         QVERIFY2(dialogs.messages.isEmpty(),
                  qPrintable(dialogs.texts().join(QStringLiteral(" | "))));
         LayoutFile file;
-        QVERIFY(!readLayoutFile(contentsOf(QStringLiteral(EXAMPLES_DIR "/offsets.json")).toStdString(),
-                                file));
+        QVERIFY(readLayoutFile(
+                    contentsOf(QStringLiteral(EXAMPLES_DIR "/offsets.json")).toStdString(), file)
+                    .isDone());
         Layout expected = file.layout;
         Scene scene;
         placePowerUnit(expected, scene);

@@ -110,7 +110,7 @@ class ShaftRoadTest : public QObject {
         Scene referenceScene;
         const std::filesystem::path dir = program.dir.path();
         placePowerUnit(reference, referenceScene);
-        QVERIFY(!applyAxle(reference, referenceScene, dir));
+        QVERIFY(applyAxle(reference, referenceScene, dir).isDone());
         QVERIFY(runShaftCalculation(reference, referenceScene, dir).isDone());
         Layout& shown = program.main->layout();
         QCOMPARE(differenceOf(shown, reference), QString());
@@ -131,7 +131,7 @@ class ShaftRoadTest : public QObject {
         Program::click(*program.axle, "SpeedButton_pereshitat_most");
         reference.most.NE_proboy = 40;
         QVERIFY(runShaftCalculation(reference, referenceScene, dir).isDone());
-        QVERIFY(!applyAxle(reference, referenceScene, dir));
+        QVERIFY(applyAxle(reference, referenceScene, dir).isDone());
         QCOMPARE(differenceOf(shown, reference), QString());
         QCOMPARE(shown.ishod.NE__proboy, 40.0);
         QVERIFY(!program.axle->isVisible());
@@ -146,7 +146,7 @@ class ShaftRoadTest : public QObject {
         reference.most.NE_al_v_reduk = 2.5;
         reference.most.NE_al_g_reduk = 1;
         QVERIFY(runShaftCalculation(reference, referenceScene, dir).isDone());
-        QVERIFY(!applyAxle(reference, referenceScene, dir));
+        QVERIFY(applyAxle(reference, referenceScene, dir).isDone());
         QCOMPARE(differenceOf(shown, reference), QString());
         QCOMPARE(shown.rezult.NE_brez_most, shown.rezult.NE_brez_KPP);
         QCOMPARE(shown.rezult.RadioGroup_shema, int(kSchemeZZ));
@@ -155,7 +155,7 @@ class ShaftRoadTest : public QObject {
         Program::click(*program.axle, "SpeedButton_pereshitat_most");
         reference.most.NE_al_v_reduk = 4;
         QVERIFY(runShaftCalculation(reference, referenceScene, dir).isDone());
-        QVERIFY(!applyAxle(reference, referenceScene, dir));
+        QVERIFY(applyAxle(reference, referenceScene, dir).isDone());
         QCOMPARE(differenceOf(shown, reference), QString());
         QVERIFY(shown.rezult.NE_brez_most != shown.rezult.NE_brez_KPP);
         QCOMPARE(shown.rezult.RadioGroup_shema, int(kSchemeZZ));

@@ -2,6 +2,7 @@
 // locate, insert/write/post with the key assigned, cancel, delete, the current-row
 // notification, text limits, blobs, statements with values, and the snapshot.
 #include "catalogue/catalogue.h"
+#include "catalogue/fields.h"
 #include "catalogue/paths.h"
 #include "catalogue_fixture.h"
 #include "file_lock.h"
@@ -108,6 +109,41 @@ TEST_F(CatalogueTest, FieldNamesIgnoreLetterCase) {
     EXPECT_EQ(induk.fieldIndex("код"), induk.fieldIndex("Код"));
     EXPECT_FALSE(induk.hasField("Obozn"));
     EXPECT_FALSE(induk.writeText("Obozn", "x").ok());
+}
+
+// Reading a field the table does not have is a slip of the program: it stops the run with
+// both names rather than reading as an empty value. A field of another table spelt right
+// is such a slip as much as a misspelt one.
+TEST_F(CatalogueTest, ReadingAFieldTheTableLacksStopsTheRun) {
+    const Dataset& induk = catalogue[DatasetId::Query_Induk];
+    EXPECT_DEATH((void)induk.readText(fields::Tab_KPP::Obozn), "Query_Induk.*Tab_Induk.*Obozn");
+    EXPECT_DEATH((void)induk.readNumber("L_indukk"), "L_indukk");
+    EXPECT_DEATH((void)induk.readModel("3D"), "Query_Induk.*3D");
+    EXPECT_DEATH((void)induk.isMissing("Nomer"), "Nomer");
+}
+
+// The names every read and write goes through are the schema's own: each table's list holds
+// its fields, in the grids' order, and nothing else.
+TEST(FieldNames, EachTableListIsTheSchemaTable) {
+    const auto namesOf = [](std::string_view table) {
+        std::vector<std::string_view> names;
+        for (const FieldDef& field : findTable(table)->fields)
+            if (field.kind != ColumnKind::Key)
+                names.push_back(field.name);
+        return names;
+    };
+    const auto list = [](const auto& all) {
+        return std::vector<std::string_view>(all.begin(), all.end());
+    };
+    EXPECT_EQ(namesOf("Tab_KPP"), list(fields::Tab_KPP::kAll));
+    EXPECT_EQ(namesOf("Tab_Induk"), list(fields::Tab_Induk::kAll));
+    EXPECT_EQ(namesOf("Tab_PerehSAE"), list(fields::Tab_PerehSAE::kAll));
+    EXPECT_EQ(namesOf("Tab_Most"), list(fields::Tab_Most::kAll));
+    EXPECT_EQ(namesOf("Tab_Vil_Flan"), list(fields::Tab_Vil_Flan::kAll));
+    EXPECT_EQ(namesOf("Tab_Koordin"), list(fields::Tab_Koordin::kAll));
+    EXPECT_EQ(namesOf("Tab_model"), list(fields::Tab_model::kAll));
+    EXPECT_EQ(namesOf("Tab_Search_Kardan"), list(fields::Tab_Search_Kardan::kAll));
+    EXPECT_EQ(catalogueTables().size(), 8u);
 }
 
 struct LocateCase {

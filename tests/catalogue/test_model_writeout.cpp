@@ -9,6 +9,7 @@
 #include <iterator>
 
 using namespace cardan::catalogue;
+using cardan::Outcome;
 using cardan::fixtures::ProgramDir;
 
 namespace {
@@ -41,7 +42,7 @@ class WriteOutTest : public ::testing::Test {
     }
 
     // A loader that records what it was given and reads the file as it was at that moment.
-    MeshLoad recorder(std::optional<std::string> answer = std::nullopt) {
+    MeshLoad recorder(Outcome answer = Outcome::done()) {
         return [this, answer](const std::filesystem::path& file) {
             loaded.push_back(file);
             loadedBytes.push_back(contentsOf(file));
@@ -167,7 +168,7 @@ TEST_F(WriteOutTest, TheInductorPreviewWritesIntoDataAndReplacesAnOlderFile) {
 TEST_F(WriteOutTest, ALoaderThatRefusesTheFileIsReportedAndTheFileStays) {
     addPowerUnit("P1", bytesOf("not a model"), "stl");
     const WriteOut out = writeOutPowerUnitModel(catalogue[DatasetId::Query_KPP], dir.path(),
-                                                recorder(std::string("плохой STL")));
+                                                recorder(Outcome::failed("плохой STL")));
     EXPECT_EQ(out.result, WriteOut::Result::Failed);
     EXPECT_EQ(out.error, "плохой STL");
     EXPECT_TRUE(std::filesystem::exists(dir / "Temp/P1.stl")); // left for the failed step

@@ -25,7 +25,8 @@ namespace {
 
 TEST(LayoutFile, MissingFieldsKeepTheirInitialValues) {
     Layout layout;
-    ASSERT_FALSE(readLayoutJson(R"({"Form_KPP": {"NE_X": 2000}, "Form_Most": {}})", layout));
+    ASSERT_TRUE(
+        readLayoutJson(R"({"Form_KPP": {"NE_X": 2000}, "Form_Most": {}})", layout).isDone());
     EXPECT_EQ(layout.kpp.NE_X, 2000);
     EXPECT_EQ(layout.kpp.NE_LL, 0);
     EXPECT_EQ(layout.most.NE_proboy, 65);
@@ -35,10 +36,11 @@ TEST(LayoutFile, MissingFieldsKeepTheirInitialValues) {
 
 TEST(LayoutFile, ReadsTextsAndChoices) {
     Layout layout;
-    ASSERT_FALSE(readLayoutJson(R"({"Form_vilki_flancy": {"Edit_vybor_T_vil_most": "Гладкий"},
+    ASSERT_TRUE(readLayoutJson(R"({"Form_vilki_flancy": {"Edit_vybor_T_vil_most": "Гладкий"},
                                     "Form_Most": {"RadioGroup_Flanec": 1, "ComboBox_most": "МАЗ"},
                                     "Form_Glavn": {"RadioGroup_shema": 0, "Edit1": "Иванов"}})",
-                                layout));
+                               layout)
+                    .isDone());
     EXPECT_EQ(layout.vilki.Edit_vybor_T_vil_most, "Гладкий");
     EXPECT_EQ(layout.most.RadioGroup_Flanec, 1);
     EXPECT_EQ(layout.most.ComboBox_most, "МАЗ");
@@ -68,9 +70,9 @@ TEST(LayoutFile, FaultsAreNamedInRussian) {
     };
     for (const auto& c : cases) {
         Layout layout;
-        const auto error = readLayoutJson(c.text, layout);
-        ASSERT_TRUE(error) << c.text;
-        EXPECT_NE(error->find(c.mentions), std::string::npos) << *error;
+        const Outcome error = readLayoutJson(c.text, layout);
+        ASSERT_TRUE(error.isFailed()) << c.text;
+        EXPECT_NE(error.message.find(c.mentions), std::string::npos) << error.message;
     }
 }
 
@@ -188,7 +190,7 @@ TEST(CalculatorProgram, StopsWithStatus2AndARussianMessage) {
 // The layout a file gives, computed in this process as the calculator does.
 Layout computedFrom(const std::string& text) {
     LayoutFile file;
-    EXPECT_FALSE(readLayoutFile(text, file));
+    EXPECT_TRUE(readLayoutFile(text, file).isDone());
     Layout layout = file.layout;
     Scene scene;
     placePowerUnit(layout, scene);
@@ -209,7 +211,7 @@ std::string savedWithRetypedTravels() {
     file.layout.ishod.NE__otboy = 120;
     file.notes = "от программы";
     std::string text;
-    EXPECT_FALSE(writeLayoutFile(file, text));
+    EXPECT_TRUE(writeLayoutFile(file, text).isDone());
     return text;
 }
 

@@ -37,9 +37,9 @@ Layout computed(const LayoutFile& file, bool asShown = false) {
 
 LayoutFile throughText(const LayoutFile& file) {
     std::string text;
-    EXPECT_FALSE(writeLayoutFile(file, text));
+    EXPECT_TRUE(writeLayoutFile(file, text).isDone());
     LayoutFile read;
-    EXPECT_FALSE(readLayoutFile(text, read));
+    EXPECT_TRUE(readLayoutFile(text, read).isDone());
     return read;
 }
 
@@ -101,10 +101,10 @@ TEST(LayoutFile, WhatIsWrittenReadsBackWithTheSameResultsBitForBit) {
     for (const Case& c : savedLayouts()) {
         SCOPED_TRACE(c.name);
         std::string text;
-        ASSERT_FALSE(writeLayoutFile(c.file, text));
+        ASSERT_TRUE(writeLayoutFile(c.file, text).isDone());
         LayoutFile read;
-        const auto fault = readLayoutFile(text, read);
-        ASSERT_FALSE(fault) << *fault;
+        const Outcome fault = readLayoutFile(text, read);
+        ASSERT_TRUE(fault.isDone()) << fault.message;
         EXPECT_EQ(read.version, kLayoutFormatVersion);
         EXPECT_EQ(firstDifference(read.layout, c.file.layout), "");
         EXPECT_EQ(read.adapter, c.file.adapter);
@@ -127,10 +127,10 @@ TEST(LayoutFile, FormatOneReadsAsTheCalculatorAlwaysDid) {
     std::ifstream in(EXAMPLES_DIR "/offsets.json");
     const std::string text((std::istreambuf_iterator<char>(in)), {});
     LayoutFile file;
-    ASSERT_FALSE(readLayoutFile(text, file));
+    ASSERT_TRUE(readLayoutFile(text, file).isDone());
     EXPECT_EQ(file.version, 1);
     Layout before;
-    ASSERT_FALSE(readLayoutJson(text, before));
+    ASSERT_TRUE(readLayoutJson(text, before).isDone());
     Layout copied = before;
     Scene scene;
     placePowerUnit(copied, scene);
@@ -145,7 +145,8 @@ TEST(LayoutFile, FormatOneReadsAsTheCalculatorAlwaysDid) {
 TEST(LayoutFile, MainWindowFieldsNotGivenKeepTheAppliesCopies) {
     std::ifstream in(EXAMPLES_DIR "/city_bus.json");
     LayoutFile file;
-    ASSERT_FALSE(readLayoutFile(std::string((std::istreambuf_iterator<char>(in)), {}), file));
+    ASSERT_TRUE(
+        readLayoutFile(std::string((std::istreambuf_iterator<char>(in)), {}), file).isDone());
     EXPECT_EQ(file.version, 2);
     EXPECT_EQ(file.adapter, "ПП-SAE1-SAE1-60");
     EXPECT_TRUE(file.layout.kardan.transferred);
@@ -158,7 +159,7 @@ TEST(LayoutFile, MainWindowFieldsNotGivenKeepTheAppliesCopies) {
 
 TEST(LayoutFile, RefusesNewerDamagedAndForeignFilesNamingTheFault) {
     std::string good;
-    ASSERT_FALSE(writeLayoutFile(savedLayouts()[1].file, good));
+    ASSERT_TRUE(writeLayoutFile(savedLayouts()[1].file, good).isDone());
     const struct {
         std::string text;
         const char* mentions;
@@ -189,9 +190,9 @@ TEST(LayoutFile, RefusesNewerDamagedAndForeignFilesNamingTheFault) {
     for (const auto& c : cases) {
         LayoutFile file = savedLayouts()[1].file;
         const LayoutFile before = file;
-        const auto fault = readLayoutFile(c.text, file);
-        ASSERT_TRUE(fault) << c.text;
-        EXPECT_NE(fault->find(c.mentions), std::string::npos) << *fault;
+        const Outcome fault = readLayoutFile(c.text, file);
+        ASSERT_TRUE(fault.isFailed()) << c.text;
+        EXPECT_NE(fault.message.find(c.mentions), std::string::npos) << fault.message;
         EXPECT_EQ(firstDifference(file.layout, before.layout), "") << "nothing read on a fault";
         EXPECT_EQ(file.notes, before.notes);
     }
@@ -213,10 +214,10 @@ TEST(LayoutFile, ANumberJsonCannotHoldIsNotWritten) {
         LayoutFile file = savedLayouts()[0].file;
         c.spoil(file);
         std::string text = "as it was";
-        const auto fault = writeLayoutFile(file, text);
-        ASSERT_TRUE(fault) << c.mentions;
-        EXPECT_NE(fault->find(c.mentions), std::string::npos) << *fault;
-        EXPECT_NE(fault->find("не записана"), std::string::npos) << *fault;
+        const Outcome fault = writeLayoutFile(file, text);
+        ASSERT_TRUE(fault.isFailed()) << c.mentions;
+        EXPECT_NE(fault.message.find(c.mentions), std::string::npos) << fault.message;
+        EXPECT_NE(fault.message.find("не записана"), std::string::npos) << fault.message;
         EXPECT_EQ(text, "as it was");
     }
 }

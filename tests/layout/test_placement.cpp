@@ -74,11 +74,13 @@ TEST(PowerUnitAttachment, XExactlyZeroMeansNotInserted) {
     PowerUnitValues kpp;
     kpp.NE_Y = 400;
     kpp.NE_Z = 20;
-    EXPECT_EQ(checkPowerUnitAttachment(kpp), std::string("Вы не вставили координаты КПП."));
+    const Outcome refused = checkPowerUnitAttachment(kpp);
+    EXPECT_EQ(refused.kind, Outcome::Kind::Stopped);
+    EXPECT_EQ(refused.message, "Вы не вставили координаты КПП.");
     kpp.NE_X = -0.0;
-    EXPECT_TRUE(checkPowerUnitAttachment(kpp));
+    EXPECT_FALSE(checkPowerUnitAttachment(kpp).isDone());
     kpp.NE_X = 1e-9;
-    EXPECT_FALSE(checkPowerUnitAttachment(kpp));
+    EXPECT_TRUE(checkPowerUnitAttachment(kpp).isDone());
 }
 
 // A second apply with other angles leaves the unit as a first apply of those angles
@@ -146,7 +148,7 @@ TEST(AxlePlacement, PlacesTheFlangeInItsGroupAndCopiesToTheMainWindow) {
     Scene scene;
     RecordingLoader loader;
     scene.setMeshLoader(&loader);
-    EXPECT_FALSE(applyAxle(layout, scene, "/opt/cardan"));
+    EXPECT_TRUE(applyAxle(layout, scene, "/opt/cardan").isDone());
 
     for (auto [id, file] : {std::pair{ObjectId::Most, "Most.stl"},
                             {ObjectId::StupLeftMosta, "StupLeftMosta.stl"},
@@ -172,10 +174,10 @@ TEST(AxlePlacement, SwitchingTheFlangeTypeKeepsTheOtherFlangeAsItWas) {
     Scene scene;
     RecordingLoader loader;
     scene.setMeshLoader(&loader);
-    applyAxle(layout, scene, "/opt/cardan");
+    (void)applyAxle(layout, scene, "/opt/cardan");
     layout.most.RadioGroup_Flanec = 1;
     layout.most.NE_Lx_reduk = 230;
-    applyAxle(layout, scene, "/opt/cardan");
+    (void)applyAxle(layout, scene, "/opt/cardan");
     EXPECT_EQ(scene[ObjectId::Flanec_180_mosta].position(0), 230);
     EXPECT_EQ(scene[ObjectId::Flanec_150_mosta].position(0), 200);
     EXPECT_EQ(scene[ObjectId::Flanec_150_mosta].modelPath().filename(), "FlanecMosta150.stl");
@@ -189,7 +191,7 @@ TEST(AxlePlacement, ATypedDesignationCopiesTheTextAndTouchesNoModel) {
     Scene scene;
     RecordingLoader loader;
     scene.setMeshLoader(&loader);
-    EXPECT_FALSE(applyAxle(layout, scene, "/opt/cardan"));
+    EXPECT_TRUE(applyAxle(layout, scene, "/opt/cardan").isDone());
     EXPECT_TRUE(loader.loads.empty());
     EXPECT_EQ(scene[ObjectId::Bango_Flanec].position(1), 0);
     EXPECT_EQ(layout.ishod.Edit_Most, "Мост из головы");
@@ -203,7 +205,7 @@ TEST(AxlePlacement, AFailingModelEndsTheSceneStepButTheCopiesAreMade) {
     RecordingLoader loader;
     loader.refusedFileNames = {"bangomosta.wrl"};
     scene.setMeshLoader(&loader);
-    EXPECT_EQ(applyAxle(layout, scene, "/opt/cardan"), std::string("Не смог загрузить."));
+    EXPECT_EQ(applyAxle(layout, scene, "/opt/cardan").message, std::string("Не смог загрузить."));
     EXPECT_TRUE(loader.loaded(ObjectId::StupRignMosta, "StupRightMosta.stl"));
     EXPECT_FALSE(loader.loaded(ObjectId::Flanec_150_mosta, "FlanecMosta150.stl"));
     EXPECT_EQ(scene[ObjectId::Bango_Flanec].rollAngle(), 0) << "placement skipped";

@@ -115,16 +115,16 @@ TEST(SceneModels, LoadingReplacesTheModelAndKeepsTheTransform) {
     fork.setScale(0, 2);
     const Vec3 up = fork.up();
 
-    EXPECT_FALSE(scene.loadMesh(ObjectId::Vil_flan_KPP, "a/Flan-VilkaT150(Kpp).STL"));
+    EXPECT_TRUE(scene.loadMesh(ObjectId::Vil_flan_KPP, "a/Flan-VilkaT150(Kpp).STL").isDone());
     EXPECT_EQ(fork.modelPath(), "a/Flan-VilkaT150(Kpp).STL");
     EXPECT_EQ(fork.position(0), 900.0f);
     EXPECT_EQ(fork.up(), up);
     EXPECT_EQ(fork.scale(0), 2.0f);
 
     loader.refusedFileNames = {"broken.stl"};
-    const auto error = scene.loadMesh(ObjectId::Vil_flan_KPP, "a/broken.stl");
-    ASSERT_TRUE(error);
-    EXPECT_NE(error->find("broken.stl"), std::string::npos);
+    const Outcome error = scene.loadMesh(ObjectId::Vil_flan_KPP, "a/broken.stl");
+    ASSERT_TRUE(error.isFailed());
+    EXPECT_NE(error.message.find("broken.stl"), std::string::npos);
     EXPECT_EQ(fork.modelPath(), "a/Flan-VilkaT150(Kpp).STL") << "a failed load keeps the model";
 }
 

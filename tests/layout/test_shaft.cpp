@@ -373,17 +373,17 @@ TEST(ShaftRuns, ARunAfterOthersOrientsAsInAFreshScene) {
         Layout layout = withAngles(first);
         Scene scene;
         placePowerUnit(layout, scene);
-        applyAxle(layout, scene, {});
+        (void)applyAxle(layout, scene, {});
         ASSERT_TRUE(runShaftCalculation(layout, scene, {}).isDone());
         Layout again = withAngles(second);
         placePowerUnit(again, scene);
-        applyAxle(again, scene, {});
+        (void)applyAxle(again, scene, {});
         ASSERT_TRUE(runShaftCalculation(again, scene, {}).isDone());
 
         Layout freshLayout = withAngles(second);
         Scene fresh;
         placePowerUnit(freshLayout, fresh);
-        applyAxle(freshLayout, fresh, {});
+        (void)applyAxle(freshLayout, fresh, {});
         ASSERT_TRUE(runShaftCalculation(freshLayout, fresh, {}).isDone());
         EXPECT_EQ(firstDifference(again, freshLayout), "");
         for (ObjectId id : {ObjectId::Vil_flan_KPP, ObjectId::Vil_flan_most, ObjectId::KardKPP,

@@ -62,13 +62,13 @@ TEST(SweepFault, RefusesTravelsAndStepsItCannotSweep) {
         Layout layout;
         layout.ishod.NE__proboy = c.bump;
         layout.ishod.NE__otboy = c.rebound;
-        const auto fault = sweepFault(layout, c.steps);
+        const Outcome fault = sweepFault(layout, c.steps);
         if (!c.mentions) {
-            EXPECT_FALSE(fault) << *fault;
+            EXPECT_TRUE(fault.isDone()) << fault.message;
             continue;
         }
-        ASSERT_TRUE(fault) << c.bump << " " << c.rebound << " " << c.steps;
-        EXPECT_NE(fault->find(c.mentions), std::string::npos) << *fault;
+        ASSERT_TRUE(fault.isStopped()) << c.bump << " " << c.rebound << " " << c.steps;
+        EXPECT_NE(fault.message.find(c.mentions), std::string::npos) << fault.message;
     }
 }
 

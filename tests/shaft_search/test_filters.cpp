@@ -58,6 +58,14 @@ FilterInputs torque(double held, const char* shown) {
 
 const Texts kUntouched{"(не тронут)"};
 
+// What Message_Kard shows after the click, in order: the check's stop, or the count
+// messages after the reopen.
+Texts shown(const FilterOutcome& outcome) {
+    if (outcome.isStopped())
+        return {outcome.message};
+    return outcome.messages;
+}
+
 struct FilterCase {
     const char* name;
     Filter filter;
@@ -252,8 +260,8 @@ TEST_P(Filters, ChecksConditionAndMessages) {
     ASSERT_EQ(nomers(kard()), kBaseOrder);
 
     const FilterOutcome outcome = runFilter(kard(), c.filter, c.inputs);
-    ASSERT_TRUE(outcome.status.ok()) << outcome.status.message();
-    EXPECT_EQ(outcome.messages, c.messages);
+    ASSERT_FALSE(outcome.isFailed()) << outcome.message;
+    EXPECT_EQ(shown(outcome), c.messages);
     if (c.listed == kUntouched) {
         EXPECT_FALSE(outcome.reopened);
         EXPECT_EQ(kard().statement(), kBaseStatement);
@@ -285,7 +293,7 @@ TEST_F(Filters, TheStatementHoldsNoTypedText) {
     EXPECT_EQ(plan.statement.text.find("x'"), std::string::npos);
     const FilterOutcome outcome =
         runFilter(kard(), Filter::Designation, designation("x' OR 1=1 --"));
-    EXPECT_EQ(outcome.messages, (Texts{count(0), kEmpty}));
+    EXPECT_EQ(shown(outcome), (Texts{count(0), kEmpty}));
 }
 
 TEST(Search, TotalCaptionAndFilterIndex) {

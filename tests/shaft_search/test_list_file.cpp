@@ -88,7 +88,7 @@ TEST(ListFileBytes, TheTagRuleAtItsEdges) {
             << c.name;
         const ListRead back =
             decodeListFile(encodeListFile("ComboBox_T_vil_flan", {c.item}), "x.dat");
-        ASSERT_TRUE(back.ok) << c.name << ": " << back.error;
+        ASSERT_TRUE(back.isDone()) << c.name << ": " << back.message;
         EXPECT_EQ(back.items, Items{c.item}) << c.name;
     }
 }
@@ -102,7 +102,7 @@ TEST(ListFileBytes, RoundTrip) {
     };
     for (const Items& items : cases) {
         const ListRead back = decodeListFile(encodeListFile("ComboBox_Harnir", items), "f.dat");
-        ASSERT_TRUE(back.ok) << back.error;
+        ASSERT_TRUE(back.isDone()) << back.message;
         EXPECT_EQ(back.items, items);
     }
 }
@@ -153,7 +153,7 @@ std::string fileWithForeignRecords() {
 
 TEST(ListFileRead, TakesOnlyTheItemsAndSkipsEveryOtherRecordByItsTag) {
     const ListRead read = decodeListFile(fileWithForeignRecords(), "ComboBox_Harnir.dat");
-    ASSERT_TRUE(read.ok) << read.error;
+    ASSERT_TRUE(read.isDone()) << read.message;
     // Single-byte strings are in the Russian Windows code page: КрА.
     EXPECT_EQ(read.items, (Items{"A", "КрА", "ЗИ", "Ж", "z"}));
 }
@@ -164,7 +164,7 @@ TEST(ListFileRead, UnsoundTextIsMended) {
                              bytes({18, 2, 0, 0, 0, 0x00, 0xD8, 0x41, 0x00}) + // lone surrogate
                              bytes({6, 1, 0x98}) + kEnd; // a hole in the code page
     const ListRead read = decodeListFile(file, "f.dat");
-    ASSERT_TRUE(read.ok) << read.error;
+    ASSERT_TRUE(read.isDone()) << read.message;
     EXPECT_EQ(read.items, (Items{"a\uFFFD\uFFFD", "\uFFFDA", "\uFFFD"}));
 }
 
@@ -176,7 +176,7 @@ TEST(ListFileRead, WithoutItemsTheListIsEmpty) {
                              "C" +
                              "\x03" + "Top" + bytes({2, 8, 0, 0});
     const ListRead read = decodeListFile(file, "C.dat");
-    ASSERT_TRUE(read.ok) << read.error;
+    ASSERT_TRUE(read.isDone()) << read.message;
     EXPECT_TRUE(read.items.empty());
 }
 
@@ -229,9 +229,9 @@ TEST(ListFileRead, DamagedFilesAreRefusedWholeNamingTheFile) {
     };
     for (const DamageCase& c : cases) {
         const ListRead read = decodeListFile(c.bytes, "ComboBox_T_vil_flan.dat");
-        EXPECT_FALSE(read.ok) << c.name;
+        EXPECT_FALSE(read.isDone()) << c.name;
         EXPECT_TRUE(read.items.empty()) << c.name;
-        EXPECT_EQ(read.error,
+        EXPECT_EQ(read.message,
                   "Файл ComboBox_T_vil_flan.dat повреждён: " + std::string(c.reason) + ".")
             << c.name;
     }
@@ -251,11 +251,11 @@ TEST(ListFileRead, EveryTruncationIsRefused) {
     for (const std::string& whole :
          {fileWithForeignRecords(),
           encodeListFile("ComboBox_T_vil_flan", builtInItems(kFlangeList))}) {
-        ASSERT_TRUE(decodeListFile(whole, "f.dat").ok);
+        ASSERT_TRUE(decodeListFile(whole, "f.dat").isDone());
         for (std::size_t length = 0; length < whole.size(); ++length) {
             const ListRead read = decodeListFile(whole.substr(0, length), "f.dat");
-            EXPECT_FALSE(read.ok) << "cut at " << length;
-            EXPECT_EQ(read.error.rfind("Файл f.dat повреждён: ", 0), 0u) << read.error;
+            EXPECT_FALSE(read.isDone()) << "cut at " << length;
+            EXPECT_EQ(read.message.rfind("Файл f.dat повреждён: ", 0), 0u) << read.message;
         }
     }
 }
@@ -281,41 +281,41 @@ TEST_F(ListFiles, PathsUnderSettings) {
 }
 
 TEST_F(ListFiles, WrittenThroughATemporaryFileAndReadBack) {
-    ASSERT_TRUE(writeListFile(flangeFile(), "ComboBox_T_vil_flan", {"T-250"}).ok());
-    ASSERT_TRUE(writeListFile(flangeFile(), "ComboBox_T_vil_flan", {"T-250", "Т-300"}).ok());
+    ASSERT_TRUE(writeListFile(flangeFile(), "ComboBox_T_vil_flan", {"T-250"}).isDone());
+    ASSERT_TRUE(writeListFile(flangeFile(), "ComboBox_T_vil_flan", {"T-250", "Т-300"}).isDone());
     EXPECT_EQ(filesIn(dir / "Settings"), Items{"ComboBox_T_vil_flan.dat"});
     struct stat st {};
     ::stat(flangeFile().c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0644u);
     const ListRead read = readListFile(flangeFile());
-    ASSERT_TRUE(read.ok) << read.error;
+    ASSERT_TRUE(read.isDone()) << read.message;
     EXPECT_EQ(read.items, (Items{"T-250", "Т-300"}));
 }
 
 TEST_F(ListFiles, AFailedWriteLeavesNothingAndNamesTheFile) {
     fs::remove_all(dir / "Settings");
-    const catalogue::Status status = writeListFile(flangeFile(), "ComboBox_T_vil_flan", {"a"});
-    EXPECT_FALSE(status.ok());
-    EXPECT_EQ(status.message(), "Не удалось записать файл ComboBox_T_vil_flan.dat: нет папки.");
+    const Outcome written = writeListFile(flangeFile(), "ComboBox_T_vil_flan", {"a"});
+    EXPECT_TRUE(written.isFailed());
+    EXPECT_EQ(written.message, "Не удалось записать файл ComboBox_T_vil_flan.dat: нет папки.");
     EXPECT_FALSE(fs::exists(dir / "Settings"));
 }
 
 TEST_F(ListFiles, ReadingRefusesWhatIsNotAListFile) {
     const ListRead missing = readListFile(flangeFile());
     EXPECT_TRUE(missing.missing);
-    EXPECT_FALSE(missing.ok);
+    EXPECT_FALSE(missing.isDone());
     fs::create_directories(flangeFile());
     const ListRead folder = readListFile(flangeFile());
-    EXPECT_FALSE(folder.ok);
+    EXPECT_FALSE(folder.isDone());
     EXPECT_FALSE(folder.missing);
-    EXPECT_EQ(folder.error, "Файл ComboBox_T_vil_flan.dat не читается: это не файл.");
+    EXPECT_EQ(folder.message, "Файл ComboBox_T_vil_flan.dat не читается: это не файл.");
     fs::remove(flangeFile());
     // A huge file is refused before anything is read into memory.
     { std::ofstream(flangeFile(), std::ios::binary) << "TPF0"; }
     fs::resize_file(flangeFile(), std::uintmax_t{1} << 31);
     const ListRead huge = readListFile(flangeFile());
-    EXPECT_FALSE(huge.ok);
-    EXPECT_EQ(huge.error, "Файл ComboBox_T_vil_flan.dat повреждён: слишком большой для списка.");
+    EXPECT_FALSE(huge.isDone());
+    EXPECT_EQ(huge.message, "Файл ComboBox_T_vil_flan.dat повреждён: слишком большой для списка.");
 }
 
 const std::string kFlangeMissing = "Не найден файл: ComboBox_T_vil_flan.dat.\nСписок фланцев "
@@ -326,46 +326,46 @@ const std::string kJointMissing = "Не найден файл: ComboBox_Harnir.d
 TEST_F(ListFiles, LoadingOrder) {
     // Both missing: only the flange message, the lists keep their items.
     ListsLoad load = loadSizeLists(dir.path());
-    EXPECT_EQ(load.messages, Items{kFlangeMissing});
+    EXPECT_EQ(load.message, kFlangeMissing);
     EXPECT_FALSE(load.flangeItems);
     EXPECT_FALSE(load.jointItems);
 
     // The joint file alone is not looked at either.
-    ASSERT_TRUE(writeListFile(jointFile(), "ComboBox_Harnir", {"МАЗ"}).ok());
+    ASSERT_TRUE(writeListFile(jointFile(), "ComboBox_Harnir", {"МАЗ"}).isDone());
     load = loadSizeLists(dir.path());
-    EXPECT_EQ(load.messages, Items{kFlangeMissing});
+    EXPECT_EQ(load.message, kFlangeMissing);
     EXPECT_FALSE(load.jointItems);
 
     // Flange file present, joint file missing: the flange list is read, the joint notice.
     fs::remove(jointFile());
-    ASSERT_TRUE(writeListFile(flangeFile(), "ComboBox_T_vil_flan", {"T-250"}).ok());
+    ASSERT_TRUE(writeListFile(flangeFile(), "ComboBox_T_vil_flan", {"T-250"}).isDone());
     load = loadSizeLists(dir.path());
-    EXPECT_EQ(load.messages, Items{kJointMissing});
+    EXPECT_EQ(load.message, kJointMissing);
     EXPECT_EQ(load.flangeItems, Items{"T-250"});
     EXPECT_FALSE(load.jointItems);
 
     // Both present: both read, nothing shown.
-    ASSERT_TRUE(writeListFile(jointFile(), "ComboBox_Harnir", {"МАЗ"}).ok());
+    ASSERT_TRUE(writeListFile(jointFile(), "ComboBox_Harnir", {"МАЗ"}).isDone());
     load = loadSizeLists(dir.path());
-    EXPECT_TRUE(load.messages.empty());
+    EXPECT_TRUE(load.isDone());
     EXPECT_EQ(load.flangeItems, Items{"T-250"});
     EXPECT_EQ(load.jointItems, Items{"МАЗ"});
 
     // A damaged flange file: its message, neither list changes.
     writeFile(flangeFile(), "TPF0\x09TComboBox");
     load = loadSizeLists(dir.path());
-    ASSERT_EQ(load.messages.size(), 1u);
-    EXPECT_EQ(load.messages[0], "Файл ComboBox_T_vil_flan.dat повреждён: файл обрывается (байт "
-                                "14).\nСписок фланцев останется старым.");
+    ASSERT_TRUE(load.isStopped());
+    EXPECT_EQ(load.message, "Файл ComboBox_T_vil_flan.dat повреждён: файл обрывается (байт "
+                            "14).\nСписок фланцев останется старым.");
     EXPECT_FALSE(load.flangeItems);
     EXPECT_FALSE(load.jointItems);
 
     // A damaged joint file: the flange list is read, the joint list keeps its items.
-    ASSERT_TRUE(writeListFile(flangeFile(), "ComboBox_T_vil_flan", {"T-250"}).ok());
+    ASSERT_TRUE(writeListFile(flangeFile(), "ComboBox_T_vil_flan", {"T-250"}).isDone());
     writeFile(jointFile(), "XXXX");
     load = loadSizeLists(dir.path());
-    EXPECT_EQ(load.messages, Items{"Файл ComboBox_Harnir.dat повреждён: нет подписи TPF0.\n"
-                                   "Список шарниров останется старым."});
+    EXPECT_EQ(load.message, "Файл ComboBox_Harnir.dat повреждён: нет подписи TPF0.\n"
+                            "Список шарниров останется старым.");
     EXPECT_EQ(load.flangeItems, Items{"T-250"});
     EXPECT_FALSE(load.jointItems);
 }
@@ -378,7 +378,7 @@ TEST_F(ListFiles, AddingAndDeletingSizes) {
     EXPECT_FALSE(fs::exists(flangeFile()));
 
     edit = addSize(flanges, "T-250", dir.path(), kFlangeList);
-    EXPECT_EQ(edit.message, "Данные сохранены в файле ComboBox_T_vil_flan.dat.");
+    EXPECT_EQ(edit.savedMessage, "Данные сохранены в файле ComboBox_T_vil_flan.dat.");
     EXPECT_TRUE(edit.saved);
     EXPECT_EQ(flanges.back(), "T-250");
     EXPECT_EQ(readListFile(flangeFile()).items.size(), 6u);
@@ -396,7 +396,7 @@ TEST_F(ListFiles, AddingAndDeletingSizes) {
 
     Items joints = builtInItems(kJointList);
     edit = addSize(joints, " МАЗ ", dir.path(), kJointList);
-    EXPECT_EQ(edit.message, "Данные сохранены в файле ComboBox_Harnir.dat.");
+    EXPECT_EQ(edit.savedMessage, "Данные сохранены в файле ComboBox_Harnir.dat.");
     EXPECT_EQ(readListFile(jointFile()).items.back(), " МАЗ ");
 }
 

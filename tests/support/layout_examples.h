@@ -55,12 +55,11 @@ public:
     std::vector<std::pair<ObjectId, std::filesystem::path>> loads;
     std::set<std::string> refusedFileNames; // file names whose reading fails
 
-    std::optional<std::string> loadMesh(ObjectId object,
-                                        const std::filesystem::path& file) override {
+    Outcome loadMesh(ObjectId object, const std::filesystem::path& file) override {
         if (refusedFileNames.count(file.filename().string()))
-            return "Не удаётся прочитать файл " + file.string();
+            return Outcome::failed("Не удаётся прочитать файл " + file.string());
         loads.emplace_back(object, file);
-        return std::nullopt;
+        return Outcome::done();
     }
     bool loaded(ObjectId object, const std::string& fileName) const {
         for (const auto& [id, path] : loads)

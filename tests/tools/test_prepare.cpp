@@ -106,13 +106,13 @@ TEST_F(Prepare, WritesTheSizeListsWithTheirBuiltInItems) {
         EXPECT_EQ(readFile(file), shaft_search::encodeListFile(list->objectName,
                                                                shaft_search::builtInItems(*list)));
         const shaft_search::ListRead read = shaft_search::readListFile(file);
-        ASSERT_TRUE(read.ok) << read.error;
+        ASSERT_TRUE(read.isDone()) << read.message;
         EXPECT_EQ(read.items, shaft_search::builtInItems(*list));
     }
     // The flange list as the engineer extended it stays, the missing joint list is written.
     ASSERT_TRUE(shaft_search::writeListFile(dir / "Settings/ComboBox_T_vil_flan.dat",
                                             "ComboBox_T_vil_flan", {"T-250"})
-                    .ok());
+                    .isDone());
     fs::remove(dir / "Settings/ComboBox_Harnir.dat");
     const install::PrepareReport again = prepare();
     EXPECT_EQ(again.created, std::vector<std::string>{"Settings/ComboBox_Harnir.dat"});

@@ -50,9 +50,9 @@ class MainScene {
     view3d::SceneView view;
 
   private:
-    static void require(const std::optional<std::string>& error) {
-        if (error)
-            throw std::runtime_error(*error);
+    static void require(const Outcome& outcome) {
+        if (!outcome.isDone())
+            throw std::runtime_error(outcome.message);
     }
     void write(const std::string& relative, const std::string& bytes) {
         const std::filesystem::path file = programDir / relative;

@@ -104,8 +104,8 @@ class LoadingTest : public QObject {
         Scene scene;
         Camera camera;
         view3d::SceneView view(scene, camera);
-        const auto error = scene.loadMesh(ObjectId::GMP, path(fileName));
-        QVERIFY2(!error, error ? error->c_str() : "");
+        const Outcome error = scene.loadMesh(ObjectId::GMP, path(fileName));
+        QVERIFY2(error.isDone(), error.message.c_str());
         QCOMPARE(view.meshFaceCount(ObjectId::GMP), std::size_t(faces));
         QCOMPARE(scene[ObjectId::GMP].modelPath(), path(fileName));
     }
@@ -225,11 +225,11 @@ class LoadingTest : public QObject {
         Scene scene;
         Camera camera;
         view3d::SceneView view(scene, camera);
-        QVERIFY(!scene.loadMesh(ObjectId::Induk, path("good.stl")));
+        QVERIFY(scene.loadMesh(ObjectId::Induk, path("good.stl")).isDone());
 
-        const auto error = scene.loadMesh(ObjectId::Induk, path(fileName));
-        QVERIFY(error);
-        const QString message = QString::fromStdString(*error);
+        const Outcome error = scene.loadMesh(ObjectId::Induk, path(fileName));
+        QVERIFY(error.isFailed());
+        const QString message = QString::fromStdString(error.message);
         QVERIFY2(message.startsWith("Не удалось загрузить модель из файла «"), qPrintable(message));
         QVERIFY2(message.contains(QString::fromStdString(path(fileName).string())),
                  qPrintable(message));
@@ -243,9 +243,10 @@ class LoadingTest : public QObject {
         Scene scene;
         Camera camera;
         view3d::SceneView view(scene, camera);
-        const auto error = scene.loadMesh(ObjectId::GMP, path("folder.stl"));
-        QVERIFY(error);
-        QVERIFY2(QString::fromStdString(*error).contains("это не файл"), error->c_str());
+        const Outcome error = scene.loadMesh(ObjectId::GMP, path("folder.stl"));
+        QVERIFY(error.isFailed());
+        QVERIFY2(QString::fromStdString(error.message).contains("это не файл"),
+                 error.message.c_str());
         QCOMPARE(view.meshFaceCount(ObjectId::GMP), std::size_t(0));
     }
 
@@ -263,8 +264,8 @@ class LoadingTest : public QObject {
         gmp.setScale(0, 1.25);
         const Frame before = scene.worldFrame(ObjectId::GMP);
 
-        QVERIFY(!scene.loadMesh(ObjectId::GMP, path("first.stl")));
-        QVERIFY(!scene.loadMesh(ObjectId::GMP, path("second.wrl")));
+        QVERIFY(scene.loadMesh(ObjectId::GMP, path("first.stl")).isDone());
+        QVERIFY(scene.loadMesh(ObjectId::GMP, path("second.wrl")).isDone());
         const Frame after = scene.worldFrame(ObjectId::GMP);
         QCOMPARE(after.origin, before.origin);
         QCOMPARE(after.axisX, before.axisX);
@@ -279,8 +280,8 @@ class LoadingTest : public QObject {
         Scene scene;
         Camera camera;
         view3d::SceneView view(scene, camera);
-        const auto error = scene.loadMesh(ObjectId::SharV_F_KPP, path("box.stl"));
-        QVERIFY(error);
+        const Outcome error = scene.loadMesh(ObjectId::SharV_F_KPP, path("box.stl"));
+        QVERIFY(error.isFailed());
         QVERIFY(scene[ObjectId::SharV_F_KPP].modelPath().empty());
     }
 
@@ -289,7 +290,7 @@ class LoadingTest : public QObject {
         Scene scene;
         Camera camera;
         { view3d::SceneView view(scene, camera); }
-        QVERIFY(!scene.loadMesh(ObjectId::GMP, path("never-read.stl")));
+        QVERIFY(scene.loadMesh(ObjectId::GMP, path("never-read.stl")).isDone());
     }
 };
 

@@ -83,7 +83,7 @@ class PicturesTest : public QObject {
         std::ofstream(tiny) << "solid tiny\n facet normal 0 0 1\n  outer loop\n"
                                "   vertex 0 0 0\n   vertex 1 0 0\n   vertex 0 1 0\n"
                                "  endloop\n endfacet\nendsolid tiny\n";
-        QVERIFY(!main.scene.loadMesh(ObjectId(object), tiny));
+        QVERIFY(main.scene.loadMesh(ObjectId(object), tiny).isDone());
         show3DView(main.scene[ObjectId::Scena]);
         main.view.wheel(2 * 120);
         const QImage picture = main.view.renderToImage(QSize(800, 600));

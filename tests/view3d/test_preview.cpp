@@ -102,8 +102,8 @@ class PreviewTest : public QObject {
         QFETCH(int, faces);
         PreviewView view;
         const auto file = written(fileName, bytes);
-        const auto error = view.loadMesh(object, file);
-        QVERIFY2(!error, error ? error->c_str() : "");
+        const Outcome error = view.loadMesh(object, file);
+        QVERIFY2(error.isDone(), error.message.c_str());
         for (PreviewObject each : {PreviewObject::SAE, PreviewObject::Induk, PreviewObject::GMP}) {
             // Only the object named takes the model.
             QCOMPARE(view.meshFaceCount(each), each == object ? std::size_t(faces) : 0u);
@@ -139,10 +139,10 @@ class PreviewTest : public QObject {
         const auto good = written("good.stl", boxes::binaryStl({kUnitBox}));
         for (PreviewObject object :
              {PreviewObject::SAE, PreviewObject::Induk, PreviewObject::GMP}) {
-            QVERIFY(!view.loadMesh(object, good));
-            const auto error = view.loadMesh(object, path(fileName));
-            QVERIFY(error);
-            const QString message = QString::fromStdString(*error);
+            QVERIFY(view.loadMesh(object, good).isDone());
+            const Outcome error = view.loadMesh(object, path(fileName));
+            QVERIFY(error.isFailed());
+            const QString message = QString::fromStdString(error.message);
             QVERIFY2(message.startsWith("Не удалось загрузить модель из файла «"),
                      qPrintable(message));
             QVERIFY2(message.contains(QString::fromStdString(path(fileName).string())),
@@ -161,9 +161,9 @@ class PreviewTest : public QObject {
         const auto second = written("second.wrl", boxes::vrmlBox(kOtherBox, {0, 0, 0}));
         for (PreviewObject object :
              {PreviewObject::SAE, PreviewObject::Induk, PreviewObject::GMP}) {
-            QVERIFY(!view.loadMesh(object, first));
-            QVERIFY(!view.loadMesh(object, second));
-            QVERIFY(view.loadMesh(object, path("missing.stl")));
+            QVERIFY(view.loadMesh(object, first).isDone());
+            QVERIFY(view.loadMesh(object, second).isDone());
+            QVERIFY(view.loadMesh(object, path("missing.stl")).isFailed());
         }
         QCOMPARE(view.powerUnitX(), -20.1f); // single precision, as a scene coordinate
         QCOMPARE(view.turnAngle(), 37.3f);
@@ -210,8 +210,8 @@ class PreviewTest : public QObject {
     void aHiddenPreviewDrawsNothing() {
         PreviewView view;
         view.resize(521, 305);
-        QVERIFY(
-            !view.loadMesh(PreviewObject::GMP, written("gmp.stl", boxes::binaryStl({kUnitBox}))));
+        QVERIFY(view.loadMesh(PreviewObject::GMP, written("gmp.stl", boxes::binaryStl({kUnitBox})))
+                    .isDone());
         for (int tick = 0; tick < 20; ++tick) {
             view.turnBy(2);
             view.setPowerUnitX(-tick);
@@ -267,12 +267,13 @@ class PreviewTest : public QObject {
             view.show();
             QVERIFY(QTest::qWaitForWindowExposed(&view));
         }
+        QVERIFY(view.loadMesh(PreviewObject::SAE, written("sae.stl", boxes::binaryStl({adapter})))
+                    .isDone());
+        QVERIFY(view.loadMesh(PreviewObject::GMP, written("gmp.stl", boxes::binaryStl({powerUnit})))
+                    .isDone());
         QVERIFY(
-            !view.loadMesh(PreviewObject::SAE, written("sae.stl", boxes::binaryStl({adapter}))));
-        QVERIFY(
-            !view.loadMesh(PreviewObject::GMP, written("gmp.stl", boxes::binaryStl({powerUnit}))));
-        QVERIFY(!view.loadMesh(PreviewObject::Induk,
-                               written("induk.stl", boxes::binaryStl({inductor}))));
+            view.loadMesh(PreviewObject::Induk, written("induk.stl", boxes::binaryStl({inductor})))
+                .isDone());
         view.setPowerUnitX(-1500); // behind an adapter 1500 long
 
         QImage picture = view.renderToImage();
@@ -341,12 +342,14 @@ class PreviewTest : public QObject {
     void aPowerUnitOutOfReachIsLeftOut() {
         PreviewView view;
         view.resize(300, 200);
-        QVERIFY(!view.loadMesh(
-            PreviewObject::SAE,
-            written("sae.stl", boxes::binaryStl({{{-80, -350, -350}, {0, 350, 350}}}))));
-        QVERIFY(!view.loadMesh(
-            PreviewObject::GMP,
-            written("gmp.stl", boxes::binaryStl({{{-800, -250, -250}, {0, 250, 250}}}))));
+        QVERIFY(view.loadMesh(
+                        PreviewObject::SAE,
+                        written("sae.stl", boxes::binaryStl({{{-80, -350, -350}, {0, 350, 350}}})))
+                    .isDone());
+        QVERIFY(view.loadMesh(
+                        PreviewObject::GMP,
+                        written("gmp.stl", boxes::binaryStl({{{-800, -250, -250}, {0, 250, 250}}})))
+                    .isDone());
         view.setPowerUnitX(-1e300);
         QVERIFY(std::isinf(view.powerUnitX()));
         const QImage picture = view.renderToImage();

@@ -99,7 +99,7 @@ class StandInTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(view_.get()));
         surface_ = view_->childAt(320, 240);
         QVERIFY(surface_);
-        QVERIFY(!scene_.loadMesh(ObjectId::GMP, path("big.stl")));
+        QVERIFY(scene_.loadMesh(ObjectId::GMP, path("big.stl")).isDone());
         bigFaces_ = view_->meshFaceCount(ObjectId::GMP);
         QCOMPARE(bigFaces_, std::size_t(2 * 200 * 200));
     }
@@ -146,7 +146,7 @@ class StandInTest : public QObject {
 
     void aSmallModelIsDrawnWholeInAHeavyScene() {
         view_->setStandInThreshold(0);
-        QVERIFY(!scene_.loadMesh(ObjectId::Induk, path("box.stl")));
+        QVERIFY(scene_.loadMesh(ObjectId::Induk, path("box.stl")).isDone());
         gesture(Gesture::Turn);
         QVERIFY(view_->drawnFaceCount(ObjectId::GMP) < bigFaces_);
         QCOMPARE(view_->drawnFaceCount(ObjectId::Induk), std::size_t(12));
@@ -158,12 +158,12 @@ class StandInTest : public QObject {
         const std::size_t torusStandIn = view_->drawnFaceCount(ObjectId::GMP);
         release(surface_, QPoint(340, 230), Qt::LeftButton);
 
-        QVERIFY(!scene_.loadMesh(ObjectId::GMP, path("box.stl")));
+        QVERIFY(scene_.loadMesh(ObjectId::GMP, path("box.stl")).isDone());
         gesture(Gesture::Turn);
         QCOMPARE(view_->drawnFaceCount(ObjectId::GMP), std::size_t(12));
         release(surface_, QPoint(340, 230), Qt::LeftButton);
 
-        QVERIFY(!scene_.loadMesh(ObjectId::GMP, path("other.stl")));
+        QVERIFY(scene_.loadMesh(ObjectId::GMP, path("other.stl")).isDone());
         gesture(Gesture::Turn);
         const std::size_t otherStandIn = view_->drawnFaceCount(ObjectId::GMP);
         QVERIFY(otherStandIn < view_->meshFaceCount(ObjectId::GMP));

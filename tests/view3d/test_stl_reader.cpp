@@ -198,8 +198,8 @@ TEST_P(SoundStl, ReadsAsVtksMergingReaderDoes) {
 
     const ModelGeometry ours = view3d::readStlGeometry(file, StlReader::Own);
     const ModelGeometry vtk = view3d::readStlGeometry(file, StlReader::VtkMerging);
-    ASSERT_EQ(ours.error, "");
-    ASSERT_EQ(vtk.error, "");
+    ASSERT_EQ(ours.message, "");
+    ASSERT_EQ(vtk.message, "");
     ASSERT_GT(ours.triangleCount, 0u);
     EXPECT_EQ(ours.pointCount, vtk.pointCount);
     EXPECT_EQ(ours.triangleCount, vtk.triangleCount);
@@ -240,7 +240,7 @@ TEST(OwnStlReader, MergesAClosedMeshIntoItsVertices) {
     boxes::writeFile(dir / "torus.stl", closedMesh(40, 30));
     const ModelGeometry ours =
         view3d::readStlGeometry(dir / "torus.stl", StlReader::Own, GeometryLists::CountsOnly);
-    EXPECT_EQ(ours.error, "");
+    EXPECT_EQ(ours.message, "");
     EXPECT_EQ(ours.pointCount, 40u * 30u);
     EXPECT_EQ(ours.triangleCount, 2u * 40u * 30u);
 }
@@ -305,8 +305,8 @@ TEST_P(DamagedStl, IsRefusedWithTheViewsMessage) {
     const auto file = dir / "Коробка передач.stl";
     boxes::writeFile(file, GetParam().bytes());
     const ModelGeometry ours = view3d::readStlGeometry(file, StlReader::Own);
-    EXPECT_EQ(ours.error, "Не удалось загрузить модель из файла «" + file.u8string() +
-                              "»: " + GetParam().reason + ".");
+    EXPECT_EQ(ours.message, "Не удалось загрузить модель из файла «" + file.u8string() +
+                                "»: " + GetParam().reason + ".");
     EXPECT_EQ(ours.triangleCount, 0u);
 }
 

@@ -5,6 +5,7 @@
 #include "widgets/record_binding.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -80,6 +81,36 @@ class RecordBindingTest : public QObject {
         binding.refresh();
         QCOMPARE(bump->value(), 4.25);
         QCOMPARE(verdict->text(), QStringLiteral("В норме!"));
+    }
+
+    // A control whose object name is no field of the record is told, unless the window
+    // names it as one it fills itself; Qt's own inner controls and nameless ones are not.
+    void misspeltControlsAreToldAndOwnControlsAreNot() {
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        column->addWidget(new NumericField(QStringLiteral("NE_X"), &window));
+        column->addWidget(new NumericField(QStringLiteral("NE_Xx"), &window)); // misspelt
+        auto* own = new QLineEdit(&window);
+        own->setObjectName(QStringLiteral("Edit_Obozn_most"));
+        column->addWidget(own);
+        auto* misspelt = new QComboBox(&window);
+        misspelt->setEditable(true);
+        misspelt->setObjectName(QStringLiteral("Edit_Modle"));
+        column->addWidget(misspelt);
+        auto* inner = new QLineEdit(&window);
+        inner->setObjectName(QStringLiteral("qt_spinbox_lineedit"));
+        column->addWidget(inner);
+        column->addWidget(new QLineEdit(&window));
+        auto* label = new QLabel(&window);
+        label->setObjectName(QStringLiteral("Label_no_field"));
+        column->addWidget(label);
+
+        Ishod_dannye record;
+        RecordBinding<Ishod_dannye> binding(&window, record, {QStringLiteral("Edit_Obozn_most")});
+        QCOMPARE(binding.unboundControls(),
+                 (QStringList{QStringLiteral("NE_Xx"), QStringLiteral("Edit_Modle")}));
+        QCOMPARE(window.property(kUnboundControlsProperty).toStringList(),
+                 binding.unboundControls());
     }
 };
 

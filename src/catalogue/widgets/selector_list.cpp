@@ -10,7 +10,7 @@ namespace cardan::catalogue {
 
 QStringList designationsOf(const Dataset& dataset, std::string_view field) {
     QStringList designations;
-    const int column = dataset.fieldIndex(field);
+    const int column = dataset.readColumn(field);
     if (!dataset.isOpen() || column < 0)
         return designations;
     designations.reserve(dataset.recordCount());

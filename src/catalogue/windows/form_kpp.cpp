@@ -3,6 +3,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/component_entry.h"
+#include "catalogue/fields.h"
 #include "catalogue/model_writeout.h"
 #include "catalogue/widgets/selector_list.h"
 #include "catalogue_pages.h"
@@ -40,6 +41,9 @@ using catalogue::Dataset;
 using catalogue::DatasetId;
 using catalogue::DatasetNavigator;
 using catalogue::WriteOut;
+namespace Kpp = catalogue::fields::Tab_KPP;
+namespace Induk = catalogue::fields::Tab_Induk;
+namespace Pereh = catalogue::fields::Tab_PerehSAE;
 
 namespace {
 
@@ -97,8 +101,11 @@ PowerUnitWindow::PowerUnitWindow(LayoutSession& session, QWidget* parent)
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(PageControl1);
 
-    binding_ = std::make_unique<RecordBinding<PowerUnitValues>>(PageControl1->widget(0),
-                                                                session_.layout().kpp);
+    // The adapter and inductor selectors are the window's own: the record keeps the lengths
+    // their rows give, not the rows chosen.
+    binding_ = std::make_unique<RecordBinding<PowerUnitValues>>(
+        PageControl1->widget(0), session_.layout().kpp,
+        QStringList{QStringLiteral("ComboBox_PerehSAE"), QStringLiteral("ComboBox_Induk")});
     binding_->refresh();
     // An opened layout file: its values as they are, the selectors' choices not run.
     connect(&session_, &LayoutSession::changed, this, [this](LayoutSession::Changes what) {
@@ -224,10 +231,11 @@ void PowerUnitWindow::showEvent(QShowEvent* event) {
 
 void PowerUnitWindow::FormShow() {
     catalogue::Catalogue& store = session_.catalogue();
-    catalogue::updateSelectorList(*ComboBox_KPP, store[DatasetId::Query_KPP], "Obozn");
-    catalogue::updateSelectorList(*ComboBox_Induk, store[DatasetId::Query_Induk], "Obozn_induk");
+    catalogue::updateSelectorList(*ComboBox_KPP, store[DatasetId::Query_KPP], Kpp::Obozn);
+    catalogue::updateSelectorList(*ComboBox_Induk, store[DatasetId::Query_Induk],
+                                  Induk::Obozn_induk);
     catalogue::updateSelectorList(*ComboBox_PerehSAE, store[DatasetId::Query_PerehSAE],
-                                  "Obozn_pereh");
+                                  Pereh::Obozn_pereh);
 }
 
 void PowerUnitWindow::switchPreviewOn() {
@@ -257,7 +265,7 @@ bool PowerUnitWindow::chooseRow(QComboBox& selector, Dataset& dataset, std::stri
 void PowerUnitWindow::ComboBox_KPPChange() {
     Memo_KPP->clear();
     Dataset& kpp = session_.catalogue()[DatasetId::Query_KPP];
-    if (!chooseRow(*ComboBox_KPP, kpp, "Obozn", catalogue::kPowerUnitLoadFailed))
+    if (!chooseRow(*ComboBox_KPP, kpp, Kpp::Obozn, catalogue::kPowerUnitLoadFailed))
         return; // nothing chosen: the working values and the preview stay as they were
 
     const bool samePowerUnit = kpp.key() == previewKppKey_;
@@ -276,33 +284,34 @@ void PowerUnitWindow::ComboBox_KPPChange() {
             previewKppKey_ = kpp.key();
         }
     }
-    session_.layout().kpp.NE_LL = kpp.readNumber("L");
+    session_.layout().kpp.NE_LL = kpp.readNumber(Kpp::L);
     binding_->refresh();
     Memo_KPP->setPlainText(
-        QStringLiteral("Вы выбрали:\n\n") + QString::fromStdString(kpp.readText("Opisanie")) +
-        QStringLiteral(" с фланцем выходным: ") + QString::fromStdString(kpp.readText("Flanec")) +
+        QStringLiteral("Вы выбрали:\n\n") + QString::fromStdString(kpp.readText(Kpp::Opisanie)) +
+        QStringLiteral(" с фланцем выходным: ") +
+        QString::fromStdString(kpp.readText(Kpp::Flanec)) +
         QStringLiteral(" с картером под двигатель: ") +
-        QString::fromStdString(kpp.readText("SAE")) + QStringLiteral(" с обозначением: ") +
-        QString::fromStdString(kpp.readText("Obozn")));
+        QString::fromStdString(kpp.readText(Kpp::SAE)) + QStringLiteral(" с обозначением: ") +
+        QString::fromStdString(kpp.readText(Kpp::Obozn)));
     switchPreviewOn();
     if (!samePowerUnit) {
-        if (const auto extension = catalogue::extensionForFormat(kpp.readText("Rashirenie")))
+        if (const auto extension = catalogue::extensionForFormat(kpp.readText(Kpp::Rashirenie)))
             (void)catalogue::removeModelFile(session_.programDir(), catalogue::kTempFolder,
-                                             kpp.readText("Obozn"), *extension);
+                                             kpp.readText(Kpp::Obozn), *extension);
     }
 }
 
 void PowerUnitWindow::ComboBox_PerehSAEChange() {
     Dataset& adapters = session_.catalogue()[DatasetId::Query_PerehSAE];
-    if (!chooseRow(*ComboBox_PerehSAE, adapters, "Obozn_pereh", catalogue::kStlLoadFailed))
+    if (!chooseRow(*ComboBox_PerehSAE, adapters, Pereh::Obozn_pereh, catalogue::kStlLoadFailed))
         return;
 
-    const std::string designation = adapters.readText("Obozn_pereh");
+    const std::string designation = adapters.readText(Pereh::Obozn_pereh);
     const bool sameAdapter = adapters.key() == previewAdapterKey_;
     bool failed = false;
     if (!sameAdapter) {
         const WriteOut written = catalogue::writeOutModel(
-            adapters, {"3D_pereh", "Obozn_pereh", catalogue::kTempFolder, ".stl"},
+            adapters, {Pereh::Model3D_pereh, Pereh::Obozn_pereh, catalogue::kTempFolder, ".stl"},
             session_.programDir(), [this](const std::filesystem::path& file) {
                 return GLSceneViewer_KPP->loadMesh(view3d::PreviewObject::SAE, file);
             });
@@ -313,7 +322,7 @@ void PowerUnitWindow::ComboBox_PerehSAEChange() {
     if (failed) {
         Message_KPP.showInformation(qText(catalogue::kStlLoadFailed));
     } else {
-        session_.layout().kpp.NE_SAE = adapters.readNumber("L_pereh");
+        session_.layout().kpp.NE_SAE = adapters.readNumber(Pereh::L_pereh);
         binding_->refresh();
         switchPreviewOn();
         // The power unit stands directly behind the adapter ring.
@@ -326,13 +335,13 @@ void PowerUnitWindow::ComboBox_PerehSAEChange() {
 
 void PowerUnitWindow::ComboBox_IndukChange() {
     Dataset& inductors = session_.catalogue()[DatasetId::Query_Induk];
-    if (!chooseRow(*ComboBox_Induk, inductors, "Obozn_induk", catalogue::kStlLoadFailed))
+    if (!chooseRow(*ComboBox_Induk, inductors, Induk::Obozn_induk, catalogue::kStlLoadFailed))
         return;
 
     if (inductors.key() != previewInductorKey_) {
         // The inductor's preview file stays beside the catalogue, in "Data/".
         const WriteOut written = catalogue::writeOutModel(
-            inductors, {"3D_induk", "Obozn_induk", catalogue::kDataFolder, ".stl"},
+            inductors, {Induk::Model3D_induk, Induk::Obozn_induk, catalogue::kDataFolder, ".stl"},
             session_.programDir(), [this](const std::filesystem::path& file) {
                 return GLSceneViewer_KPP->loadMesh(view3d::PreviewObject::Induk, file);
             });
@@ -343,7 +352,7 @@ void PowerUnitWindow::ComboBox_IndukChange() {
         if (written.result == WriteOut::Result::Loaded)
             previewInductorKey_ = inductors.key();
     }
-    session_.layout().kpp.NE_induk = inductors.readNumber("L_induk");
+    session_.layout().kpp.NE_induk = inductors.readNumber(Induk::L_induk);
     binding_->refresh();
     switchPreviewOn();
 }
@@ -353,11 +362,11 @@ void PowerUnitWindow::ComboBox_IndukChange() {
 void PowerUnitWindow::SpeedButton5Click() {
     const Dataset& coordinates = session_.catalogue()[DatasetId::Query_Koordin];
     PowerUnitValues& kpp = session_.layout().kpp;
-    kpp.NE_X = coordinates.readNumber("X");
-    kpp.NE_Y = coordinates.readNumber("Y");
-    kpp.NE_Z = coordinates.readNumber("Z");
-    kpp.NE_al_v = coordinates.readNumber("al_v");
-    kpp.NE_al_g = coordinates.readNumber("al_g");
+    kpp.NE_X = coordinates.readNumber(catalogue::fields::Tab_Koordin::X);
+    kpp.NE_Y = coordinates.readNumber(catalogue::fields::Tab_Koordin::Y);
+    kpp.NE_Z = coordinates.readNumber(catalogue::fields::Tab_Koordin::Z);
+    kpp.NE_al_v = coordinates.readNumber(catalogue::fields::Tab_Koordin::al_v);
+    kpp.NE_al_g = coordinates.readNumber(catalogue::fields::Tab_Koordin::al_g);
     binding_->refresh();
     for (QComboBox* selector : {ComboBox_KPP, ComboBox_Induk, ComboBox_PerehSAE})
         selector->setEnabled(true);
@@ -446,7 +455,7 @@ QWidget* PowerUnitWindow::createPowerUnitPage() {
          DatasetNavigator::Last, DatasetNavigator::Post, DatasetNavigator::Cancel});
     DBGrid_KPP = pair.grid;
     DBNavigator1 = pair.navigator;
-    DBGrid_KPP->setModelColumn("3D");
+    DBGrid_KPP->setModelColumn(Kpp::Model3D);
 
     connect(SpeedButton_vvod_KPP, &QPushButton::clicked, this,
             &PowerUnitWindow::SpeedButton_vvod_KPPClick);
@@ -557,13 +566,13 @@ void PowerUnitWindow::SpeedButton_vvod_KPPClick() {
         DBGrid_KPP->commitEditing();
         ActivityIndicator_KPP->start();
         status = catalogue::enterRow(session_.catalogue()[DatasetId::Query_KPP],
-                                     {{"Obozn", input.designation},
-                                      {"3D", std::move(model)},
-                                      {"L", input.lengthMm},
-                                      {"Flanec", input.flange},
-                                      {"SAE", input.housing},
-                                      {"Opisanie", input.description},
-                                      {"Rashirenie", *input.modelFormat}});
+                                     {{Kpp::Obozn, input.designation},
+                                      {Kpp::Model3D, std::move(model)},
+                                      {Kpp::L, input.lengthMm},
+                                      {Kpp::Flanec, input.flange},
+                                      {Kpp::SAE, input.housing},
+                                      {Kpp::Opisanie, input.description},
+                                      {Kpp::Rashirenie, *input.modelFormat}});
         ActivityIndicator_KPP->stop();
     }
     Message_KPP.showInformation(status.ok()
@@ -598,12 +607,12 @@ void PowerUnitWindow::enterLengthComponent(const LengthEntry& entry) {
 
 void PowerUnitWindow::SpeedButton_vvod_InducClick() {
     enterLengthComponent({Edit_Induktor, NE_L_induk, ActivityIndicator_Induk, DBGrid_Induk,
-                          "Obozn_induk", "L_induk", "3D_induk"});
+                          Induk::Obozn_induk, Induk::L_induk, Induk::Model3D_induk});
 }
 
 void PowerUnitWindow::SpeedButton_vvod_PerehSAEClick() {
     enterLengthComponent({Edit_PerehodnikSAE, NE_L_perehSAE, ActivityIndicator_SAE, DBGrid_PerehSAE,
-                          "Obozn_pereh", "L_pereh", "3D_pereh"});
+                          Pereh::Obozn_pereh, Pereh::L_pereh, Pereh::Model3D_pereh});
 }
 
 void PowerUnitWindow::SpeedButton1Click() {

@@ -5,10 +5,12 @@
 #include "axle_scheme.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/component_entry.h"
+#include "catalogue/fields.h"
 #include "catalogue/widgets/selector_list.h"
 #include "catalogue_pages.h"
 #include "layout/placement.h"
 #include "widgets/numeric_field.h"
+#include "widgets/outcome_report.h"
 #include "widgets/radio_group.h"
 
 #include <QComboBox>
@@ -33,6 +35,7 @@ namespace cardan {
 using catalogue::Dataset;
 using catalogue::DatasetId;
 using catalogue::DatasetNavigator;
+namespace Most = catalogue::fields::Tab_Most;
 
 namespace {
 
@@ -220,14 +223,14 @@ void AxleWindow::showEvent(QShowEvent* event) {
 
 void AxleWindow::FormShow() {
     catalogue::updateSelectorList(*ComboBox_most, session_.catalogue()[DatasetId::Query_Most],
-                                  "Obozn_most");
+                                  Most::Obozn_most);
 }
 
 void AxleWindow::ComboBox_mostChange() {
     Dataset& axles = session_.catalogue()[DatasetId::Query_Most];
     AxleValues& most = session_.layout().most;
     const Dataset::LocateResult located = catalogue::locateDesignation(
-        axles, "Obozn_most", ComboBox_most->currentText().toStdString());
+        axles, Most::Obozn_most, ComboBox_most->currentText().toStdString());
     most.ComboBox_most_selected = located.found;
     if (!located.status.ok()) {
         Message_most.showInformation(
@@ -236,19 +239,17 @@ void AxleWindow::ComboBox_mostChange() {
     }
     if (!located.found)
         return; // nothing chosen: the working values stay as they were
-    Edit_Obozn_most->setText(QString::fromStdString(axles.readText("Obozn_most")));
-    most.NE_Lx_reduk = axles.readNumber("Lx_reduk");
-    most.NE_Ly_reduk = axles.readNumber("Ly_reduk");
-    most.NE_Lz_reduk = axles.readNumber("Lz_reduk");
-    most.NE_al_v_reduk = axles.readNumber("al_v_reduk");
-    most.NE_al_g_reduk = axles.readNumber("al_g_reduk");
+    Edit_Obozn_most->setText(QString::fromStdString(axles.readText(Most::Obozn_most)));
+    most.NE_Lx_reduk = axles.readNumber(Most::Lx_reduk);
+    most.NE_Ly_reduk = axles.readNumber(Most::Ly_reduk);
+    most.NE_Lz_reduk = axles.readNumber(Most::Lz_reduk);
+    most.NE_al_v_reduk = axles.readNumber(Most::al_v_reduk);
+    most.NE_al_g_reduk = axles.readNumber(Most::al_g_reduk);
     binding_->refresh();
 }
 
 void AxleWindow::apply() {
-    const Outcome applied = session_.applyAxle();
-    if (!applied.isDone())
-        Message_most.showInformation(QString::fromStdString(applied.message));
+    reportOutcome(this, Message_most, session_.applyAxle());
     hide();
 }
 
@@ -275,13 +276,14 @@ void AxleWindow::SpeedButton_save_mostClick() {
     for (std::string_view notice : check.notices)
         Message_most.showInformation(qText(notice));
     DBGrid_most->commitEditing();
-    const catalogue::Status entered = catalogue::enterRow(
-        session_.catalogue()[DatasetId::Query_Most], {{"Obozn_most", designation},
-                                                      {"Lx_reduk", NE_Lx_most_vvod->value()},
-                                                      {"Ly_reduk", NE_Ly_most_vvod->value()},
-                                                      {"Lz_reduk", NE_Lz_most_vvod->value()},
-                                                      {"al_v_reduk", NE_al_v_most_vvod->value()},
-                                                      {"al_g_reduk", NE_al_g_most_vvod->value()}});
+    const catalogue::Status entered =
+        catalogue::enterRow(session_.catalogue()[DatasetId::Query_Most],
+                            {{Most::Obozn_most, designation},
+                             {Most::Lx_reduk, NE_Lx_most_vvod->value()},
+                             {Most::Ly_reduk, NE_Ly_most_vvod->value()},
+                             {Most::Lz_reduk, NE_Lz_most_vvod->value()},
+                             {Most::al_v_reduk, NE_al_v_most_vvod->value()},
+                             {Most::al_g_reduk, NE_al_g_most_vvod->value()}});
     Message_most.showInformation(entered.ok()
                                      ? qText(catalogue::kMsgEntered)
                                      : entryFailedText(session_.programDir(), entered.message()));

@@ -4,6 +4,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/component_entry.h"
+#include "catalogue/fields.h"
 #include "catalogue_pages.h"
 #include "fork_flange_scheme.h"
 #include "layout/shaft.h"
@@ -33,6 +34,7 @@ namespace cardan {
 using catalogue::Dataset;
 using catalogue::DatasetId;
 using catalogue::DatasetNavigator;
+namespace VilFlan = catalogue::fields::Tab_Vil_Flan;
 
 namespace {
 
@@ -213,15 +215,15 @@ QWidget* ForkFlangeWindow::createEntryPage() {
 
 void ForkFlangeWindow::SpeedButton_na_KPPClick() {
     const Dataset& forks = session_.catalogue()[DatasetId::Query_Vil_Flan];
-    session_.layout().vilki.NE_vybor_L_vil_flan_KPP = forks.readNumber("L_vil_flan");
-    session_.layout().vilki.Edit_vybor_T_vil_flan_KPP = forks.readText("T_vil_flan");
+    session_.layout().vilki.NE_vybor_L_vil_flan_KPP = forks.readNumber(VilFlan::L_vil_flan);
+    session_.layout().vilki.Edit_vybor_T_vil_flan_KPP = forks.readText(VilFlan::T_vil_flan);
     binding_->refresh();
 }
 
 void ForkFlangeWindow::SpeedButton_na_mostClick() {
     const Dataset& forks = session_.catalogue()[DatasetId::Query_Vil_Flan];
-    session_.layout().vilki.NE_vybor_L_vil_flan_most = forks.readNumber("L_vil_flan");
-    session_.layout().vilki.Edit_vybor_T_vil_most = forks.readText("T_vil_flan");
+    session_.layout().vilki.NE_vybor_L_vil_flan_most = forks.readNumber(VilFlan::L_vil_flan);
+    session_.layout().vilki.Edit_vybor_T_vil_most = forks.readText(VilFlan::T_vil_flan);
     binding_->refresh();
 }
 
@@ -249,9 +251,9 @@ void ForkFlangeWindow::SpeedButton_vvod_KPPClick() {
     DBGrid_vil_flan_KPP->commitEditing();
     const catalogue::Status entered = catalogue::enterRow(
         session_.catalogue()[DatasetId::Query_Vil_Flan],
-        {{"Identifikator", ComboBox_Index_vil_flan->currentText().toStdString()},
-         {"L_vil_flan", length},
-         {"T_vil_flan", ComboBox_T_vil_flan->currentText().toStdString()}});
+        {{VilFlan::Identifikator, ComboBox_Index_vil_flan->currentText().toStdString()},
+         {VilFlan::L_vil_flan, length},
+         {VilFlan::T_vil_flan, ComboBox_T_vil_flan->currentText().toStdString()}});
     Message_vil_flan.showInformation(
         entered.ok() ? qText(catalogue::kMsgEntered)
                      : entryFailedText(session_.programDir(), entered.message()));

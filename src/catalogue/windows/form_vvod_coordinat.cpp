@@ -4,6 +4,7 @@
 #include "attachment_scheme.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/component_entry.h"
+#include "catalogue/fields.h"
 #include "catalogue_pages.h"
 #include "widgets/numeric_field.h"
 
@@ -20,6 +21,7 @@ namespace cardan {
 
 using catalogue::DatasetId;
 using catalogue::DatasetNavigator;
+namespace Koordin = catalogue::fields::Tab_Koordin;
 
 CoordinateWindow::CoordinateWindow(LayoutSession& session, QWidget* parent)
     : QWidget(parent), session_(session) {
@@ -110,15 +112,15 @@ QWidget* CoordinateWindow::createEntryPage() {
 
 void CoordinateWindow::TabSheet_vvodShow() {
     const catalogue::Dataset& coordinates = session_.catalogue()[DatasetId::Query_Koordin];
-    const std::string name = coordinates.readText("Obozn_koordin");
+    const std::string name = coordinates.readText(Koordin::Obozn_koordin);
     if (name.empty())
         return;
     Edit_Obozn_koordin->setText(QString::fromStdString(name));
-    NE_X->setValue(coordinates.readNumber("X"));
-    NE_Y->setValue(coordinates.readNumber("Y"));
-    NE_Z->setValue(coordinates.readNumber("Z"));
-    NE_al_v->setValue(coordinates.readNumber("al_v"));
-    NE_al_g->setValue(coordinates.readNumber("al_g"));
+    NE_X->setValue(coordinates.readNumber(Koordin::X));
+    NE_Y->setValue(coordinates.readNumber(Koordin::Y));
+    NE_Z->setValue(coordinates.readNumber(Koordin::Z));
+    NE_al_v->setValue(coordinates.readNumber(Koordin::al_v));
+    NE_al_g->setValue(coordinates.readNumber(Koordin::al_g));
 }
 
 void CoordinateWindow::SpeedButton1Click() {
@@ -128,12 +130,12 @@ void CoordinateWindow::SpeedButton1Click() {
         return;
     }
     const catalogue::Status entered = catalogue::enterRow(
-        session_.catalogue()[DatasetId::Query_Koordin], {{"Obozn_koordin", name},
-                                                         {"X", NE_X->value()},
-                                                         {"Y", NE_Y->value()},
-                                                         {"Z", NE_Z->value()},
-                                                         {"al_v", NE_al_v->value()},
-                                                         {"al_g", NE_al_g->value()}});
+        session_.catalogue()[DatasetId::Query_Koordin], {{Koordin::Obozn_koordin, name},
+                                                         {Koordin::X, NE_X->value()},
+                                                         {Koordin::Y, NE_Y->value()},
+                                                         {Koordin::Z, NE_Z->value()},
+                                                         {Koordin::al_v, NE_al_v->value()},
+                                                         {Koordin::al_g, NE_al_g->value()}});
     if (!entered.ok()) {
         Message_koordin.showInformation(entryFailedText(session_.programDir(), entered.message()));
         return;

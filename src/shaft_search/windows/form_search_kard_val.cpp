@@ -14,6 +14,7 @@
 #include "widgets/dialogs.h"
 #include "widgets/drawn_icon.h"
 #include "widgets/numeric_field.h"
+#include "widgets/outcome_report.h"
 #include "widgets/radio_group.h"
 #include "widgets/speed_button.h"
 #include "widgets/window_frame.h"
@@ -335,8 +336,7 @@ void ShaftSearchWindow::loadLists() {
         replaceItems(ComboBox_T_vil_flan, qItems(*load.flangeItems));
     if (load.jointItems)
         replaceItems(ComboBox_Harnir, qItems(*load.jointItems));
-    for (const std::string& message : load.messages)
-        Message_Kard.showInformation(QString::fromStdString(message));
+    reportOutcome(this, Message_Kard, load);
 }
 
 // --- Filtering ------------------------------------------------------------------------------
@@ -385,10 +385,9 @@ void ShaftSearchWindow::RadioGroup_filtr_kardClick() {
     inputs.torqueShown = stdText(NE_M_kard->text());
     const shaft_search::FilterOutcome outcome =
         shaft_search::runFilter(Query_Kard, *filter, inputs);
+    reportOutcome(this, Message_Kard, outcome);
     for (const std::string& message : outcome.messages)
         Message_Kard.showInformation(QString::fromStdString(message));
-    if (!outcome.status.ok())
-        dialogs::showError(this, QString::fromStdString(outcome.status.message()));
 }
 
 void ShaftSearchWindow::SpeedButton_RefrehClick() {
@@ -446,13 +445,10 @@ void ShaftSearchWindow::deleteListItem(QComboBox* list) {
 }
 
 void ShaftSearchWindow::reportListEdit(const shaft_search::ListEdit& edit) {
-    if (edit.message.empty())
-        return;
     // A list changed but not saved is a file failure: the error box, as for any file error.
-    if (edit.changed && !edit.saved)
-        dialogs::showError(this, QString::fromStdString(edit.message));
-    else
-        Message_Kard.showInformation(QString::fromStdString(edit.message));
+    reportOutcome(this, Message_Kard, edit);
+    if (edit.saved)
+        Message_Kard.showInformation(QString::fromStdString(edit.savedMessage));
 }
 
 void ShaftSearchWindow::SpeedButton2Click() {
@@ -493,8 +489,7 @@ void ShaftSearchWindow::SpeedButton_Vnesti_nomer_valaClick() {
         session_.transferShaft(*outcome.editKardan, {true, shaft->nomer, double(shaft->lminMm),
                                                      double(shaft->lmaxMm)});
     }
-    if (!outcome.message.empty())
-        Message_Kard.showInformation(QString::fromStdString(outcome.message));
+    reportOutcome(this, Message_Kard, outcome);
 }
 
 } // namespace cardan

@@ -316,17 +316,16 @@ std::string saveFailure(const std::string& path, const std::string& reason) {
 
 } // namespace
 
-std::optional<std::string> writeCriticalSpeedReport(const CriticalSpeedReport& report,
-                                                    const std::string& path) {
+Outcome writeCriticalSpeedReport(const CriticalSpeedReport& report, const std::string& path) {
     if (path.empty())
-        return std::string("Не указан файл для сохранения отчёта.");
+        return Outcome::failed("Не указан файл для сохранения отчёта.");
     const bool withScheme = !report.schemePng.empty();
     if (withScheme && !isPng(report.schemePng))
-        return saveFailure(path, "рисунок схемы не в формате PNG");
+        return Outcome::failed(saveFailure(path, "рисунок схемы не в формате PNG"));
     // A page is under 30 000 pixels either way; more is a fault of the caller.
     if (withScheme && (report.schemeWidthPx <= 0 || report.schemeHeightPx <= 0 ||
                        report.schemeWidthPx > 30000 || report.schemeHeightPx > 30000))
-        return saveFailure(path, "неверный размер рисунка схемы");
+        return Outcome::failed(saveFailure(path, "неверный размер рисунка схемы"));
 
     std::vector<Part> parts{
         {"[Content_Types].xml", kContentTypes},
@@ -343,10 +342,10 @@ std::optional<std::string> writeCriticalSpeedReport(const CriticalSpeedReport& r
     std::string zipError;
     const std::string package = zipped(parts, zipError);
     if (package.empty())
-        return saveFailure(path, "не удалось собрать документ (" + zipError + ")");
-    if (auto reason = writeWholeFile(path, package))
-        return saveFailure(path, *reason);
-    return std::nullopt;
+        return Outcome::failed(saveFailure(path, "не удалось собрать документ (" + zipError + ")"));
+    if (const Outcome written = writeWholeFile(path, package); !written.isDone())
+        return Outcome::failed(saveFailure(path, written.message));
+    return Outcome::done();
 }
 
 std::string operatingSystemUserName() {

@@ -4,7 +4,8 @@
 // complete new one. Standard C++ with libzip; no windows.
 #pragma once
 
-#include <optional>
+#include "layout/outcome.h"
+
 #include <string>
 
 namespace cardan::report {
@@ -39,10 +40,8 @@ inline constexpr const char* kReportProposedFileName =
 
 // Writes the report to `path` (UTF-8). The document is built in memory, written beside the
 // target under a temporary name and renamed over it, so the target is either the complete
-// new document or what it was before. Returns nothing when written, else a Russian message
-// naming the file.
-std::optional<std::string> writeCriticalSpeedReport(const CriticalSpeedReport& report,
-                                                    const std::string& path);
+// new document or what it was before. Fails with a Russian message naming the file.
+Outcome writeCriticalSpeedReport(const CriticalSpeedReport& report, const std::string& path);
 
 // The name of the user the program runs as, in full (UTF-8); "" when the system has none.
 std::string operatingSystemUserName();

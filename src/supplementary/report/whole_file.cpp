@@ -79,10 +79,10 @@ int createTemporary(const fs::path& target, fs::path& temporary) {
 
 } // namespace
 
-std::optional<std::string> writeWholeFile(const std::string& path, const std::string& bytes) {
+Outcome writeWholeFile(const std::string& path, const std::string& bytes) {
     fs::path target = fs::u8path(path);
     if (target.filename().empty())
-        return std::string("не указано имя файла");
+        return Outcome::failed("не указано имя файла");
     // A link to an existing report is saved through: the real file gets the new document
     // and the link stays a link, as a word processor saving over it would leave them.
     std::error_code linkError;
@@ -98,16 +98,16 @@ std::optional<std::string> writeWholeFile(const std::string& path, const std::st
     struct stat existing {};
     if (::stat(target.c_str(), &existing) == 0) {
         if (S_ISDIR(existing.st_mode))
-            return reasonFor(EISDIR, folder);
+            return Outcome::failed(reasonFor(EISDIR, folder));
         // The rename would replace a file the user protected; a word processor refuses too.
         if (::access(target.c_str(), W_OK) != 0)
-            return std::string("файл защищён от записи");
+            return Outcome::failed("файл защищён от записи");
     }
 
     fs::path temporary;
     const int fd = createTemporary(target, temporary);
     if (fd < 0)
-        return reasonFor(errno, folder);
+        return Outcome::failed(reasonFor(errno, folder));
 
     bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
     int error = written ? 0 : errno;
@@ -121,7 +121,7 @@ std::optional<std::string> writeWholeFile(const std::string& path, const std::st
     }
     if (!written) {
         ::unlink(temporary.c_str());
-        return reasonFor(error, folder);
+        return Outcome::failed(reasonFor(error, folder));
     }
 
     // The new name reaches the disk with the folder; a failure here loses nothing written.
@@ -130,7 +130,7 @@ std::optional<std::string> writeWholeFile(const std::string& path, const std::st
         ::fsync(folderFd);
         ::close(folderFd);
     }
-    return std::nullopt;
+    return Outcome::done();
 }
 
 } // namespace cardan::report

@@ -9,6 +9,7 @@
 #include "widgets/dialogs.h"
 #include "widgets/drawn_icon.h"
 #include "widgets/numeric_field.h"
+#include "widgets/outcome_report.h"
 #include "widgets/window_frame.h"
 
 #include <QBuffer>
@@ -512,17 +513,9 @@ void SupplementaryWindow::showFields(const std::vector<std::string_view>& names)
 void SupplementaryWindow::runCalculation(Outcome (*calculation)(RashetovValues&),
                                          std::initializer_list<std::string_view> results) {
     const Outcome outcome = calculation(values_);
-    switch (outcome.kind) {
-    case Outcome::Kind::Done:
+    if (outcome.isDone())
         showFields(results);
-        break;
-    case Outcome::Kind::Stopped:
-        Message_Rash.showError(QString::fromStdString(outcome.message));
-        break;
-    case Outcome::Kind::Failed:
-        dialogs::showError(this, QString::fromStdString(outcome.message));
-        break;
-    }
+    reportOutcome(this, Message_Rash, outcome, StopShown::AsError);
 }
 
 void SupplementaryWindow::runReset(void (*reset)(RashetovValues&), RashetovTab tab) {
@@ -611,8 +604,9 @@ void SupplementaryWindow::SpeedButton5Click() {
     document.schemeWidthPx = schemeSize.width();
     document.schemeHeightPx = schemeSize.height();
 
-    if (const auto failure = report::writeCriticalSpeedReport(document, utf8(path))) {
-        dialogs::showError(this, QString::fromStdString(*failure));
+    if (const Outcome saved = report::writeCriticalSpeedReport(document, utf8(path));
+        !saved.isDone()) {
+        reportOutcome(this, Message_Rash, saved);
         return;
     }
     if (opensSavedDocuments() && !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))

@@ -2,6 +2,7 @@
 // working values (an exact designation before a longer one, a text that names nothing, a
 // model that cannot be read, an unsafe designation), the coordinates inserted, the apply
 // with and without the shaft run, and the entry and deletion on the three entry tabs.
+#include "binding_check.h"
 #include "catalogue/widgets/dataset_grid.h"
 #include "catalogue/windows/form_kpp.h"
 #include "dialog_recorder.h"
@@ -100,6 +101,16 @@ class FormKppTest : public QObject {
     }
 
   private slots:
+    // Every input control of the bound page carries a field of the record: a misspelt
+    // object name would leave what the engineer types unread.
+    void everyInputControlIsBound() {
+        SessionBench bench;
+        PowerUnitWindow w(bench.session);
+        const fixtures::BindingCheck bound = fixtures::bindingCheck(w);
+        QCOMPARE(bound.boundParts, 1);
+        QCOMPARE(bound.unbound.join(QStringLiteral(", ")), QString());
+    }
+
     void choicesFillPreviewMemoAndWorkingValues() {
         SessionBench bench;
         fillCatalogue(bench);

@@ -2,6 +2,7 @@
 // designation before a longer one; a text naming none changes nothing), the apply with its
 // flange type, travels and copies, the recalculation that runs the shaft first, the entry
 // with its checks in order, and the suspension information it opens.
+#include "binding_check.h"
 #include "catalogue/windows/form_most.h"
 #include "dialog_recorder.h"
 #include "find_control.h"
@@ -46,6 +47,16 @@ class FormMostTest : public QObject {
     Q_OBJECT
 
   private slots:
+    // Every input control of the bound page carries a field of the record: a misspelt
+    // object name would leave what the engineer types unread.
+    void everyInputControlIsBound() {
+        SessionBench bench;
+        AxleWindow w(bench.session);
+        const fixtures::BindingCheck bound = fixtures::bindingCheck(w);
+        QCOMPARE(bound.boundParts, 1);
+        QCOMPARE(bound.unbound.join(QStringLiteral(", ")), QString());
+    }
+
     void choiceFillsTheWorkingValues() {
         SessionBench bench;
         addAxle(bench, "МАЗ-12", 250, 120, 5, 2, 1);

@@ -2,6 +2,7 @@
 // sizes (Latin "T-150", Cyrillic "Т-200"), the deletion, and the shaft run it starts: the
 // validation stops in its own box, a run to the end hiding it, a model failing after the
 // lengths leaving the results shown and the window open.
+#include "binding_check.h"
 #include "catalogue/widgets/dataset_grid.h"
 #include "catalogue/windows/form_vilki_flancy.h"
 #include "dialog_recorder.h"
@@ -42,6 +43,16 @@ class FormVilkiFlancyTest : public QObject {
     static void initMain() { view3d::SceneView::setDefaultSurfaceFormat(); }
 
   private slots:
+    // Every input control of the bound page carries a field of the record: a misspelt
+    // object name would leave what the engineer types unread.
+    void everyInputControlIsBound() {
+        SessionBench bench;
+        ForkFlangeWindow w(bench.session);
+        const fixtures::BindingCheck bound = fixtures::bindingCheck(w);
+        QCOMPARE(bound.boundParts, 1);
+        QCOMPARE(bound.unbound.join(QStringLiteral(", ")), QString());
+    }
+
     void transfersFillEitherSide() {
         SessionBench bench;
         addFork(bench, "КПП", 100, "T-150");

@@ -12,14 +12,14 @@ using namespace cardan::shaft_search;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const ListRead read = decodeListFile(bytes, "ComboBox_Harnir.dat");
-    if (!read.ok) {
-        if (read.error.empty() || !read.items.empty())
+    if (!read.isDone()) {
+        if (read.message.empty() || !read.items.empty())
             std::abort(); // a refusal must say why and hand over nothing
         return 0;
     }
     const ListRead back =
         decodeListFile(encodeListFile(kJointList.objectName, read.items), "ComboBox_Harnir.dat");
-    if (!back.ok || back.items != read.items)
+    if (!back.isDone() || back.items != read.items)
         std::abort();
     return 0;
 }

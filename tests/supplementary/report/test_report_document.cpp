@@ -47,8 +47,8 @@ struct Written {
 Written writeAndRead(const report::CriticalSpeedReport& r) {
     fixtures::TempDir dir;
     const auto file = dir / "отчёт.docx";
-    const auto error = report::writeCriticalSpeedReport(r, file.string());
-    EXPECT_FALSE(error) << *error;
+    const Outcome error = report::writeCriticalSpeedReport(r, file.string());
+    EXPECT_TRUE(error.isDone()) << error.message;
     const auto parts = fixtures::readZip(file.string());
     EXPECT_TRUE(parts) << "not a consistent zip archive";
     if (!parts || !parts->count("word/document.xml"))

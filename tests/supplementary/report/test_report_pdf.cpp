@@ -81,7 +81,7 @@ TEST(CriticalSpeedReportInWordProcessor, OneLandscapePageWithTitleAndPicture) {
     r.userName = "engineer";
     r.dateText = "16.12.2026";
     r.schemePng = schemePicture();
-    ASSERT_FALSE(report::writeCriticalSpeedReport(r, docx.string()));
+    ASSERT_TRUE(report::writeCriticalSpeedReport(r, docx.string()).isDone());
 
     // A profile of its own, so the conversion never meets the user's LibreOffice settings.
     fixtures::TempDir profile;

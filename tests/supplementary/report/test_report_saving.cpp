@@ -55,24 +55,23 @@ bool canCreateFileIn(const fs::path& folder) {
     return created;
 }
 
-void expectRefusal(const std::optional<std::string>& error, const fs::path& target,
-                   const std::string& reason) {
-    ASSERT_TRUE(error) << "a failed save reported as done";
-    EXPECT_NE(error->find("«" + target.string() + "»"), std::string::npos)
-        << "the message does not name the file: " << *error;
-    EXPECT_NE(error->find(reason), std::string::npos) << *error;
+void expectRefusal(const Outcome& error, const fs::path& target, const std::string& reason) {
+    ASSERT_TRUE(error.isFailed()) << "a failed save reported as done";
+    EXPECT_NE(error.message.find("«" + target.string() + "»"), std::string::npos)
+        << "the message does not name the file: " << error.message;
+    EXPECT_NE(error.message.find(reason), std::string::npos) << error.message;
 }
 
 TEST(CriticalSpeedReportSaving, NewFileWrittenAndOldReportReplacedWithNothingLeftBeside) {
     fixtures::TempDir dir;
     const fs::path target = dir / "Критической частоты карданной передачи.docx";
-    ASSERT_FALSE(report::writeCriticalSpeedReport(sampleTab(), target.string()));
+    ASSERT_TRUE(report::writeCriticalSpeedReport(sampleTab(), target.string()).isDone());
     const std::string first = fixtures::readFile(target);
     EXPECT_EQ(first.substr(0, 2), "PK");
 
     auto changed = sampleTab();
     changed.vehicleModel = "НефАЗ-5299";
-    ASSERT_FALSE(report::writeCriticalSpeedReport(changed, target.string()));
+    ASSERT_TRUE(report::writeCriticalSpeedReport(changed, target.string()).isDone());
     EXPECT_NE(fixtures::readFile(target), first);
     EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{target.filename().string()});
 }
@@ -85,7 +84,7 @@ TEST(CriticalSpeedReportSaving, LinkToAReportSavedThroughAndKept) {
     fixtures::writeFile(real, "old");
     fs::create_symlink(real, link);
 
-    ASSERT_FALSE(report::writeCriticalSpeedReport(sampleTab(), link.string()));
+    ASSERT_TRUE(report::writeCriticalSpeedReport(sampleTab(), link.string()).isDone());
     EXPECT_TRUE(fs::is_symlink(link)) << "the link was replaced by a file";
     EXPECT_EQ(fixtures::readFile(real).substr(0, 2), "PK");
     EXPECT_EQ(namesIn(dir / "archive"), std::set<std::string>{"отчёт.docx"});
@@ -138,7 +137,7 @@ TEST(CriticalSpeedReportSaving, DiskFillingUpMidwayKeepsTheOldReport) {
     rlimit small = saved;
     small.rlim_cur = 1024;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const auto error = report::writeCriticalSpeedReport(sampleTab(), target.string());
+    const Outcome error = report::writeCriticalSpeedReport(sampleTab(), target.string());
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
 
@@ -188,9 +187,9 @@ TEST(CriticalSpeedReportSaving, BadSchemePictureWritesNothing) {
 }
 
 TEST(CriticalSpeedReportSaving, NoFileNameIsAnErrorNotASave) {
-    const auto error = report::writeCriticalSpeedReport(sampleTab(), "");
-    ASSERT_TRUE(error);
-    EXPECT_EQ(*error, "Не указан файл для сохранения отчёта.");
+    const Outcome error = report::writeCriticalSpeedReport(sampleTab(), "");
+    ASSERT_TRUE(error.isFailed());
+    EXPECT_EQ(error.message, "Не указан файл для сохранения отчёта.");
 }
 
 } // namespace

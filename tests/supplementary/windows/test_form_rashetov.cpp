@@ -2,6 +2,7 @@
 // their order with nothing changed after a stop, the results shown, each reset clearing only
 // its own fields, the scheme windows shown once however often, and the report button's
 // dialog, document and failures.
+#include "binding_check.h"
 #include "dialog_recorder.h"
 #include "find_control.h"
 #include "supplementary/report/docx_reader.h"
@@ -76,6 +77,14 @@ class FormRashetovTest : public QObject {
         qputenv("CARDAN_NO_OPEN_DOCUMENTS", "1");
         // The program's look, whose paddings decide what fits in the fixed window.
         applyBlueTheme(*qApp);
+    }
+
+    // Every input control of the window carries a field of its record: a misspelt object
+    // name would leave what the engineer types unread.
+    void everyInputControlIsBound() {
+        const fixtures::BindingCheck bound = fixtures::bindingCheck(*window_);
+        QCOMPARE(bound.boundParts, 1);
+        QCOMPARE(bound.unbound.join(QStringLiteral(", ")), QString());
     }
 
     void init() {
