@@ -11,20 +11,20 @@ int main() {
     using namespace cardan;
     Layout layouts[2];
     for (Layout& l : layouts) {
-        l.ishod.NE_X = 2000;
-        l.ishod.NE_Y = 300;
-        l.kpp.NE_LL = 500;
-        l.most.NE_Lx_reduk = 200;
-        l.most.NE_Ly_reduk = 100;
-        l.vilki.NE_vybor_L_vil_flan_KPP = l.vilki.NE_vybor_L_vil_flan_most = 100;
-        l.vilki.Edit_vybor_T_vil_flan_KPP = l.vilki.Edit_vybor_T_vil_most = "T-150";
-        l.ishod.NE__proboy = 65;
-        l.ishod.NE__otboy = 85;
+        l.inputs.NE_X = 2000;
+        l.inputs.NE_Y = 300;
+        l.powerUnit.NE_LL = 500;
+        l.axle.NE_Lx_reduk = 200;
+        l.axle.NE_Ly_reduk = 100;
+        l.forkFlanges.NE_vybor_L_vil_flan_KPP = l.forkFlanges.NE_vybor_L_vil_flan_most = 100;
+        l.forkFlanges.Edit_vybor_T_vil_flan_KPP = l.forkFlanges.Edit_vybor_T_vil_most = "T-150";
+        l.inputs.NE__proboy = 65;
+        l.inputs.NE__otboy = 85;
     }
-    layouts[1].kpp.NE_al_v = 3;
-    layouts[1].kpp.NE_al_g = 2;
-    layouts[1].most.NE_al_v_reduk = 3;
-    layouts[1].most.NE_al_g_reduk = 1;
+    layouts[1].powerUnit.NE_al_v = 3;
+    layouts[1].powerUnit.NE_al_g = 2;
+    layouts[1].axle.NE_al_v_reduk = 3;
+    layouts[1].axle.NE_al_g_reduk = 1;
 
     Scene scene;
     const std::filesystem::path programDir = "/opt/cardan";
@@ -41,7 +41,7 @@ int main() {
     for (int i = 0; i < runs; ++i) {
         Layout& l = layouts[i & 1];
         (void)runShaftCalculation(l, scene, programDir); // both ran through above
-        checksum += l.rezult.NE_be;
+        checksum += l.results.NE_be;
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -5,8 +5,8 @@
 // reading every row's designation.
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_windows [choices]
 #include "catalogue/catalogue.h"
-#include "catalogue/widgets/selector_list.h"
-#include "catalogue/windows/form_kpp.h"
+#include "catalogue_widgets/selector_list.h"
+#include "catalogue_windows/form_kpp.h"
 #include "layout/records.h"
 #include "layout/scene.h"
 #include "view3d/preview_view.h"

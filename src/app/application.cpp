@@ -1,11 +1,11 @@
 // Start-up of the program and the last-resort error box of the message loop.
 #include "application.h"
 
-#include "catalogue/windows/form_inf_podveska.h"
-#include "catalogue/windows/form_kpp.h"
-#include "catalogue/windows/form_most.h"
-#include "catalogue/windows/form_vilki_flancy.h"
-#include "catalogue/windows/form_vvod_coordinat.h"
+#include "catalogue_windows/form_inf_podveska.h"
+#include "catalogue_windows/form_kpp.h"
+#include "catalogue_windows/form_most.h"
+#include "catalogue_windows/form_vilki_flancy.h"
+#include "catalogue_windows/form_vvod_coordinat.h"
 #include "form_glavn.h"
 #include "form_o_prilojenii.h"
 #include "form_zastavka.h"

@@ -149,9 +149,9 @@ MainWindow::MainWindow(LayoutSession& session, SplashWindow* splash, QWidget* pa
     createMenus();
 
     inputBinding_ =
-        std::make_unique<RecordBinding<Ishod_dannye>>(GroupBox_Ishod_dannye, layout().ishod);
+        std::make_unique<RecordBinding<Ishod_dannye>>(GroupBox_Ishod_dannye, layout().inputs);
     resultsBinding_ =
-        std::make_unique<RecordBinding<Rezult_rash>>(GroupBox_rezult_rash, layout().rezult);
+        std::make_unique<RecordBinding<Rezult_rash>>(GroupBox_rezult_rash, layout().results);
     refreshPanels();
     connect(&session_, &LayoutSession::changed, this, &MainWindow::showChanges);
     connect(&session_, &LayoutSession::layoutFileChanged, this,
@@ -387,9 +387,9 @@ void MainWindow::refreshPanels() {
 
 void MainWindow::paintVerdictColours() {
     const std::pair<const char*, FontColour> painted[] = {
-        {"NE_brez_most", layout().rezult.brezMostColour},
-        {"NE_brez_KPP", layout().rezult.brezKppColour},
-        {"NE_be", layout().rezult.beColour},
+        {"NE_brez_most", layout().results.brezMostColour},
+        {"NE_brez_KPP", layout().results.brezKppColour},
+        {"NE_be", layout().results.beColour},
     };
     for (const auto& [name, colour] : painted) {
         auto* field = GroupBox_rezult_rash->findChild<NumericField*>(QString::fromUtf8(name));
@@ -454,7 +454,7 @@ void MainWindow::showWindow(QWidget* window) {
 }
 
 void MainWindow::N_Poisk_kard_valClick() {
-    const Rezult_rash& r = layout().rezult;
+    const Rezult_rash& r = layout().results;
     const SearchLengthBounds bounds =
         searchLengthBounds(r.NE_Lkard_flan, r.NE_Lkard_flan_proboy, r.NE_Lkard_flan_otboy);
     if (setSearchLengthBounds_)

@@ -133,7 +133,7 @@ void MainWindow::N_Hod_podveskiClick() {
 }
 
 void MainWindow::refreshSweep() {
-    const bool computed = layout().rezult.StaticText_v_norme != kVerdictBeforeFirstRun;
+    const bool computed = layout().results.StaticText_v_norme != kVerdictBeforeFirstRun;
     N_Hod_podveski->setEnabled(computed);
     if (sweepWindow_ && sweepWindow_->isVisible()) {
         if (computed)

@@ -164,7 +164,7 @@ void SuspensionSweepWindow::plot(const Layout& layout) {
     const double first = rows_.front().travelMm, last = rows_.back().travelMm;
 
     // The transferred shaft's range under the curves, its 12 mm reserves dashed inside it.
-    const TransferredShaft& shaft = layout.kardan;
+    const TransferredShaft& shaft = layout.transferredShaft;
     double lowest = rows_.front().lengthFlangesMm, highest = lowest;
     for (const ShaftAtTravel& row : rows_) {
         lowest = std::min(lowest, row.lengthFlangesMm);
@@ -268,8 +268,8 @@ void SuspensionSweepWindow::plot(const Layout& layout) {
 
     // The run's bump and rebound lengths follow the axle window's travels; the sweep the
     // main window's, as the bump and rebound angles do. Say so when the two disagree.
-    const AxleValues& most = layout.most;
-    const Ishod_dannye& ishod = layout.ishod;
+    const AxleValues& most = layout.axle;
+    const Ishod_dannye& ishod = layout.inputs;
     const bool differ = most.NE_proboy != ishod.NE__proboy || most.NE_otboy != ishod.NE__otboy;
     Label_note->setVisible(differ);
     if (differ)

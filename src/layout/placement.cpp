@@ -17,7 +17,7 @@ Outcome checkPowerUnitAttachment(const PowerUnitValues& kpp) {
 }
 
 void placePowerUnit(Layout& layout, Scene& scene) {
-    const PowerUnitValues& kpp = layout.kpp;
+    const PowerUnitValues& kpp = layout.powerUnit;
     const double v = toRadians(kpp.NE_al_v);
     const double g = toRadians(kpp.NE_al_g);
     const double sae = kpp.NE_SAE;
@@ -40,7 +40,7 @@ void placePowerUnit(Layout& layout, Scene& scene) {
                      std::sin(g) * sae + kpp.NE_Z});
     scene[ObjectId::Induk].setPosition(attachment);
 
-    Ishod_dannye& ishod = layout.ishod;
+    Ishod_dannye& ishod = layout.inputs;
     ishod.NE_X = gmp.position(0);
     ishod.NE_Y = gmp.position(1);
     ishod.NE_Z = gmp.position(2);
@@ -84,15 +84,15 @@ Outcome placeAxleModels(const AxleValues& most, Scene& scene,
 
 Outcome applyAxle(Layout& layout, Scene& scene, const std::filesystem::path& programDir) {
     Outcome placed = Outcome::done();
-    if (layout.most.ComboBox_most_selected)
-        placed = placeAxleModels(layout.most, scene, programDir);
+    if (layout.axle.ComboBox_most_selected)
+        placed = placeAxleModels(layout.axle, scene, programDir);
     copyAxleToMainWindow(layout);
     return placed;
 }
 
 void copyAxleToMainWindow(Layout& layout) {
-    const AxleValues& most = layout.most;
-    Ishod_dannye& ishod = layout.ishod;
+    const AxleValues& most = layout.axle;
+    Ishod_dannye& ishod = layout.inputs;
     ishod.NE__proboy = most.NE_proboy;
     ishod.NE__otboy = most.NE_otboy;
     ishod.Edit_Most = most.ComboBox_most;

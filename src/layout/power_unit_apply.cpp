@@ -6,7 +6,7 @@
 namespace cardan {
 
 Outcome applyPowerUnit(Layout& layout, Scene& scene, const PowerUnitModelLoad& loadModels) {
-    if (Outcome refused = checkPowerUnitAttachment(layout.kpp); !refused.isDone())
+    if (Outcome refused = checkPowerUnitAttachment(layout.powerUnit); !refused.isDone())
         return refused;
     if (loadModels) {
         Outcome loaded = loadModels(scene);

@@ -102,12 +102,12 @@ struct TransferredShaft {
 
 // Everything of one layout that lives in the windows' fields.
 struct Layout {
-    Ishod_dannye ishod;
-    Rezult_rash rezult;
-    PowerUnitValues kpp;
-    AxleValues most;
-    ForkFlangeValues vilki;
-    TransferredShaft kardan;
+    Ishod_dannye inputs;
+    Rezult_rash results;
+    PowerUnitValues powerUnit;
+    AxleValues axle;
+    ForkFlangeValues forkFlanges;
+    TransferredShaft transferredShaft;
 };
 
 // The fields of a record by their window names, for binding controls and for the

@@ -17,23 +17,23 @@ using model_files::under;
 
 // Power-unit-side joint centre K: the reference point moved back along the unit's axis by
 // the unit, the inductor and the fork-flange up to its joint centre.
-Vec3 kppJointCentre(const Layout& layout) {
-    const double v = toRadians(layout.kpp.NE_al_v);
-    const double g = toRadians(layout.kpp.NE_al_g);
+Vec3 powerUnitJointCentre(const Layout& layout) {
+    const double v = toRadians(layout.powerUnit.NE_al_v);
+    const double g = toRadians(layout.powerUnit.NE_al_g);
     const double s =
-        (layout.kpp.NE_LL + layout.kpp.NE_induk) + layout.vilki.NE_vybor_L_vil_flan_KPP;
-    const Ishod_dannye& ishod = layout.ishod;
+        (layout.powerUnit.NE_LL + layout.powerUnit.NE_induk) + layout.forkFlanges.NE_vybor_L_vil_flan_KPP;
+    const Ishod_dannye& ishod = layout.inputs;
     return {ishod.NE_X - std::cos(v) * s * std::cos(g), ishod.NE_Y - std::sin(v) * s,
             ishod.NE_Z + std::cos(v) * s * std::sin(g)};
 }
 
 // Axle-side joint centre M: along the input axis from (0, Ly, Lz) by the flange distance
 // and the fork-flange length.
-Vec3 mostJointCentre(const Layout& layout) {
-    const AxleValues& most = layout.most;
+Vec3 axleJointCentre(const Layout& layout) {
+    const AxleValues& most = layout.axle;
     const double av = toRadians(most.NE_al_v_reduk);
     const double ag = toRadians(most.NE_al_g_reduk);
-    const double t = most.NE_Lx_reduk + layout.vilki.NE_vybor_L_vil_flan_most;
+    const double t = most.NE_Lx_reduk + layout.forkFlanges.NE_vybor_L_vil_flan_most;
     return {std::cos(av) * t * std::cos(ag), std::sin(av) * t + most.NE_Ly_reduk,
             most.NE_Lz_reduk - std::cos(av) * t * std::sin(ag)};
 }
@@ -41,7 +41,7 @@ Vec3 mostJointCentre(const Layout& layout) {
 // The joint centres as the scene will hold them decide the last two checks.
 Outcome validate(const Layout& layout, const Vec3& kpp, const Vec3& most) {
     auto stop = [](std::string_view message) { return Outcome::stopped(std::string(message)); };
-    const ForkFlangeValues& vilki = layout.vilki;
+    const ForkFlangeValues& vilki = layout.forkFlanges;
     if (vilki.NE_vybor_L_vil_flan_KPP == 0)
         return stop(kMsgKppForkLengthZero);
     if (vilki.NE_vybor_L_vil_flan_most == 0)
@@ -60,7 +60,7 @@ Outcome validate(const Layout& layout, const Vec3& kpp, const Vec3& most) {
 
 // Sizes are compared exactly: "T-150" and "T-180" begin with a Latin T; the Cyrillic
 // spelling, "T-120", "Т-200" and a smooth axle side load no model and are no error.
-std::optional<std::string_view> kppForkFlangeModel(const std::string& size) {
+std::optional<std::string_view> powerUnitForkFlangeModel(const std::string& size) {
     if (size == "T-150")
         return model_files::kForkFlangeT150Kpp;
     if (size == "T-180")
@@ -70,7 +70,7 @@ std::optional<std::string_view> kppForkFlangeModel(const std::string& size) {
     return std::nullopt;
 }
 
-std::optional<std::string_view> mostForkFlangeModel(const std::string& size) {
+std::optional<std::string_view> axleForkFlangeModel(const std::string& size) {
     if (size == "T-150")
         return model_files::kForkFlangeT150Most;
     if (size == "T-180")
@@ -117,8 +117,8 @@ double jointLengthAtTravel(const Joints& j, double travel) {
 }
 
 double flangeLengthAtTravel(const Layout& layout, const Joints& j, double travel) {
-    const double lk = layout.vilki.NE_vybor_L_vil_flan_KPP;
-    const double lm = layout.vilki.NE_vybor_L_vil_flan_most;
+    const double lk = layout.forkFlanges.NE_vybor_L_vil_flan_KPP;
+    const double lm = layout.forkFlanges.NE_vybor_L_vil_flan_most;
     return jointLengthAtTravel(j, travel) + (lk + lm);
 }
 
@@ -129,8 +129,8 @@ struct JointAngles {
 // The joint angles with the axle raised by `travel`; the horizontal angles do not depend
 // on it.
 JointAngles jointAnglesAtTravel(const Layout& layout, const Joints& j, double travel) {
-    const double v = layout.kpp.NE_al_v, g = layout.kpp.NE_al_g;
-    const double av = layout.most.NE_al_v_reduk, ag = layout.most.NE_al_g_reduk;
+    const double v = layout.powerUnit.NE_al_v, g = layout.powerUnit.NE_al_g;
+    const double av = layout.axle.NE_al_v_reduk, ag = layout.axle.NE_al_g_reduk;
     const double dx = j.kx - j.mx;
     // The shaft rises toward +X by phiV and toward +Z by phiH; the horizontal placement
     // angles turn toward -Z, hence they are added, not subtracted.
@@ -148,9 +148,9 @@ JointAngles jointAnglesAtTravel(const Layout& layout, const Joints& j, double tr
 
 // Steps 10 to 17: the angles, read from the joint centre fields.
 void computeJointAngles(Layout& layout) {
-    Rezult_rash& r = layout.rezult;
+    Rezult_rash& r = layout.results;
     const Joints joints = jointsOf(r);
-    const double bump = layout.ishod.NE__proboy, rebound = layout.ishod.NE__otboy;
+    const double bump = layout.inputs.NE__proboy, rebound = layout.inputs.NE__otboy;
 
     const JointAngles nominal = jointAnglesAtTravel(layout, joints, 0);
     r.NE_bv_most = nominal.bvMost;
@@ -210,7 +210,7 @@ double equivalentAngleDeg(double resultantAxleDeg, double resultantPowerUnitDeg)
 }
 
 ShaftAtTravel shaftAtTravel(const Layout& layout, double travelMm) {
-    const Joints joints = jointsOf(layout.rezult);
+    const Joints joints = jointsOf(layout.results);
     const JointAngles angles = jointAnglesAtTravel(layout, joints, travelMm);
     return {travelMm, flangeLengthAtTravel(layout, joints, travelMm), angles.resultantMost,
             angles.resultantKpp, equivalentAngleDeg(angles.resultantMost, angles.resultantKpp)};
@@ -222,35 +222,35 @@ double resultantAngleDeg(double verticalDeg, double horizontalDeg) {
 }
 
 Outcome runShaftCalculation(Layout& layout, Scene& scene, const std::filesystem::path& programDir) {
-    const Vec3 kppJoint = kppJointCentre(layout);
-    const Vec3 mostJoint = mostJointCentre(layout);
-    if (Outcome valid = validate(layout, kppJoint, mostJoint); !valid.isDone())
+    const Vec3 powerUnitJoint = powerUnitJointCentre(layout);
+    const Vec3 axleJoint = axleJointCentre(layout);
+    if (Outcome valid = validate(layout, powerUnitJoint, axleJoint); !valid.isDone())
         return valid;
 
-    ForkFlangeValues& vilki = layout.vilki;
-    Rezult_rash& r = layout.rezult;
+    ForkFlangeValues& vilki = layout.forkFlanges;
+    Rezult_rash& r = layout.results;
     const double lk = vilki.NE_vybor_L_vil_flan_KPP, lm = vilki.NE_vybor_L_vil_flan_most;
 
     // 2. Fork-flange models, power unit side first.
-    if (auto file = kppForkFlangeModel(vilki.Edit_vybor_T_vil_flan_KPP))
+    if (auto file = powerUnitForkFlangeModel(vilki.Edit_vybor_T_vil_flan_KPP))
         if (Outcome loaded = scene.loadMesh(ObjectId::Vil_flan_KPP, under(programDir, *file));
             !loaded.isDone())
             return loaded;
-    if (auto file = mostForkFlangeModel(vilki.Edit_vybor_T_vil_most))
+    if (auto file = axleForkFlangeModel(vilki.Edit_vybor_T_vil_most))
         if (Outcome loaded = scene.loadMesh(ObjectId::Vil_flan_most, under(programDir, *file));
             !loaded.isDone())
             return loaded;
 
     // 3. Power-unit-side joint centre.
-    const Vec3 k = placeAndReadBack(scene[ObjectId::SharV_F_KPP], kppJoint);
+    const Vec3 k = placeAndReadBack(scene[ObjectId::SharV_F_KPP], powerUnitJoint);
     r.NE_koordin_harnir_KPP_x = k.x;
     r.NE_koordin_harnir_KPP_y = k.y;
     r.NE_koordin_harnir_KPP_z = k.z;
 
     // 4. Power-unit-side fork-flange at the output flange face, inductor not included.
     {
-        const PowerUnitValues& kpp = layout.kpp;
-        const Ishod_dannye& ishod = layout.ishod;
+        const PowerUnitValues& kpp = layout.powerUnit;
+        const Ishod_dannye& ishod = layout.inputs;
         const double v = toRadians(kpp.NE_al_v), g = toRadians(kpp.NE_al_g);
         const double ll = kpp.NE_LL;
         SceneObject& fork = scene[ObjectId::Vil_flan_KPP];
@@ -266,7 +266,7 @@ Outcome runShaftCalculation(Layout& layout, Scene& scene, const std::filesystem:
     }
 
     // 5. Axle-side joint centre.
-    const Vec3 m = placeAndReadBack(scene[ObjectId::SharV_F_Most], mostJoint);
+    const Vec3 m = placeAndReadBack(scene[ObjectId::SharV_F_Most], axleJoint);
     r.NE_koordin_harnir_most_x = m.x;
     r.NE_koordin_harnir_most_y = m.y;
     r.NE_koordin_harnir_most_z = m.z;
@@ -274,7 +274,7 @@ Outcome runShaftCalculation(Layout& layout, Scene& scene, const std::filesystem:
     // 6. Axle-side fork-flange at the input flange face. Its Y carries cos ag, which the
     // joint centre's Y does not: both as the layout has always computed them.
     {
-        const AxleValues& most = layout.most;
+        const AxleValues& most = layout.axle;
         const double av = toRadians(most.NE_al_v_reduk), ag = toRadians(most.NE_al_g_reduk);
         const double lx = most.NE_Lx_reduk;
         SceneObject& fork = scene[ObjectId::Vil_flan_most];
@@ -291,18 +291,18 @@ Outcome runShaftCalculation(Layout& layout, Scene& scene, const std::filesystem:
     }
 
     // 7. Fork-flange copies to the main window.
-    layout.ishod.NE_flan_vil_KPP = lk;
-    layout.ishod.Edit_flan_vil_KPP = vilki.Edit_vybor_T_vil_flan_KPP;
-    layout.ishod.NE_flan_vil_most = lm;
-    layout.ishod.Edit_flan_vil_most = vilki.Edit_vybor_T_vil_most;
+    layout.inputs.NE_flan_vil_KPP = lk;
+    layout.inputs.Edit_flan_vil_KPP = vilki.Edit_vybor_T_vil_flan_KPP;
+    layout.inputs.NE_flan_vil_most = lm;
+    layout.inputs.Edit_flan_vil_most = vilki.Edit_vybor_T_vil_most;
 
     // 8. Lengths, from the joint centres as the result fields hold them; the bump and
     // rebound lengths with the axle window's travels.
     const Joints joints = jointsOf(r);
     r.NE_Lkard_harnir = jointLengthAtTravel(joints, 0);
     r.NE_Lkard_flan = flangeLengthAtTravel(layout, joints, 0);
-    r.NE_Lkard_flan_proboy = flangeLengthAtTravel(layout, joints, layout.most.NE_proboy);
-    r.NE_Lkard_flan_otboy = flangeLengthAtTravel(layout, joints, -layout.most.NE_otboy);
+    r.NE_Lkard_flan_proboy = flangeLengthAtTravel(layout, joints, layout.axle.NE_proboy);
+    r.NE_Lkard_flan_otboy = flangeLengthAtTravel(layout, joints, -layout.axle.NE_otboy);
 
     // 9. Shaft halves: KardKPP runs along its -X from the power-unit joint, KardMost along
     // its +Y from the axle joint; both are stretched to Lш.

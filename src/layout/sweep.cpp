@@ -24,7 +24,7 @@ std::vector<double> sweepTravels(double reboundMm, double bumpMm, int steps) {
 }
 
 Outcome sweepFault(const Layout& layout, int steps) {
-    const double bump = layout.ishod.NE__proboy, rebound = layout.ishod.NE__otboy;
+    const double bump = layout.inputs.NE__proboy, rebound = layout.inputs.NE__otboy;
     if (!std::isfinite(bump) || bump < 0)
         return Outcome::stopped("Величина пробоя должна быть неотрицательным числом.");
     if (!std::isfinite(rebound) || rebound < 0)
@@ -37,7 +37,7 @@ Outcome sweepFault(const Layout& layout, int steps) {
 
 std::vector<ShaftAtTravel> suspensionSweep(const Layout& layout, int steps) {
     std::vector<ShaftAtTravel> rows;
-    for (double travel : sweepTravels(layout.ishod.NE__otboy, layout.ishod.NE__proboy, steps))
+    for (double travel : sweepTravels(layout.inputs.NE__otboy, layout.inputs.NE__proboy, steps))
         rows.push_back(shaftAtTravel(layout, travel));
     return rows;
 }

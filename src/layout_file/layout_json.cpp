@@ -179,23 +179,23 @@ Outcome readLayoutFile(std::string_view text, LayoutFile& file) {
     // What each section of the file may set; the computed fields are never read. Format 1
     // takes the main window's texts only: its other inputs come from the applies.
     std::vector<std::pair<const char*, std::vector<FieldReader>>> sections{
-        {"Form_KPP", {fieldsOf(layout.kpp)}},
-        {"Form_Most", {fieldsOf(layout.most)}},
-        {"Form_vilki_flancy", {fieldsOf(layout.vilki, forkFlangeInputs)}},
+        {"Form_KPP", {fieldsOf(layout.powerUnit)}},
+        {"Form_Most", {fieldsOf(layout.axle)}},
+        {"Form_vilki_flancy", {fieldsOf(layout.forkFlanges, forkFlangeInputs)}},
         // The texts sit on the input panel, the scheme choice on the result panel.
         {"Form_Glavn",
-         {fieldsOf(layout.ishod, {"Edit_Model", "Edit_Dvig", "Edit_Kardan", "Edit1"}),
-          fieldsOf(layout.rezult, {"RadioGroup_shema"})}},
+         {fieldsOf(layout.inputs, {"Edit_Model", "Edit_Dvig", "Edit_Kardan", "Edit1"}),
+          fieldsOf(layout.results, {"RadioGroup_shema"})}},
     };
     if (version >= 2) {
         sections[0].second.push_back(textField("ComboBox_PerehSAE", read.adapter));
         sections[0].second.push_back(textField("ComboBox_Induk", read.inductor));
-        sections[3].second = {fieldsOf(layout.ishod), fieldsOf(layout.rezult, {"RadioGroup_shema"}),
+        sections[3].second = {fieldsOf(layout.inputs), fieldsOf(layout.results, {"RadioGroup_shema"}),
                               textField("Memo_Primech", read.notes)};
         sections.push_back({"Form_Search_Kard_val",
-                            {textField("Nomer", layout.kardan.nomer),
-                             numberField("Lmin", layout.kardan.lminMm),
-                             numberField("Lmax", layout.kardan.lmaxMm)}});
+                            {textField("Nomer", layout.transferredShaft.nomer),
+                             numberField("Lmin", layout.transferredShaft.lminMm),
+                             numberField("Lmax", layout.transferredShaft.lmaxMm)}});
     }
     for (const auto& [name, section] : root.items()) {
         if (name == kLayoutVersionKey)
@@ -211,7 +211,7 @@ Outcome readLayoutFile(std::string_view text, LayoutFile& file) {
         if (Outcome error = readSection(section, name, known->second); !error.isDone())
             return error;
     }
-    layout.kardan.transferred = root.contains("Form_Search_Kard_val");
+    layout.transferredShaft.transferred = root.contains("Form_Search_Kard_val");
     // The main window's own fields the file gives win over the applies' copies.
     if (const auto glavn = root.find("Form_Glavn"); glavn != root.end())
         for (const auto& item : glavn->items())
@@ -231,38 +231,38 @@ Outcome readLayoutJson(std::string_view text, Layout& layout) {
 
 Outcome writeLayoutFile(const LayoutFile& file, std::string& text) {
     const Layout& l = file.layout;
-    if (Outcome fault = unwritableNumber(l.kpp, "Form_KPP"); !fault.isDone())
+    if (Outcome fault = unwritableNumber(l.powerUnit, "Form_KPP"); !fault.isDone())
         return fault;
-    if (Outcome fault = unwritableNumber(l.most, "Form_Most"); !fault.isDone())
+    if (Outcome fault = unwritableNumber(l.axle, "Form_Most"); !fault.isDone())
         return fault;
-    if (Outcome fault = unwritableNumber(l.vilki, "Form_vilki_flancy"); !fault.isDone())
+    if (Outcome fault = unwritableNumber(l.forkFlanges, "Form_vilki_flancy"); !fault.isDone())
         return fault;
-    if (Outcome fault = unwritableNumber(l.ishod, "Form_Glavn"); !fault.isDone())
+    if (Outcome fault = unwritableNumber(l.inputs, "Form_Glavn"); !fault.isDone())
         return fault;
-    if (l.kardan.transferred &&
-        (!std::isfinite(l.kardan.lminMm) || !std::isfinite(l.kardan.lmaxMm)))
+    if (l.transferredShaft.transferred &&
+        (!std::isfinite(l.transferredShaft.lminMm) || !std::isfinite(l.transferredShaft.lmaxMm)))
         return Outcome::failed("Длины переданного вала не являются конечными числами; "
                                "компоновка не записана.");
 
     ordered_json out;
     out[std::string(kLayoutVersionKey)] = kLayoutFormatVersion;
-    ordered_json kpp = recordJson(l.kpp);
+    ordered_json kpp = recordJson(l.powerUnit);
     kpp["ComboBox_PerehSAE"] = file.adapter;
     kpp["ComboBox_Induk"] = file.inductor;
     out["Form_KPP"] = std::move(kpp);
-    out["Form_Most"] = recordJson(l.most);
+    out["Form_Most"] = recordJson(l.axle);
     out["Form_vilki_flancy"] = {
-        {"NE_vybor_L_vil_flan_KPP", l.vilki.NE_vybor_L_vil_flan_KPP},
-        {"Edit_vybor_T_vil_flan_KPP", l.vilki.Edit_vybor_T_vil_flan_KPP},
-        {"NE_vybor_L_vil_flan_most", l.vilki.NE_vybor_L_vil_flan_most},
-        {"Edit_vybor_T_vil_most", l.vilki.Edit_vybor_T_vil_most}};
-    ordered_json glavn = recordJson(l.ishod);
-    glavn["RadioGroup_shema"] = l.rezult.RadioGroup_shema;
+        {"NE_vybor_L_vil_flan_KPP", l.forkFlanges.NE_vybor_L_vil_flan_KPP},
+        {"Edit_vybor_T_vil_flan_KPP", l.forkFlanges.Edit_vybor_T_vil_flan_KPP},
+        {"NE_vybor_L_vil_flan_most", l.forkFlanges.NE_vybor_L_vil_flan_most},
+        {"Edit_vybor_T_vil_most", l.forkFlanges.Edit_vybor_T_vil_most}};
+    ordered_json glavn = recordJson(l.inputs);
+    glavn["RadioGroup_shema"] = l.results.RadioGroup_shema;
     glavn["Memo_Primech"] = file.notes;
     out["Form_Glavn"] = std::move(glavn);
-    if (l.kardan.transferred)
+    if (l.transferredShaft.transferred)
         out["Form_Search_Kard_val"] = {
-            {"Nomer", l.kardan.nomer}, {"Lmin", l.kardan.lminMm}, {"Lmax", l.kardan.lmaxMm}};
+            {"Nomer", l.transferredShaft.nomer}, {"Lmin", l.transferredShaft.lminMm}, {"Lmax", l.transferredShaft.lmaxMm}};
     try {
         text = out.dump(2) + "\n";
     } catch (const nlohmann::json::type_error&) {
@@ -280,20 +280,20 @@ void restoreMainWindowInputs(const LayoutFile& file, Layout& layout) {
     const FieldTable<Ishod_dannye>& table = fieldTable<Ishod_dannye>();
     for (const auto& [name, member] : table.numbers)
         if (given(name))
-            layout.ishod.*member = file.layout.ishod.*member;
+            layout.inputs.*member = file.layout.inputs.*member;
     for (const auto& [name, member] : table.texts)
         if (given(name))
-            layout.ishod.*member = file.layout.ishod.*member;
+            layout.inputs.*member = file.layout.inputs.*member;
 }
 
 ordered_json resultsJson(const Layout& layout) {
     ordered_json out;
-    out["Ishod_dannye"] = recordJson(layout.ishod);
-    out["Rezult_rash"] = recordJson(layout.rezult);
-    out["Form_vilki_flancy"] = recordJson(layout.vilki);
-    out["Colours"] = {{"NE_brez_most", hexOf(layout.rezult.brezMostColour)},
-                      {"NE_brez_KPP", hexOf(layout.rezult.brezKppColour)},
-                      {"NE_be", hexOf(layout.rezult.beColour)}};
+    out["Ishod_dannye"] = recordJson(layout.inputs);
+    out["Rezult_rash"] = recordJson(layout.results);
+    out["Form_vilki_flancy"] = recordJson(layout.forkFlanges);
+    out["Colours"] = {{"NE_brez_most", hexOf(layout.results.brezMostColour)},
+                      {"NE_brez_KPP", hexOf(layout.results.brezKppColour)},
+                      {"NE_be", hexOf(layout.results.beColour)}};
     return out;
 }
 
@@ -311,8 +311,8 @@ const char* colourWord(FontColour colour) {
 } // namespace
 
 std::string readableSummary(const Layout& layout) {
-    const Ishod_dannye& i = layout.ishod;
-    const Rezult_rash& r = layout.rezult;
+    const Ishod_dannye& i = layout.inputs;
+    const Rezult_rash& r = layout.results;
     std::string s;
     auto line = [&s](const std::string& text) { s += text + "\n"; };
 

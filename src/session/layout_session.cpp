@@ -147,7 +147,7 @@ Outcome LayoutSession::placeAxle() {
 
 void LayoutSession::chooseCoordinateSet() {
     const Dataset& coordinates = catalogue_[DatasetId::Query_Koordin];
-    Ishod_dannye& ishod = layout_.ishod;
+    Ishod_dannye& ishod = layout_.inputs;
     ishod.NE_X = coordinates.readNumber(fields::Tab_Koordin::X);
     ishod.NE_Y = coordinates.readNumber(fields::Tab_Koordin::Y);
     ishod.NE_Z = coordinates.readNumber(fields::Tab_Koordin::Z);
@@ -157,8 +157,8 @@ void LayoutSession::chooseCoordinateSet() {
 }
 
 void LayoutSession::transferShaft(const std::string& editKardan, const TransferredShaft& shaft) {
-    layout_.ishod.Edit_Kardan = editKardan;
-    layout_.kardan = shaft;
+    layout_.inputs.Edit_Kardan = editKardan;
+    layout_.transferredShaft = shaft;
     emit changed(Change::Inputs);
 }
 
@@ -169,8 +169,8 @@ namespace {
 LayoutFile layoutFileOf(const Layout& layout, const PowerUnitRows& rows, const std::string& notes) {
     LayoutFile file;
     file.layout = layout;
-    file.layout.rezult = Rezult_rash{}; // a run computes them again
-    file.layout.rezult.RadioGroup_shema = layout.rezult.RadioGroup_shema;
+    file.layout.results = Rezult_rash{}; // a run computes them again
+    file.layout.results.RadioGroup_shema = layout.results.RadioGroup_shema;
     file.adapter = rows.adapter;
     file.inductor = rows.inductor;
     file.notes = notes;
@@ -243,7 +243,7 @@ LayoutOpening LayoutSession::openLayout(const QString& path) {
     notes_ = read.notes;
 
     LayoutOpening opening;
-    const Outcome placed = placePowerUnit({layout_.kpp.ComboBox_KPP, read.adapter, read.inductor});
+    const Outcome placed = placePowerUnit({layout_.powerUnit.ComboBox_KPP, read.adapter, read.inductor});
     if (placed.kind == Outcome::Kind::Failed)
         opening.notices.push_back(placed.message);
     const Outcome axle = placeAxle();

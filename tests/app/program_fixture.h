@@ -3,12 +3,12 @@
 #pragma once
 
 #include "app/form_glavn.h"
-#include "catalogue/widgets/dataset_grid.h"
-#include "catalogue/windows/form_inf_podveska.h"
-#include "catalogue/windows/form_kpp.h"
-#include "catalogue/windows/form_most.h"
-#include "catalogue/windows/form_vilki_flancy.h"
-#include "catalogue/windows/form_vvod_coordinat.h"
+#include "catalogue_widgets/dataset_grid.h"
+#include "catalogue_windows/form_inf_podveska.h"
+#include "catalogue_windows/form_kpp.h"
+#include "catalogue_windows/form_most.h"
+#include "catalogue_windows/form_vilki_flancy.h"
+#include "catalogue_windows/form_vvod_coordinat.h"
 #include "find_control.h"
 #include "install/program_dir.h"
 #include "program_dir_fixture.h"
@@ -31,7 +31,7 @@ struct Program {
     std::unique_ptr<LayoutSession> session;
     std::unique_ptr<MainWindow> main;
     std::unique_ptr<CoordinateWindow> coordinates;
-    std::unique_ptr<PowerUnitWindow> kpp;
+    std::unique_ptr<PowerUnitWindow> powerUnit;
     std::unique_ptr<AxleWindow> axle;
     std::unique_ptr<ForkFlangeWindow> forks;
     std::unique_ptr<SuspensionWindow> suspension;
@@ -43,13 +43,13 @@ struct Program {
         session = std::make_unique<LayoutSession>(std::filesystem::current_path());
         main = std::make_unique<MainWindow>(*session);
         coordinates = std::make_unique<CoordinateWindow>(*session);
-        kpp = std::make_unique<PowerUnitWindow>(*session);
+        powerUnit = std::make_unique<PowerUnitWindow>(*session);
         axle = std::make_unique<AxleWindow>(*session);
         forks = std::make_unique<ForkFlangeWindow>(*session);
         suspension = std::make_unique<SuspensionWindow>(session->catalogue());
         axle->setSuspensionWindow(suspension.get());
         main->attachWindow(MainWindow::WindowCommand::Coordinates, coordinates.get());
-        main->attachWindow(MainWindow::WindowCommand::PowerUnit, kpp.get());
+        main->attachWindow(MainWindow::WindowCommand::PowerUnit, powerUnit.get());
         main->attachWindow(MainWindow::WindowCommand::Axle, axle.get());
         main->attachWindow(MainWindow::WindowCommand::ForkFlanges, forks.get());
         main->show();
@@ -58,7 +58,7 @@ struct Program {
         return main->isConnected();
     }
     ~Program() { // the windows go before the main window they work on
-        kpp.reset();
+        powerUnit.reset();
         coordinates.reset();
         axle.reset();
         forks.reset();
@@ -112,11 +112,11 @@ struct Program {
         coordinates->close();
 
         menu("N_KPP");
-        click(*kpp, "SpeedButton5");
-        type(*kpp, "ComboBox_KPP", QStringLiteral("АКП-6Г-200"));
-        type(*kpp, "ComboBox_PerehSAE", QStringLiteral("ПП-SAE1-SAE1-60"));
-        type(*kpp, "ComboBox_Induk", QStringLiteral("ИНД-240-50"));
-        click(*kpp, "SpeedButton3");
+        click(*powerUnit, "SpeedButton5");
+        type(*powerUnit, "ComboBox_KPP", QStringLiteral("АКП-6Г-200"));
+        type(*powerUnit, "ComboBox_PerehSAE", QStringLiteral("ПП-SAE1-SAE1-60"));
+        type(*powerUnit, "ComboBox_Induk", QStringLiteral("ИНД-240-50"));
+        click(*powerUnit, "SpeedButton3");
 
         menu("N_Most");
         type(*axle, "ComboBox_most", QStringLiteral("МВП-10-01"));

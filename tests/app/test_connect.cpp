@@ -101,13 +101,13 @@ class ConnectTest : public QObject {
         for (const auto& [name, value] : attachment)
             QCOMPARE(field(w, name)->value(), value);
         QCOMPARE(field(w, "NE_Z")->text(), QStringLiteral("15,5"));
-        QCOMPARE(w.layout().ishod.NE_X, 2000.0);
+        QCOMPARE(w.layout().inputs.NE_X, 2000.0);
 
         // Moving in the coordinate catalogue shows the new set at once.
         QVERIFY(w.catalogue()[DatasetId::Query_Koordin].next().ok());
         QCOMPARE(field(w, "NE_X")->value(), 2500.0);
         QCOMPARE(field(w, "NE_al_g")->text(), QStringLiteral("0,0"));
-        QCOMPARE(w.layout().ishod.NE_Y, 350.0);
+        QCOMPARE(w.layout().inputs.NE_Y, 350.0);
     }
 
     void searchCommandOpensItsWindowWithLengthBounds_data() {
@@ -142,9 +142,9 @@ class ConnectTest : public QObject {
         w.SpeedButtonПодключитьсяClick();
         QVERIFY(action(w, "N_Poisk_kard_val")->isEnabled());
 
-        w.layout().rezult.NE_Lkard_flan = flangeMm;
-        w.layout().rezult.NE_Lkard_flan_proboy = bumpMm;
-        w.layout().rezult.NE_Lkard_flan_otboy = reboundMm;
+        w.layout().results.NE_Lkard_flan = flangeMm;
+        w.layout().results.NE_Lkard_flan_proboy = bumpMm;
+        w.layout().results.NE_Lkard_flan_otboy = reboundMm;
         action(w, "N_Poisk_kard_val")->trigger();
         QCOMPARE(shownMin, lmin);
         QCOMPARE(shownMax, lmax);

@@ -194,13 +194,13 @@ class FormGlavnTest : public QObject {
         QCOMPARE(verdict->text(), QStringLiteral("НЕ в норме"));
         QCOMPARE(scheme->itemIndex(), int(kSchemeZW));
 
-        Rezult_rash& r = w.layout().rezult;
+        Rezult_rash& r = w.layout().results;
         r.NE_koordin_harnir_KPP_x = 1234.56005859375;
         r.NE_be = 3.5;
         r.beColour = FontColour::Red;
         r.StaticText_v_norme = std::string(kVerdictExceeds);
         r.RadioGroup_shema = kSchemeZZ;
-        w.layout().ishod.Edit_KPP = "ZF 6HP";
+        w.layout().inputs.Edit_KPP = "ZF 6HP";
         w.refreshPanels();
         QCOMPARE(joint->value(), 1234.56005859375);
         QCOMPARE(joint->text(), QStringLiteral("1234,6"));
@@ -214,7 +214,7 @@ class FormGlavnTest : public QObject {
         // What the engineer types goes into the record the calculations read.
         auto* travel = w.findChild<NumericField*>(QStringLiteral("NE__proboy"));
         travel->setValue(70);
-        QCOMPARE(w.layout().ishod.NE__proboy, 70.0);
+        QCOMPARE(w.layout().inputs.NE__proboy, 70.0);
     }
 
     void mainMenuItemsAndTheirStateAtStart_data() {

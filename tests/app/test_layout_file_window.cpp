@@ -59,13 +59,13 @@ std::vector<Variant> variants() {
              // The main window's travels and reference typed over the applies' copies,
              // then a run with them: bump and rebound angles follow these travels.
              Layout& l = p.main->layout();
-             l.ishod.NE__proboy = 55.5;
-             l.ishod.NE__otboy = 110;
-             l.ishod.NE_Y += 12.25;
-             l.ishod.Edit_Model = "ЛиАЗ-5292 \"городской\"";
-             l.ishod.Edit1 = "Петров П.П.";
-             l.kardan = {true, "КВ-1290", 1220, 1400};
-             l.ishod.Edit_Kardan = "КВ-1290   (L= 1220...1400 мм, см. ЛиАЗ ).";
+             l.inputs.NE__proboy = 55.5;
+             l.inputs.NE__otboy = 110;
+             l.inputs.NE_Y += 12.25;
+             l.inputs.Edit_Model = "ЛиАЗ-5292 \"городской\"";
+             l.inputs.Edit1 = "Петров П.П.";
+             l.transferredShaft = {true, "КВ-1290", 1220, 1400};
+             l.inputs.Edit_Kardan = "КВ-1290   (L= 1220...1400 мм, см. ЛиАЗ ).";
              p.main->refreshPanels();
              QVERIFY(p.session->runShaft().isDone());
              child<QPlainTextEdit>(*p.main, "Memo_Primech")
@@ -74,9 +74,9 @@ std::vector<Variant> variants() {
         {"scheme Z-Z chosen, forks of one size",
          [](Program& p) {
              Layout& l = p.main->layout();
-             l.vilki.Edit_vybor_T_vil_most = "T-180";
-             l.vilki.NE_vybor_L_vil_flan_most = 100;
-             l.rezult.RadioGroup_shema = kSchemeZZ;
+             l.forkFlanges.Edit_vybor_T_vil_most = "T-180";
+             l.forkFlanges.NE_vybor_L_vil_flan_most = 100;
+             l.results.RadioGroup_shema = kSchemeZZ;
              QVERIFY(p.session->runShaft().isDone());
          }},
     };
@@ -101,8 +101,8 @@ CalcRun calculator(const QString& arguments) {
 
 // The power-unit window's adapter and inductor selectors.
 QStringList powerUnitRows(Program& p) {
-    return {child<QComboBox>(*p.kpp, "ComboBox_PerehSAE")->currentText(),
-            child<QComboBox>(*p.kpp, "ComboBox_Induk")->currentText()};
+    return {child<QComboBox>(*p.powerUnit, "ComboBox_PerehSAE")->currentText(),
+            child<QComboBox>(*p.powerUnit, "ComboBox_Induk")->currentText()};
 }
 
 } // namespace
@@ -162,10 +162,10 @@ class LayoutFileWindowTest : public QObject {
             QCOMPARE(powerUnitRows(fresh), rowsBefore);
             QCOMPARE(child<QPlainTextEdit>(*fresh.main, "Memo_Primech")->toPlainText(), notesBefore);
             // The windows show the file's values, not what their selectors would choose.
-            QCOMPARE(child<NumericField>(*fresh.axle, "NE_proboy")->value(), before.most.NE_proboy);
-            QCOMPARE(child<NumericField>(*fresh.kpp, "NE_LL")->value(), before.kpp.NE_LL);
-            QCOMPARE(child<NumericField>(*fresh.main, "NE__otboy")->value(), before.ishod.NE__otboy);
-            QCOMPARE(child<NumericField>(*fresh.main, "NE_be")->value(), before.rezult.NE_be);
+            QCOMPARE(child<NumericField>(*fresh.axle, "NE_proboy")->value(), before.axle.NE_proboy);
+            QCOMPARE(child<NumericField>(*fresh.powerUnit, "NE_LL")->value(), before.powerUnit.NE_LL);
+            QCOMPARE(child<NumericField>(*fresh.main, "NE__otboy")->value(), before.inputs.NE__otboy);
+            QCOMPARE(child<NumericField>(*fresh.main, "NE_be")->value(), before.results.NE_be);
             QCoreApplication::processEvents(); // no queued selector choice may change them
             QCOMPARE(differenceOf(fresh.main->layout(), before), QString());
             QVERIFY(fresh.main->sceneView().meshFaceCount(ObjectId::KardKPP) > 0);
@@ -177,7 +177,7 @@ class LayoutFileWindowTest : public QObject {
             QVERIFY2(run.status == 0, run.out.c_str());
             const nlohmann::json out = nlohmann::json::parse(run.out);
             for (const auto& [name, member] : fieldTable<Rezult_rash>().numbers)
-                QVERIFY2(out["Rezult_rash"][std::string(name)].get<double>() == before.rezult.*member,
+                QVERIFY2(out["Rezult_rash"][std::string(name)].get<double>() == before.results.*member,
                          std::string(name).c_str());
         }
     }
@@ -211,7 +211,7 @@ class LayoutFileWindowTest : public QObject {
         const QString good = files.filePath(QStringLiteral("good.json"));
         QVERIFY(program.main->saveLayoutTo(good));
         const QByteArray saved = contentsOf(good);
-        program.main->layout().ishod.Edit1 = "после сохранения"; // a change not yet saved
+        program.main->layout().inputs.Edit1 = "после сохранения"; // a change not yet saved
         program.main->refreshPanels();
         const Layout before = program.main->layout();
         const QString title = program.main->windowTitle();
@@ -301,17 +301,17 @@ class LayoutFileWindowTest : public QObject {
         QVERIFY(!command->isEnabled()); // nothing calculated yet
         program.driveToAShaft();
         QVERIFY(command->isEnabled());
-        program.main->layout().kardan = {true, "КВ-1290", 1150, 1400};
+        program.main->layout().transferredShaft = {true, "КВ-1290", 1150, 1400};
         program.menu("N_Hod_podveski");
         SuspensionSweepWindow* window = program.main->sweepWindow();
         QVERIFY(window && window->isVisible());
         QCOMPARE(window->windowTitle(), QStringLiteral("Ход подвески"));
         QVERIFY(QTest::qWaitForWindowExposed(window));
 
-        const Rezult_rash& r = program.main->layout().rezult;
+        const Rezult_rash& r = program.main->layout().results;
         const std::vector<ShaftAtTravel>& rows = window->rows();
-        QCOMPARE(rows.front().travelMm, -program.main->layout().ishod.NE__otboy);
-        QCOMPARE(rows.back().travelMm, program.main->layout().ishod.NE__proboy);
+        QCOMPARE(rows.front().travelMm, -program.main->layout().inputs.NE__otboy);
+        QCOMPARE(rows.back().travelMm, program.main->layout().inputs.NE__proboy);
         QCOMPARE(rows.back().resultantAxleDeg, r.NEУголПробояРезультМоста);
         QCOMPARE(rows.front().lengthFlangesMm, r.NE_Lkard_flan_otboy);
         const auto zero = std::find_if(rows.begin(), rows.end(),
@@ -360,7 +360,7 @@ class LayoutFileWindowTest : public QObject {
         QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.texts().join(QStringLiteral(" | "))));
 
         // A new bump travel and a run: the open window follows.
-        program.main->layout().ishod.NE__proboy = 30;
+        program.main->layout().inputs.NE__proboy = 30;
         QVERIFY(program.session->runShaft().isDone());
         QCOMPARE(window->rows().back().travelMm, 30.0);
         QVERIFY(child<QLabel>(*window, "Label_note")->isVisibleTo(window));

@@ -6,9 +6,9 @@
 #include "app/form_glavn.h"
 #include "session/layout_session.h"
 #include "catalogue/paths.h"
-#include "catalogue/widgets/dataset_grid.h"
-#include "catalogue/windows/form_kpp.h"
-#include "catalogue/windows/form_vvod_coordinat.h"
+#include "catalogue_widgets/dataset_grid.h"
+#include "catalogue_windows/form_kpp.h"
+#include "catalogue_windows/form_vvod_coordinat.h"
 #include "find_control.h"
 #include "program_dir_fixture.h"
 #include "sample_catalogue/sample_catalogue.h"
@@ -150,15 +150,15 @@ class PowerUnitRoadTest : public QObject {
                               grid->visualRect(grid->model()->index(row, 0)).center());
         }
         // The main window's attachment fields show the set at once.
-        QCOMPARE(main.layout().ishod.NE_X, x);
-        QCOMPARE(main.layout().ishod.NE_al_g, g);
+        QCOMPARE(main.layout().inputs.NE_X, x);
+        QCOMPARE(main.layout().inputs.NE_al_g, g);
         coordinates.close();
 
         // The power unit: coordinates inserted, the three chosen with their preview.
         child<QAction>(main, QStringLiteral("N_KPP"))->trigger();
         QVERIFY(kpp.isVisible());
         QTest::mouseClick(child<QPushButton>(kpp, QStringLiteral("SpeedButton5")), Qt::LeftButton);
-        QCOMPARE(main.layout().kpp.NE_X, x);
+        QCOMPARE(main.layout().powerUnit.NE_X, x);
         const auto choose = [&kpp](const char* selector, const QString& text) {
             auto* combo = child<QComboBox>(kpp, QString::fromUtf8(selector));
             QVERIFY(combo->isEnabled());
@@ -172,7 +172,7 @@ class PowerUnitRoadTest : public QObject {
         };
         choose("ComboBox_KPP", powerUnit);
         QVERIFY(kpp.preview().meshFaceCount(view3d::PreviewObject::GMP) > 0);
-        QCOMPARE(main.layout().kpp.NE_LL, unitLength);
+        QCOMPARE(main.layout().powerUnit.NE_LL, unitLength);
         if (!adapter.isEmpty()) {
             choose("ComboBox_PerehSAE", adapter);
             QVERIFY(kpp.preview().meshFaceCount(view3d::PreviewObject::SAE) > 0);
@@ -183,7 +183,7 @@ class PowerUnitRoadTest : public QObject {
             choose("ComboBox_Induk", inductor);
             QVERIFY(kpp.preview().meshFaceCount(view3d::PreviewObject::Induk) > 0);
         }
-        const double sae = main.layout().kpp.NE_SAE;
+        const double sae = main.layout().powerUnit.NE_SAE;
         if (adapter.isEmpty())
             QCOMPARE(sae, typedSae);
         QTest::mouseClick(child<QPushButton>(kpp, QStringLiteral("SpeedButton3")), Qt::LeftButton);
@@ -192,7 +192,7 @@ class PowerUnitRoadTest : public QObject {
 
         // The main window: the reference point is the placed unit's, read back as a single.
         const Vec3 placed = placedPowerUnit(set, sae);
-        const Ishod_dannye& ishod = main.layout().ishod;
+        const Ishod_dannye& ishod = main.layout().inputs;
         QCOMPARE(ishod.NE_X, single(placed.x));
         QCOMPARE(ishod.NE_Y, single(placed.y));
         QCOMPARE(ishod.NE_Z, single(placed.z));

@@ -5,12 +5,12 @@
 // and the scene's objects stand where the core puts them. Then which copy of a repeated
 // value each run reads, changed through the windows themselves.
 #include "app/form_glavn.h"
-#include "catalogue/widgets/dataset_grid.h"
-#include "catalogue/windows/form_inf_podveska.h"
-#include "catalogue/windows/form_kpp.h"
-#include "catalogue/windows/form_most.h"
-#include "catalogue/windows/form_vilki_flancy.h"
-#include "catalogue/windows/form_vvod_coordinat.h"
+#include "catalogue_widgets/dataset_grid.h"
+#include "catalogue_windows/form_inf_podveska.h"
+#include "catalogue_windows/form_kpp.h"
+#include "catalogue_windows/form_most.h"
+#include "catalogue_windows/form_vilki_flancy.h"
+#include "catalogue_windows/form_vvod_coordinat.h"
 #include "find_control.h"
 #include "install/program_dir.h"
 #include "layout/placement.h"
@@ -39,38 +39,38 @@ namespace {
 // The same layout, assembled from the sample rows without any window, and the core's steps.
 Layout referenceLayout() {
     Layout l;
-    l.kpp.NE_X = 3350;
-    l.kpp.NE_Y = 400;
-    l.kpp.NE_Z = 60;
-    l.kpp.NE_al_v = 2.5;
-    l.kpp.NE_al_g = 1;
-    l.kpp.NE_LL = 940;
-    l.kpp.NE_SAE = 60;
-    l.kpp.NE_induk = 50;
-    l.kpp.ComboBox_KPP = "АКП-6Г-200";
-    l.most.NE_Lx_reduk = 200;
-    l.most.NE_Ly_reduk = 120;
-    l.most.NE_Lz_reduk = -80;
-    l.most.NE_al_v_reduk = 6;
-    l.most.NE_al_g_reduk = 1.5;
-    l.most.NE_proboy = 70;
-    l.most.NE_otboy = 90.5;
-    l.most.ComboBox_most = "МВП-10-01";
-    l.most.ComboBox_most_selected = true;
-    l.vilki.NE_vybor_L_vil_flan_KPP = 100;
-    l.vilki.Edit_vybor_T_vil_flan_KPP = "T-180";
-    l.vilki.NE_vybor_L_vil_flan_most = 130;
-    l.vilki.Edit_vybor_T_vil_most = "Т-200";
+    l.powerUnit.NE_X = 3350;
+    l.powerUnit.NE_Y = 400;
+    l.powerUnit.NE_Z = 60;
+    l.powerUnit.NE_al_v = 2.5;
+    l.powerUnit.NE_al_g = 1;
+    l.powerUnit.NE_LL = 940;
+    l.powerUnit.NE_SAE = 60;
+    l.powerUnit.NE_induk = 50;
+    l.powerUnit.ComboBox_KPP = "АКП-6Г-200";
+    l.axle.NE_Lx_reduk = 200;
+    l.axle.NE_Ly_reduk = 120;
+    l.axle.NE_Lz_reduk = -80;
+    l.axle.NE_al_v_reduk = 6;
+    l.axle.NE_al_g_reduk = 1.5;
+    l.axle.NE_proboy = 70;
+    l.axle.NE_otboy = 90.5;
+    l.axle.ComboBox_most = "МВП-10-01";
+    l.axle.ComboBox_most_selected = true;
+    l.forkFlanges.NE_vybor_L_vil_flan_KPP = 100;
+    l.forkFlanges.Edit_vybor_T_vil_flan_KPP = "T-180";
+    l.forkFlanges.NE_vybor_L_vil_flan_most = 130;
+    l.forkFlanges.Edit_vybor_T_vil_most = "Т-200";
     return l;
 }
 
 QString differenceOf(const Layout& a, const Layout& b) {
     std::string d = fixtures::firstDifference(a, b);
-    if (d.empty() && a.rezult.brezMostColour != b.rezult.brezMostColour)
+    if (d.empty() && a.results.brezMostColour != b.results.brezMostColour)
         d = "brezMostColour";
-    if (d.empty() && a.rezult.brezKppColour != b.rezult.brezKppColour)
+    if (d.empty() && a.results.brezKppColour != b.results.brezKppColour)
         d = "brezKppColour";
-    if (d.empty() && a.rezult.beColour != b.rezult.beColour)
+    if (d.empty() && a.results.beColour != b.results.beColour)
         d = "beColour";
     return QString::fromStdString(d);
 }
@@ -117,8 +117,8 @@ class ShaftRoadTest : public QObject {
         compareScenes(program.main->scene(), referenceScene);
         // What the panel shows is the record: the verdict, its colours and the scheme.
         QCOMPARE(child<NumericField>(*program.main, QStringLiteral("NE_Lkard_flan"))->value(),
-                 reference.rezult.NE_Lkard_flan);
-        QVERIFY(reference.rezult.StaticText_v_norme != kVerdictBeforeFirstRun);
+                 reference.results.NE_Lkard_flan);
+        QVERIFY(reference.results.StaticText_v_norme != kVerdictBeforeFirstRun);
         QVERIFY(program.main->sceneView().meshFaceCount(ObjectId::KardKPP) > 0);
         QVERIFY(program.main->sceneView().meshFaceCount(ObjectId::Vil_flan_KPP) > 0);
         // "Т-200" (Cyrillic Te) has no model: the axle side's fork-flange stays empty.
@@ -129,36 +129,36 @@ class ShaftRoadTest : public QObject {
         program.menu("N_Most");
         Program::typeNumber(*program.axle, "NE_proboy", QStringLiteral("40"));
         Program::click(*program.axle, "SpeedButton_pereshitat_most");
-        reference.most.NE_proboy = 40;
+        reference.axle.NE_proboy = 40;
         QVERIFY(runShaftCalculation(reference, referenceScene, dir).isDone());
         QVERIFY(applyAxle(reference, referenceScene, dir).isDone());
         QCOMPARE(differenceOf(shown, reference), QString());
-        QCOMPARE(shown.ishod.NE__proboy, 40.0);
+        QCOMPARE(shown.inputs.NE__proboy, 40.0);
         QVERIFY(!program.axle->isVisible());
 
         // Third leg: the axle's input axis given the power unit's angles makes the two
         // resultants equal: the scheme switches to Z-Z, and stays on the next run.
-        QCOMPARE(shown.rezult.RadioGroup_shema, int(kSchemeZW));
+        QCOMPARE(shown.results.RadioGroup_shema, int(kSchemeZW));
         program.menu("N_Most");
         Program::typeNumber(*program.axle, "NE_al_v_reduk", QStringLiteral("2,5"));
         Program::typeNumber(*program.axle, "NE_al_g_reduk", QStringLiteral("1"));
         Program::click(*program.axle, "SpeedButton_pereshitat_most");
-        reference.most.NE_al_v_reduk = 2.5;
-        reference.most.NE_al_g_reduk = 1;
+        reference.axle.NE_al_v_reduk = 2.5;
+        reference.axle.NE_al_g_reduk = 1;
         QVERIFY(runShaftCalculation(reference, referenceScene, dir).isDone());
         QVERIFY(applyAxle(reference, referenceScene, dir).isDone());
         QCOMPARE(differenceOf(shown, reference), QString());
-        QCOMPARE(shown.rezult.NE_brez_most, shown.rezult.NE_brez_KPP);
-        QCOMPARE(shown.rezult.RadioGroup_shema, int(kSchemeZZ));
+        QCOMPARE(shown.results.NE_brez_most, shown.results.NE_brez_KPP);
+        QCOMPARE(shown.results.RadioGroup_shema, int(kSchemeZZ));
         program.menu("N_Most");
         Program::typeNumber(*program.axle, "NE_al_v_reduk", QStringLiteral("4"));
         Program::click(*program.axle, "SpeedButton_pereshitat_most");
-        reference.most.NE_al_v_reduk = 4;
+        reference.axle.NE_al_v_reduk = 4;
         QVERIFY(runShaftCalculation(reference, referenceScene, dir).isDone());
         QVERIFY(applyAxle(reference, referenceScene, dir).isDone());
         QCOMPARE(differenceOf(shown, reference), QString());
-        QVERIFY(shown.rezult.NE_brez_most != shown.rezult.NE_brez_KPP);
-        QCOMPARE(shown.rezult.RadioGroup_shema, int(kSchemeZZ));
+        QVERIFY(shown.results.NE_brez_most != shown.results.NE_brez_KPP);
+        QCOMPARE(shown.results.RadioGroup_shema, int(kSchemeZZ));
         compareScenes(program.main->scene(), referenceScene);
         QVERIFY2(dialogs.messages.isEmpty(),
                  qPrintable(dialogs.texts().join(QStringLiteral(" | "))));
@@ -250,7 +250,7 @@ class ShaftRoadTest : public QObject {
 
         QWidget* owner = program.main.get();
         if (window == QStringLiteral("Form_KPP"))
-            owner = program.kpp.get();
+            owner = program.powerUnit.get();
         else if (window == QStringLiteral("Form_Most"))
             owner = program.axle.get();
         else if (window == QStringLiteral("Form_vilki_flancy"))

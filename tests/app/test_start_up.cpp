@@ -6,11 +6,11 @@
 #include "app/application.h"
 #include "app/form_glavn.h"
 #include "app/form_zastavka.h"
-#include "catalogue/windows/form_inf_podveska.h"
-#include "catalogue/windows/form_kpp.h"
-#include "catalogue/windows/form_most.h"
-#include "catalogue/windows/form_vilki_flancy.h"
-#include "catalogue/windows/form_vvod_coordinat.h"
+#include "catalogue_windows/form_inf_podveska.h"
+#include "catalogue_windows/form_kpp.h"
+#include "catalogue_windows/form_most.h"
+#include "catalogue_windows/form_vilki_flancy.h"
+#include "catalogue_windows/form_vvod_coordinat.h"
 #include "program_dir_fixture.h"
 #include "shaft_search/windows/form_search_kard_val.h"
 #include "supplementary/windows/form_rashetov.h"
@@ -111,7 +111,7 @@ class StartUpTest : public QObject {
         QVERIFY(running.criticalSpeedScheme().isVisible());
         // The search command opens the search window with the computed lengths, and the
         // chosen shaft reaches the main window's Edit_Kardan.
-        Rezult_rash& results = mainWindow->layout().rezult;
+        Rezult_rash& results = mainWindow->layout().results;
         results.NE_Lkard_flan = 850;
         results.NE_Lkard_flan_proboy = 800.7;
         results.NE_Lkard_flan_otboy = 899.5;

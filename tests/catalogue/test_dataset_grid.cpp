@@ -3,8 +3,8 @@
 // a refused post shown while the grid stays on its row, column widths in characters, and
 // the model icon where a row keeps a model.
 #include "catalogue/catalogue.h"
-#include "catalogue/widgets/dataset_grid.h"
-#include "catalogue/widgets/dataset_navigator.h"
+#include "catalogue_widgets/dataset_grid.h"
+#include "catalogue_widgets/dataset_navigator.h"
 #include "catalogue_fixture.h"
 
 #include <QHeaderView>

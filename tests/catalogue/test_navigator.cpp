@@ -2,7 +2,7 @@
 // dataset, the delete confirmation (both answers, and the real box), refused actions
 // reported, and hints.
 #include "catalogue/catalogue.h"
-#include "catalogue/widgets/dataset_navigator.h"
+#include "catalogue_widgets/dataset_navigator.h"
 #include "catalogue_fixture.h"
 
 #include <QMessageBox>

@@ -2,7 +2,7 @@
 // repeated designations listed twice, the selector's text and selected entry kept, no
 // signal during the rebuild, the dataset left on its last row, and a large table in one go.
 #include "catalogue/catalogue.h"
-#include "catalogue/widgets/selector_list.h"
+#include "catalogue_widgets/selector_list.h"
 #include "catalogue_fixture.h"
 
 #include <QComboBox>

@@ -27,11 +27,11 @@ TEST(LayoutFile, MissingFieldsKeepTheirInitialValues) {
     Layout layout;
     ASSERT_TRUE(
         readLayoutJson(R"({"Form_KPP": {"NE_X": 2000}, "Form_Most": {}})", layout).isDone());
-    EXPECT_EQ(layout.kpp.NE_X, 2000);
-    EXPECT_EQ(layout.kpp.NE_LL, 0);
-    EXPECT_EQ(layout.most.NE_proboy, 65);
-    EXPECT_EQ(layout.most.NE_otboy, 85);
-    EXPECT_EQ(layout.rezult.RadioGroup_shema, kSchemeZW);
+    EXPECT_EQ(layout.powerUnit.NE_X, 2000);
+    EXPECT_EQ(layout.powerUnit.NE_LL, 0);
+    EXPECT_EQ(layout.axle.NE_proboy, 65);
+    EXPECT_EQ(layout.axle.NE_otboy, 85);
+    EXPECT_EQ(layout.results.RadioGroup_shema, kSchemeZW);
 }
 
 TEST(LayoutFile, ReadsTextsAndChoices) {
@@ -41,11 +41,11 @@ TEST(LayoutFile, ReadsTextsAndChoices) {
                                     "Form_Glavn": {"RadioGroup_shema": 0, "Edit1": "Иванов"}})",
                                layout)
                     .isDone());
-    EXPECT_EQ(layout.vilki.Edit_vybor_T_vil_most, "Гладкий");
-    EXPECT_EQ(layout.most.RadioGroup_Flanec, 1);
-    EXPECT_EQ(layout.most.ComboBox_most, "МАЗ");
-    EXPECT_EQ(layout.rezult.RadioGroup_shema, kSchemeZZ);
-    EXPECT_EQ(layout.ishod.Edit1, "Иванов");
+    EXPECT_EQ(layout.forkFlanges.Edit_vybor_T_vil_most, "Гладкий");
+    EXPECT_EQ(layout.axle.RadioGroup_Flanec, 1);
+    EXPECT_EQ(layout.axle.ComboBox_most, "МАЗ");
+    EXPECT_EQ(layout.results.RadioGroup_shema, kSchemeZZ);
+    EXPECT_EQ(layout.inputs.Edit1, "Иванов");
 }
 
 TEST(LayoutFile, FaultsAreNamedInRussian) {
@@ -78,11 +78,11 @@ TEST(LayoutFile, FaultsAreNamedInRussian) {
 
 TEST(ResultsJson, NamesEveryFieldAsTheWindowsDoAndReadsBackExactly) {
     Layout layout;
-    layout.rezult.NE_Lkard_harnir = 1118.033988749895;
-    layout.rezult.NE_v_osnovn_pl = double(10.3048468f);
-    layout.rezult.NEУголПробояРезультМоста = 6.99712345678901;
-    layout.rezult.brezMostColour = FontColour::Red;
-    layout.rezult.beColour = FontColour::Green;
+    layout.results.NE_Lkard_harnir = 1118.033988749895;
+    layout.results.NE_v_osnovn_pl = double(10.3048468f);
+    layout.results.NEУголПробояРезультМоста = 6.99712345678901;
+    layout.results.brezMostColour = FontColour::Red;
+    layout.results.beColour = FontColour::Green;
     const json out = json::parse(resultsJson(layout).dump());
     EXPECT_EQ(out["Rezult_rash"]["NE_Lkard_harnir"].get<double>(), 1118.033988749895);
     EXPECT_EQ(out["Rezult_rash"]["NE_v_osnovn_pl"].get<double>(), double(10.3048468f));
@@ -207,8 +207,8 @@ std::string savedWithRetypedTravels() {
     Scene scene;
     placePowerUnit(file.layout, scene);
     copyAxleToMainWindow(file.layout);
-    file.layout.ishod.NE__proboy = 40;
-    file.layout.ishod.NE__otboy = 120;
+    file.layout.inputs.NE__proboy = 40;
+    file.layout.inputs.NE__otboy = 120;
     file.notes = "от программы";
     std::string text;
     EXPECT_TRUE(writeLayoutFile(file, text).isDone());
@@ -283,7 +283,7 @@ TEST(CalculatorProgram, AFileSavedByTheProgramRunsAsTheProgramComputesIt) {
     ASSERT_EQ(run.status, 0) << run.out;
     const json out = json::parse(run.out);
     for (const auto& [name, member] : fieldTable<Rezult_rash>().numbers)
-        EXPECT_EQ(out["Rezult_rash"][std::string(name)].get<double>(), expected.rezult.*member)
+        EXPECT_EQ(out["Rezult_rash"][std::string(name)].get<double>(), expected.results.*member)
             << name;
     EXPECT_EQ(out["Ishod_dannye"]["NE__proboy"], 40.0) << "the main window's travel kept";
     const CalcRun summary = calculator("shaft -", text);
@@ -361,16 +361,16 @@ TEST(CalculatorSteps, MutatedLayoutsNeverGiveAResultThatIsNotANumber) {
             const double value = extremes[random() % std::size(extremes)] * (random() % 2 ? -1 : 1);
             switch (random() % 4) {
             case 0:
-                mutateOne(layout.kpp, random, value);
+                mutateOne(layout.powerUnit, random, value);
                 break;
             case 1:
-                mutateOne(layout.most, random, value);
+                mutateOne(layout.axle, random, value);
                 break;
             case 2:
-                mutateOne(layout.vilki, random, value);
+                mutateOne(layout.forkFlanges, random, value);
                 break;
             default:
-                mutateOne(layout.ishod, random, value);
+                mutateOne(layout.inputs, random, value);
                 break;
             }
         }

@@ -27,7 +27,7 @@ Layout computed(const LayoutFile& file, bool asShown = false) {
     placePowerUnit(layout, scene);
     copyAxleToMainWindow(layout);
     if (asShown)
-        layout.ishod = file.layout.ishod;
+        layout.inputs = file.layout.inputs;
     else
         restoreMainWindowInputs(file, layout);
     const Outcome outcome = runShaftCalculation(layout, scene, {});
@@ -49,8 +49,8 @@ LayoutFile saved(Layout layout, const std::function<void(LayoutFile&)>& edit = {
     LayoutFile file;
     file.layout = layout;
     file.layout = computed(file, true);
-    file.layout.rezult = {};
-    file.layout.vilki = layout.vilki; // the fork-flange positions are the run's, not inputs
+    file.layout.results = {};
+    file.layout.forkFlanges = layout.forkFlanges; // the fork-flange positions are the run's, not inputs
     if (edit)
         edit(file);
     return file;
@@ -70,29 +70,29 @@ std::vector<Case> savedLayouts() {
                    f.adapter = "ПАС-01 \"кольцо\"";
                    f.inductor = "ИНД-2\\3";
                    f.notes = "Проверить зазор\nс рамой;\tвторая строка";
-                   f.layout.ishod.Edit_Model = "ЛиАЗ-5292";
-                   f.layout.ishod.Edit1 = "Иванов И.И.";
-                   f.layout.most.ComboBox_most = "RABA 118";
-                   f.layout.most.ComboBox_most_selected = true;
-                   f.layout.rezult.RadioGroup_shema = kSchemeZZ;
+                   f.layout.inputs.Edit_Model = "ЛиАЗ-5292";
+                   f.layout.inputs.Edit1 = "Иванов И.И.";
+                   f.layout.axle.ComboBox_most = "RABA 118";
+                   f.layout.axle.ComboBox_most_selected = true;
+                   f.layout.results.RadioGroup_shema = kSchemeZZ;
                })},
         // The main window retyped after the applies: other travels, and the reference
         // point taken from the coordinate catalogue rather than the placed unit.
         {"main window retyped", saved(fixtures::offsetLayout(),
                                       [](LayoutFile& f) {
-                                          f.layout.ishod.NE__proboy = 40;
-                                          f.layout.ishod.NE__otboy = 120.25;
-                                          f.layout.ishod.NE_X = 2012.5;
-                                          f.layout.ishod.NE_Y = 0.1 + 0.2;
+                                          f.layout.inputs.NE__proboy = 40;
+                                          f.layout.inputs.NE__otboy = 120.25;
+                                          f.layout.inputs.NE_X = 2012.5;
+                                          f.layout.inputs.NE_Y = 0.1 + 0.2;
                                       })},
         {"transferred shaft, awkward numbers",
          saved(fixtures::parallelLayout(),
                [](LayoutFile& f) {
-                   f.layout.kardan = {true, "КВ-1250.01", 1180, 1340};
-                   f.layout.kpp.NE_SAE = 1e-300;
-                   f.layout.kpp.NE_al_g = -0.0;
-                   f.layout.most.NE_Lz_reduk = 1.0 / 3.0;
-                   f.layout.ishod.Edit_Kardan = "КВ-1250.01   (L= 1180...1340 мм, см. ЛиАЗ )."; 
+                   f.layout.transferredShaft = {true, "КВ-1250.01", 1180, 1340};
+                   f.layout.powerUnit.NE_SAE = 1e-300;
+                   f.layout.powerUnit.NE_al_g = -0.0;
+                   f.layout.axle.NE_Lz_reduk = 1.0 / 3.0;
+                   f.layout.inputs.Edit_Kardan = "КВ-1250.01   (L= 1180...1340 мм, см. ЛиАЗ )."; 
                })},
     };
 }
@@ -111,16 +111,16 @@ TEST(LayoutFile, WhatIsWrittenReadsBackWithTheSameResultsBitForBit) {
         EXPECT_EQ(read.inductor, c.file.inductor);
         EXPECT_EQ(read.notes, c.file.notes);
         EXPECT_EQ(firstDifference(computed(read), computed(c.file, true)), "");
-        EXPECT_TRUE(std::signbit(read.layout.kpp.NE_al_g) == std::signbit(c.file.layout.kpp.NE_al_g));
+        EXPECT_TRUE(std::signbit(read.layout.powerUnit.NE_al_g) == std::signbit(c.file.layout.powerUnit.NE_al_g));
     }
 }
 
 TEST(LayoutFile, TheMainWindowsInputsOutliveTheApplies) {
     const Layout layout = computed(throughText(savedLayouts()[2].file));
-    EXPECT_EQ(layout.ishod.NE__proboy, 40);
-    EXPECT_EQ(layout.ishod.NE__otboy, 120.25);
-    EXPECT_EQ(layout.ishod.NE_X, 2012.5);
-    EXPECT_EQ(layout.most.NE_proboy, 65) << "the axle window keeps its own";
+    EXPECT_EQ(layout.inputs.NE__proboy, 40);
+    EXPECT_EQ(layout.inputs.NE__otboy, 120.25);
+    EXPECT_EQ(layout.inputs.NE_X, 2012.5);
+    EXPECT_EQ(layout.axle.NE_proboy, 65) << "the axle window keeps its own";
 }
 
 TEST(LayoutFile, FormatOneReadsAsTheCalculatorAlwaysDid) {
@@ -149,12 +149,12 @@ TEST(LayoutFile, MainWindowFieldsNotGivenKeepTheAppliesCopies) {
         readLayoutFile(std::string((std::istreambuf_iterator<char>(in)), {}), file).isDone());
     EXPECT_EQ(file.version, 2);
     EXPECT_EQ(file.adapter, "ПП-SAE1-SAE1-60");
-    EXPECT_TRUE(file.layout.kardan.transferred);
+    EXPECT_TRUE(file.layout.transferredShaft.transferred);
     const Layout layout = computed(file);
-    EXPECT_EQ(layout.ishod.Edit1, "Иванов И.И.");
-    EXPECT_EQ(layout.ishod.NE__proboy, 70) << "copied from the axle window";
-    EXPECT_NEAR(layout.ishod.NE_X, 3350 - 60, 0.5) << "the placed unit, behind its adapter";
-    EXPECT_EQ(layout.ishod.Edit_Most, "МВП-10-01");
+    EXPECT_EQ(layout.inputs.Edit1, "Иванов И.И.");
+    EXPECT_EQ(layout.inputs.NE__proboy, 70) << "copied from the axle window";
+    EXPECT_NEAR(layout.inputs.NE_X, 3350 - 60, 0.5) << "the placed unit, behind its adapter";
+    EXPECT_EQ(layout.inputs.Edit_Most, "МВП-10-01");
 }
 
 TEST(LayoutFile, RefusesNewerDamagedAndForeignFilesNamingTheFault) {
@@ -204,10 +204,10 @@ TEST(LayoutFile, ANumberJsonCannotHoldIsNotWritten) {
         std::function<void(LayoutFile&)> spoil;
         const char* mentions;
     } cases[] = {
-        {[nan](LayoutFile& f) { f.layout.kpp.NE_X = nan; }, "«Form_KPP.NE_X»"},
-        {[](LayoutFile& f) { f.layout.ishod.NE__otboy = INFINITY; }, "«Form_Glavn.NE__otboy»"},
-        {[](LayoutFile& f) { f.layout.most.NE_Ly_reduk = -INFINITY; }, "«Form_Most.NE_Ly_reduk»"},
-        {[nan](LayoutFile& f) { f.layout.kardan = {true, "К", nan, 10}; }, "переданного вала"},
+        {[nan](LayoutFile& f) { f.layout.powerUnit.NE_X = nan; }, "«Form_KPP.NE_X»"},
+        {[](LayoutFile& f) { f.layout.inputs.NE__otboy = INFINITY; }, "«Form_Glavn.NE__otboy»"},
+        {[](LayoutFile& f) { f.layout.axle.NE_Ly_reduk = -INFINITY; }, "«Form_Most.NE_Ly_reduk»"},
+        {[nan](LayoutFile& f) { f.layout.transferredShaft = {true, "К", nan, 10}; }, "переданного вала"},
         {[](LayoutFile& f) { f.notes = "\xc3"; }, "UTF-8"},
     };
     for (const auto& c : cases) {

@@ -22,14 +22,14 @@ class PowerUnitPlacement : public ::testing::TestWithParam<PowerUnitCase> {};
 TEST_P(PowerUnitPlacement, MovesTheUnitBackAlongItsAxisByTheAdapter) {
     const PowerUnitCase& c = GetParam();
     Layout layout;
-    layout.kpp.NE_X = 3000;
-    layout.kpp.NE_Y = 400;
-    layout.kpp.NE_Z = 20;
-    layout.kpp.NE_al_v = c.v;
-    layout.kpp.NE_al_g = c.g;
-    layout.kpp.NE_SAE = c.sae;
-    layout.kpp.NE_LL = 650;
-    layout.kpp.ComboBox_KPP = "ZF 6S-1010";
+    layout.powerUnit.NE_X = 3000;
+    layout.powerUnit.NE_Y = 400;
+    layout.powerUnit.NE_Z = 20;
+    layout.powerUnit.NE_al_v = c.v;
+    layout.powerUnit.NE_al_g = c.g;
+    layout.powerUnit.NE_SAE = c.sae;
+    layout.powerUnit.NE_LL = 650;
+    layout.powerUnit.ComboBox_KPP = "ZF 6S-1010";
     Scene scene;
     placePowerUnit(layout, scene);
 
@@ -47,14 +47,14 @@ TEST_P(PowerUnitPlacement, MovesTheUnitBackAlongItsAxisByTheAdapter) {
     }
 
     // The main window gets GMP's position as the scene holds it, the rest as doubles.
-    EXPECT_EQ(layout.ishod.NE_X, double(gmp.position(0)));
-    EXPECT_EQ(layout.ishod.NE_Y, double(gmp.position(1)));
-    EXPECT_EQ(layout.ishod.NE_Z, double(gmp.position(2)));
-    EXPECT_EQ(layout.ishod.NE_al_v, c.v);
-    EXPECT_EQ(layout.ishod.NE_al_g, c.g);
-    EXPECT_EQ(layout.ishod.NE_L_KPP, 650);
-    EXPECT_EQ(layout.ishod.NE_L_perehSAE, c.sae);
-    EXPECT_EQ(layout.ishod.Edit_KPP, "ZF 6S-1010");
+    EXPECT_EQ(layout.inputs.NE_X, double(gmp.position(0)));
+    EXPECT_EQ(layout.inputs.NE_Y, double(gmp.position(1)));
+    EXPECT_EQ(layout.inputs.NE_Z, double(gmp.position(2)));
+    EXPECT_EQ(layout.inputs.NE_al_v, c.v);
+    EXPECT_EQ(layout.inputs.NE_al_g, c.g);
+    EXPECT_EQ(layout.inputs.NE_L_KPP, 650);
+    EXPECT_EQ(layout.inputs.NE_L_perehSAE, c.sae);
+    EXPECT_EQ(layout.inputs.Edit_KPP, "ZF 6S-1010");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -95,13 +95,13 @@ TEST(PowerUnitPlacement, ARepeatedApplyOrientsAsAFirstApply) {
     };
     for (const auto& [first, second] : cases) {
         Layout layout;
-        layout.kpp.NE_X = 3000;
-        layout.kpp.NE_al_v = first.v;
-        layout.kpp.NE_al_g = first.g;
+        layout.powerUnit.NE_X = 3000;
+        layout.powerUnit.NE_al_v = first.v;
+        layout.powerUnit.NE_al_g = first.g;
         Scene scene;
         placePowerUnit(layout, scene);
-        layout.kpp.NE_al_v = second.v;
-        layout.kpp.NE_al_g = second.g;
+        layout.powerUnit.NE_al_v = second.v;
+        layout.powerUnit.NE_al_g = second.g;
         placePowerUnit(layout, scene);
         Scene fresh;
         placePowerUnit(layout, fresh);
@@ -120,11 +120,11 @@ TEST(PowerUnitPlacement, ARepeatedApplyOrientsAsAFirstApply) {
 
 TEST(PowerUnitPlacement, ARepeatedApplyTurnsByTheDifferenceOnly) {
     Layout layout;
-    layout.kpp.NE_X = 3000;
-    layout.kpp.NE_al_v = 5;
+    layout.powerUnit.NE_X = 3000;
+    layout.powerUnit.NE_al_v = 5;
     Scene scene;
     placePowerUnit(layout, scene);
-    layout.kpp.NE_al_v = 3;
+    layout.powerUnit.NE_al_v = 3;
     placePowerUnit(layout, scene);
     Scene fresh;
     placePowerUnit(layout, fresh);
@@ -134,12 +134,12 @@ TEST(PowerUnitPlacement, ARepeatedApplyTurnsByTheDifferenceOnly) {
 
 Layout axleLayout(int flangeType) {
     Layout layout;
-    layout.most.NE_Lx_reduk = 200;
-    layout.most.NE_Ly_reduk = 100;
-    layout.most.NE_Lz_reduk = 0;
-    layout.most.RadioGroup_Flanec = flangeType;
-    layout.most.ComboBox_most = "МАЗ-5336";
-    layout.most.ComboBox_most_selected = true;
+    layout.axle.NE_Lx_reduk = 200;
+    layout.axle.NE_Ly_reduk = 100;
+    layout.axle.NE_Lz_reduk = 0;
+    layout.axle.RadioGroup_Flanec = flangeType;
+    layout.axle.ComboBox_most = "МАЗ-5336";
+    layout.axle.ComboBox_most_selected = true;
     return layout;
 }
 
@@ -161,12 +161,12 @@ TEST(AxlePlacement, PlacesTheFlangeInItsGroupAndCopiesToTheMainWindow) {
     EXPECT_EQ(scene[ObjectId::Bango_Flanec].rollAngle(), 0);
     EXPECT_EQ(scene[ObjectId::Flanec_150_mosta].position(0), 200);
     EXPECT_EQ(scene[ObjectId::Most].positionVec(), Vec3(0, 0, 0));
-    EXPECT_EQ(layout.ishod.NE_X_most, 200);
-    EXPECT_EQ(layout.ishod.NE_Y_most, 100);
-    EXPECT_EQ(layout.ishod.NE_Z_most, 0);
-    EXPECT_EQ(layout.ishod.Edit_Most, "МАЗ-5336");
-    EXPECT_EQ(layout.ishod.NE__proboy, 65) << "the axle window's default travels";
-    EXPECT_EQ(layout.ishod.NE__otboy, 85);
+    EXPECT_EQ(layout.inputs.NE_X_most, 200);
+    EXPECT_EQ(layout.inputs.NE_Y_most, 100);
+    EXPECT_EQ(layout.inputs.NE_Z_most, 0);
+    EXPECT_EQ(layout.inputs.Edit_Most, "МАЗ-5336");
+    EXPECT_EQ(layout.inputs.NE__proboy, 65) << "the axle window's default travels";
+    EXPECT_EQ(layout.inputs.NE__otboy, 85);
 }
 
 TEST(AxlePlacement, SwitchingTheFlangeTypeKeepsTheOtherFlangeAsItWas) {
@@ -175,8 +175,8 @@ TEST(AxlePlacement, SwitchingTheFlangeTypeKeepsTheOtherFlangeAsItWas) {
     RecordingLoader loader;
     scene.setMeshLoader(&loader);
     (void)applyAxle(layout, scene, "/opt/cardan");
-    layout.most.RadioGroup_Flanec = 1;
-    layout.most.NE_Lx_reduk = 230;
+    layout.axle.RadioGroup_Flanec = 1;
+    layout.axle.NE_Lx_reduk = 230;
     (void)applyAxle(layout, scene, "/opt/cardan");
     EXPECT_EQ(scene[ObjectId::Flanec_180_mosta].position(0), 230);
     EXPECT_EQ(scene[ObjectId::Flanec_150_mosta].position(0), 200);
@@ -186,21 +186,21 @@ TEST(AxlePlacement, SwitchingTheFlangeTypeKeepsTheOtherFlangeAsItWas) {
 
 TEST(AxlePlacement, ATypedDesignationCopiesTheTextAndTouchesNoModel) {
     Layout layout = axleLayout(0);
-    layout.most.ComboBox_most = "Мост из головы";
-    layout.most.ComboBox_most_selected = false;
+    layout.axle.ComboBox_most = "Мост из головы";
+    layout.axle.ComboBox_most_selected = false;
     Scene scene;
     RecordingLoader loader;
     scene.setMeshLoader(&loader);
     EXPECT_TRUE(applyAxle(layout, scene, "/opt/cardan").isDone());
     EXPECT_TRUE(loader.loads.empty());
     EXPECT_EQ(scene[ObjectId::Bango_Flanec].position(1), 0);
-    EXPECT_EQ(layout.ishod.Edit_Most, "Мост из головы");
-    EXPECT_EQ(layout.ishod.NE_Y_most, 100);
+    EXPECT_EQ(layout.inputs.Edit_Most, "Мост из головы");
+    EXPECT_EQ(layout.inputs.NE_Y_most, 100);
 }
 
 TEST(AxlePlacement, AFailingModelEndsTheSceneStepButTheCopiesAreMade) {
     Layout layout = axleLayout(0);
-    layout.most.NE_al_v_reduk = 3;
+    layout.axle.NE_al_v_reduk = 3;
     Scene scene;
     RecordingLoader loader;
     loader.refusedFileNames = {"bangomosta.wrl"};
@@ -209,7 +209,7 @@ TEST(AxlePlacement, AFailingModelEndsTheSceneStepButTheCopiesAreMade) {
     EXPECT_TRUE(loader.loaded(ObjectId::StupRignMosta, "StupRightMosta.stl"));
     EXPECT_FALSE(loader.loaded(ObjectId::Flanec_150_mosta, "FlanecMosta150.stl"));
     EXPECT_EQ(scene[ObjectId::Bango_Flanec].rollAngle(), 0) << "placement skipped";
-    EXPECT_EQ(layout.ishod.NE_al_v_most, 3);
+    EXPECT_EQ(layout.inputs.NE_al_v_most, 3);
 }
 
 } // namespace

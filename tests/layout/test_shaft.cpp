@@ -47,7 +47,7 @@ TEST(ShaftWorkedLayouts, Parallel) {
     Layout layout = fixtures::parallelLayout();
     Scene scene;
     ASSERT_TRUE(runShaftCalculation(layout, scene, "/opt/cardan").isDone());
-    const Rezult_rash& r = layout.rezult;
+    const Rezult_rash& r = layout.results;
     expectFields(r, {
                         {"NE_koordin_harnir_KPP_x", 1400, 0},
                         {"NE_koordin_harnir_KPP_y", 300, 0},
@@ -90,7 +90,7 @@ TEST(ShaftWorkedLayouts, WithOffsets) {
     Layout layout = fixtures::offsetLayout();
     Scene scene;
     ASSERT_TRUE(runShaftCalculation(layout, scene, "/opt/cardan").isDone());
-    const Rezult_rash& r = layout.rezult;
+    const Rezult_rash& r = layout.results;
     // Joint centres are singles: the nearest single to each stated value.
     EXPECT_EQ(r.NE_koordin_harnir_KPP_x, double(1351.2863f));
     EXPECT_EQ(r.NE_koordin_harnir_KPP_y, double(265.98163f));
@@ -127,38 +127,38 @@ TEST(ShaftWorkedLayouts, WithOffsets) {
     EXPECT_EQ(r.RadioGroup_shema, kSchemeZW);
 
     // Fork-flange positions and the main window's fork-flange copies.
-    EXPECT_EQ(layout.vilki.NE_koordin_VF_KPP_x, scene[ObjectId::Vil_flan_KPP].position(0));
-    EXPECT_NEAR(layout.vilki.NE_koordin_VF_KPP_x,
+    EXPECT_EQ(layout.forkFlanges.NE_koordin_VF_KPP_x, scene[ObjectId::Vil_flan_KPP].position(0));
+    EXPECT_NEAR(layout.forkFlanges.NE_koordin_VF_KPP_x,
                 2000 - std::cos(3 * M_PI / 180) * 500 * std::cos(2 * M_PI / 180), 1e-3);
     // The fork-flange's Z shift carries no cos v.
-    EXPECT_EQ(layout.vilki.NE_koordin_VF_KPP_z, double(float(50 + std::sin(2 * M_PI / 180) * 500)));
-    EXPECT_NEAR(layout.vilki.NE_koordin_VF_most_y,
+    EXPECT_EQ(layout.forkFlanges.NE_koordin_VF_KPP_z, double(float(50 + std::sin(2 * M_PI / 180) * 500)));
+    EXPECT_NEAR(layout.forkFlanges.NE_koordin_VF_most_y,
                 std::sin(3 * M_PI / 180) * 200 * std::cos(M_PI / 180) + 100, 1e-4);
-    EXPECT_EQ(layout.ishod.NE_flan_vil_KPP, 100);
-    EXPECT_EQ(layout.ishod.Edit_flan_vil_most, "T-180");
+    EXPECT_EQ(layout.inputs.NE_flan_vil_KPP, 100);
+    EXPECT_EQ(layout.inputs.Edit_flan_vil_most, "T-180");
 }
 
 TEST(ShaftLengths, ShaftLengthStretchesTheHorizontalDistanceByTheSlopeOverXAlone) {
     // K = (1000, 100, 100), M = (0, 0, 0): H = 1004.9876 and Lш = H / cos(atan(0.1)).
     Layout layout = fixtures::parallelLayout();
-    layout.ishod.NE_X = 1600;
-    layout.ishod.NE_Y = 100;
-    layout.ishod.NE_Z = 100;
-    layout.most.NE_Lx_reduk = -100;
-    layout.most.NE_Ly_reduk = 0;
+    layout.inputs.NE_X = 1600;
+    layout.inputs.NE_Y = 100;
+    layout.inputs.NE_Z = 100;
+    layout.axle.NE_Lx_reduk = -100;
+    layout.axle.NE_Ly_reduk = 0;
     layout = run(layout);
-    EXPECT_NEAR(layout.rezult.NE_Lkard_harnir, 1010.0000, 5e-5);
-    EXPECT_GT(std::fabs(layout.rezult.NE_Lkard_harnir - 1009.9505), 0.04)
+    EXPECT_NEAR(layout.results.NE_Lkard_harnir, 1010.0000, 5e-5);
+    EXPECT_GT(std::fabs(layout.results.NE_Lkard_harnir - 1009.9505), 0.04)
         << "not the straight distance";
 }
 
 TEST(ShaftLengths, JointCentreIsHeldAsASingleAndTheLengthsUseIt) {
     Layout layout = fixtures::parallelLayout();
-    layout.ishod.NE_X = 1234.56 + 600;
-    layout.ishod.NE_Y = 100; // level shaft: Lш is the X distance itself
+    layout.inputs.NE_X = 1234.56 + 600;
+    layout.inputs.NE_Y = 100; // level shaft: Lш is the X distance itself
     layout = run(layout);
-    EXPECT_EQ(layout.rezult.NE_koordin_harnir_KPP_x, 1234.56005859375);
-    EXPECT_EQ(layout.rezult.NE_Lkard_harnir, 1234.56005859375 - 300);
+    EXPECT_EQ(layout.results.NE_koordin_harnir_KPP_x, 1234.56005859375);
+    EXPECT_EQ(layout.results.NE_Lkard_harnir, 1234.56005859375 - 300);
 }
 
 TEST(ShaftLengths, BumpLengthAgainstNominalFollowsTheJointHeights) {
@@ -174,14 +174,14 @@ TEST(ShaftLengths, BumpLengthAgainstNominalFollowsTheJointHeights) {
     };
     for (const auto& c : cases) {
         Layout layout = fixtures::parallelLayout();
-        layout.most.NE_Ly_reduk = c.axleHeight;
-        layout.most.NE_proboy = c.bump;
+        layout.axle.NE_Ly_reduk = c.axleHeight;
+        layout.axle.NE_proboy = c.bump;
         layout = run(layout);
         if (c.bumpShorter)
-            EXPECT_LT(layout.rezult.NE_Lkard_flan_proboy, layout.rezult.NE_Lkard_flan)
+            EXPECT_LT(layout.results.NE_Lkard_flan_proboy, layout.results.NE_Lkard_flan)
                 << c.axleHeight;
         else
-            EXPECT_GE(layout.rezult.NE_Lkard_flan_proboy, layout.rezult.NE_Lkard_flan)
+            EXPECT_GE(layout.results.NE_Lkard_flan_proboy, layout.results.NE_Lkard_flan)
                 << c.axleHeight;
     }
 }
@@ -190,19 +190,19 @@ TEST(ShaftTravels, BumpLengthReadsTheAxleWindowAndBumpAnglesTheMainWindow) {
     const Layout base = run(fixtures::parallelLayout());
 
     Layout mainWindowTravel = fixtures::parallelLayout();
-    mainWindowTravel.ishod.NE__proboy = 100;
+    mainWindowTravel.inputs.NE__proboy = 100;
     mainWindowTravel = run(mainWindowTravel);
-    EXPECT_EQ(mainWindowTravel.rezult.NE_Lkard_flan_proboy, base.rezult.NE_Lkard_flan_proboy);
-    EXPECT_NE(mainWindowTravel.rezult.NEУголПробояРезультМоста,
-              base.rezult.NEУголПробояРезультМоста);
-    EXPECT_EQ(mainWindowTravel.rezult.NEУголОтбояРезультМоста, base.rezult.NEУголОтбояРезультМоста);
+    EXPECT_EQ(mainWindowTravel.results.NE_Lkard_flan_proboy, base.results.NE_Lkard_flan_proboy);
+    EXPECT_NE(mainWindowTravel.results.NEУголПробояРезультМоста,
+              base.results.NEУголПробояРезультМоста);
+    EXPECT_EQ(mainWindowTravel.results.NEУголОтбояРезультМоста, base.results.NEУголОтбояРезультМоста);
 
     Layout axleWindowTravel = fixtures::parallelLayout();
-    axleWindowTravel.most.NE_proboy = 100;
+    axleWindowTravel.axle.NE_proboy = 100;
     axleWindowTravel = run(axleWindowTravel);
-    EXPECT_NE(axleWindowTravel.rezult.NE_Lkard_flan_proboy, base.rezult.NE_Lkard_flan_proboy);
-    EXPECT_EQ(axleWindowTravel.rezult.NEУголПробояРезультМоста,
-              base.rezult.NEУголПробояРезультМоста);
+    EXPECT_NE(axleWindowTravel.results.NE_Lkard_flan_proboy, base.results.NE_Lkard_flan_proboy);
+    EXPECT_EQ(axleWindowTravel.results.NEУголПробояРезультМоста,
+              base.results.NEУголПробояРезультМоста);
 }
 
 TEST(ShaftValidation, StopsAtTheFirstFailureWithNothingChanged) {
@@ -212,21 +212,21 @@ TEST(ShaftValidation, StopsAtTheFirstFailureWithNothingChanged) {
         std::string_view message;
     } cases[] = {
         {"both fork lengths 0",
-         [](Layout& l) { l.vilki.NE_vybor_L_vil_flan_KPP = l.vilki.NE_vybor_L_vil_flan_most = 0; },
+         [](Layout& l) { l.forkFlanges.NE_vybor_L_vil_flan_KPP = l.forkFlanges.NE_vybor_L_vil_flan_most = 0; },
          kMsgKppForkLengthZero},
-        {"axle fork length 0", [](Layout& l) { l.vilki.NE_vybor_L_vil_flan_most = 0; },
+        {"axle fork length 0", [](Layout& l) { l.forkFlanges.NE_vybor_L_vil_flan_most = 0; },
          kMsgMostForkLengthZero},
         {"power unit size empty, axle size empty too",
-         [](Layout& l) { l.vilki.Edit_vybor_T_vil_flan_KPP = l.vilki.Edit_vybor_T_vil_most = ""; },
+         [](Layout& l) { l.forkFlanges.Edit_vybor_T_vil_flan_KPP = l.forkFlanges.Edit_vybor_T_vil_most = ""; },
          kMsgKppForkSizeMissing},
-        {"axle size empty", [](Layout& l) { l.vilki.Edit_vybor_T_vil_most = ""; },
+        {"axle size empty", [](Layout& l) { l.forkFlanges.Edit_vybor_T_vil_most = ""; },
          kMsgMostForkSizeMissing},
-        {"joint centres at the same X", [](Layout& l) { l.most.NE_Lx_reduk = 1300; },
+        {"joint centres at the same X", [](Layout& l) { l.axle.NE_Lx_reduk = 1300; },
          kMsgJointsSameX},
         // The doubles differ but the singles the scene holds do not.
-        {"joint centres at the same single X", [](Layout& l) { l.most.NE_Lx_reduk = 1300.00001; },
+        {"joint centres at the same single X", [](Layout& l) { l.axle.NE_Lx_reduk = 1300.00001; },
          kMsgJointsSameX},
-        {"joint centre beyond a single", [](Layout& l) { l.ishod.NE_X = 1e39; },
+        {"joint centre beyond a single", [](Layout& l) { l.inputs.NE_X = 1e39; },
          kMsgJointsOutOfRange},
     };
     for (const auto& c : cases) {
@@ -248,7 +248,7 @@ TEST(ShaftValidation, StopsAtTheFirstFailureWithNothingChanged) {
 
 TEST(ShaftValidation, ATinyForkLengthFromTheCatalogueIsNotZero) {
     Layout layout = fixtures::parallelLayout();
-    layout.vilki.NE_vybor_L_vil_flan_KPP = 0.04;
+    layout.forkFlanges.NE_vybor_L_vil_flan_KPP = 0.04;
     Scene scene;
     EXPECT_TRUE(runShaftCalculation(layout, scene, {}).isDone());
 }
@@ -271,8 +271,8 @@ TEST(ShaftModels, ForkFlangeModelFollowsTheExactSizeText) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.kppSize) + " / " + c.mostSize);
         Layout layout = fixtures::parallelLayout();
-        layout.vilki.Edit_vybor_T_vil_flan_KPP = c.kppSize;
-        layout.vilki.Edit_vybor_T_vil_most = c.mostSize;
+        layout.forkFlanges.Edit_vybor_T_vil_flan_KPP = c.kppSize;
+        layout.forkFlanges.Edit_vybor_T_vil_most = c.mostSize;
         Scene scene;
         RecordingLoader loader;
         scene.setMeshLoader(&loader);
@@ -285,7 +285,7 @@ TEST(ShaftModels, ForkFlangeModelFollowsTheExactSizeText) {
                                      : model_files::under("/opt/cardan", c.mostFile));
         EXPECT_TRUE(loader.loaded(ObjectId::KardKPP, "KV_KPP.STL"));
         EXPECT_TRUE(loader.loaded(ObjectId::KardMost, "KV_Most.STL"));
-        EXPECT_EQ(layout.rezult.NE_Lkard_harnir, 1118.033988749895);
+        EXPECT_EQ(layout.results.NE_Lkard_harnir, 1118.033988749895);
     }
 }
 
@@ -293,11 +293,11 @@ TEST(ShaftModels, ASizeWithoutAModelKeepsTheModelLoadedBefore) {
     Layout layout = fixtures::parallelLayout();
     Scene scene;
     ASSERT_TRUE(runShaftCalculation(layout, scene, "/opt/cardan").isDone());
-    layout.vilki.Edit_vybor_T_vil_most = "Гладкий";
-    layout.vilki.NE_vybor_L_vil_flan_most = 120;
+    layout.forkFlanges.Edit_vybor_T_vil_most = "Гладкий";
+    layout.forkFlanges.NE_vybor_L_vil_flan_most = 120;
     ASSERT_TRUE(runShaftCalculation(layout, scene, "/opt/cardan").isDone());
     EXPECT_EQ(scene[ObjectId::Vil_flan_most].modelPath().filename(), "Flan-VilkaT150(Most).STL");
-    EXPECT_EQ(layout.rezult.NE_koordin_harnir_most_x, 320) << "computed as usual";
+    EXPECT_EQ(layout.results.NE_koordin_harnir_most_x, 320) << "computed as usual";
 }
 
 TEST(ShaftModels, AFailingForkFlangeModelStopsBeforeAnythingIsComputed) {
@@ -317,20 +317,20 @@ TEST(ShaftModels, AFailingShaftHalfLeavesLengthsWrittenAndAnglesAsTheyWere) {
     Layout layout = fixtures::offsetLayout();
     Scene scene;
     ASSERT_TRUE(runShaftCalculation(layout, scene, {}).isDone());
-    const Rezult_rash previous = layout.rezult;
+    const Rezult_rash previous = layout.results;
 
     layout = fixtures::parallelLayout();
-    layout.rezult = previous;
+    layout.results = previous;
     RecordingLoader loader;
     loader.refusedFileNames = {"KV_Most.STL"};
     scene.setMeshLoader(&loader);
     EXPECT_EQ(runShaftCalculation(layout, scene, {}).kind, Outcome::Kind::Failed);
-    EXPECT_EQ(layout.rezult.NE_koordin_harnir_KPP_x, 1400);
-    EXPECT_EQ(layout.rezult.NE_Lkard_harnir, 1118.033988749895);
-    EXPECT_EQ(layout.rezult.NE_bv_most, previous.NE_bv_most);
-    EXPECT_EQ(layout.rezult.NE_be, previous.NE_be);
-    EXPECT_EQ(layout.rezult.NE_v_osnovn_pl, previous.NE_v_osnovn_pl);
-    EXPECT_EQ(layout.rezult.StaticText_v_norme, previous.StaticText_v_norme);
+    EXPECT_EQ(layout.results.NE_koordin_harnir_KPP_x, 1400);
+    EXPECT_EQ(layout.results.NE_Lkard_harnir, 1118.033988749895);
+    EXPECT_EQ(layout.results.NE_bv_most, previous.NE_bv_most);
+    EXPECT_EQ(layout.results.NE_be, previous.NE_be);
+    EXPECT_EQ(layout.results.NE_v_osnovn_pl, previous.NE_v_osnovn_pl);
+    EXPECT_EQ(layout.results.StaticText_v_norme, previous.StaticText_v_norme);
 }
 
 TEST(ShaftRuns, ASecondRunWithTheSameInputsChangesNothing) {
@@ -361,11 +361,11 @@ TEST(ShaftRuns, ARunAfterOthersOrientsAsInAFreshScene) {
     };
     const auto withAngles = [](const Angles& a) {
         Layout layout = fixtures::offsetLayout();
-        layout.kpp.NE_al_v = a.v;
-        layout.kpp.NE_al_g = a.g;
-        layout.most.NE_al_v_reduk = a.av;
-        layout.most.NE_al_g_reduk = a.ag;
-        layout.most.ComboBox_most_selected = true;
+        layout.powerUnit.NE_al_v = a.v;
+        layout.powerUnit.NE_al_g = a.g;
+        layout.axle.NE_al_v_reduk = a.av;
+        layout.axle.NE_al_g_reduk = a.ag;
+        layout.axle.ComboBox_most_selected = true;
         return layout;
     };
     for (const auto& [first, second] : cases) {
@@ -396,7 +396,7 @@ TEST(ShaftRuns, ARunAfterOthersOrientsAsInAFreshScene) {
         }
         // The axle half still reaches the power-unit joint (as near as the stretch to Lш,
         // measured over X alone, lets it).
-        const Rezult_rash& r = again.rezult;
+        const Rezult_rash& r = again.results;
         const Vec3 k{r.NE_koordin_harnir_KPP_x, r.NE_koordin_harnir_KPP_y,
                      r.NE_koordin_harnir_KPP_z};
         const Vec3 m{r.NE_koordin_harnir_most_x, r.NE_koordin_harnir_most_y,
@@ -412,7 +412,7 @@ TEST(ShaftPlacement, ModelsPointAlongTheShaftTheyStandFor) {
     Layout layout = fixtures::offsetLayout();
     Scene scene;
     ASSERT_TRUE(runShaftCalculation(layout, scene, {}).isDone());
-    const Rezult_rash& r = layout.rezult;
+    const Rezult_rash& r = layout.results;
     const Vec3 k{r.NE_koordin_harnir_KPP_x, r.NE_koordin_harnir_KPP_y, r.NE_koordin_harnir_KPP_z};
     const Vec3 m{r.NE_koordin_harnir_most_x, r.NE_koordin_harnir_most_y,
                  r.NE_koordin_harnir_most_z};
@@ -448,23 +448,23 @@ TEST(ShaftVerdict, PhaseAngleOfAPurelyHorizontalJointIs90AndOfAStraightJoint0) {
 
 TEST(ShaftVerdict, StraightShaftHasNoPhaseAngleAndNoUndefinedValues) {
     Layout layout = fixtures::parallelLayout();
-    layout.most.NE_Ly_reduk = 300; // both joints level, all angles 0
+    layout.axle.NE_Ly_reduk = 300; // both joints level, all angles 0
     layout = run(layout);
-    EXPECT_EQ(layout.rezult.NE_fi_most, 0);
-    EXPECT_EQ(layout.rezult.NE_fi_KPP, 0);
-    EXPECT_EQ(layout.rezult.NE_fi_summar, 0);
-    EXPECT_EQ(layout.rezult.StaticText_v_norme, "В норме!");
+    EXPECT_EQ(layout.results.NE_fi_most, 0);
+    EXPECT_EQ(layout.results.NE_fi_KPP, 0);
+    EXPECT_EQ(layout.results.NE_fi_summar, 0);
+    EXPECT_EQ(layout.results.StaticText_v_norme, "В норме!");
 }
 
 TEST(ShaftScheme, UserSchemeHoldsUnlessTheResultantsAreEqual) {
     Layout zz = fixtures::offsetLayout();
-    zz.rezult.RadioGroup_shema = kSchemeZZ;
+    zz.results.RadioGroup_shema = kSchemeZZ;
     zz = run(zz);
-    EXPECT_EQ(zz.rezult.RadioGroup_shema, kSchemeZZ) << "never switched back to Z-W";
-    EXPECT_NEAR(zz.rezult.NE_fi_summar, 45.574 - 50.580, 1e-3);
+    EXPECT_EQ(zz.results.RadioGroup_shema, kSchemeZZ) << "never switched back to Z-W";
+    EXPECT_NEAR(zz.results.NE_fi_summar, 45.574 - 50.580, 1e-3);
 
     Layout zw = run(fixtures::offsetLayout());
-    EXPECT_NEAR(zw.rezult.NE_fi_summar, 96.153, 5e-4);
+    EXPECT_NEAR(zw.results.NE_fi_summar, 96.153, 5e-4);
 }
 
 } // namespace

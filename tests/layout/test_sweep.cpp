@@ -60,8 +60,8 @@ TEST(SweepFault, RefusesTravelsAndStepsItCannotSweep) {
     };
     for (const auto& c : cases) {
         Layout layout;
-        layout.ishod.NE__proboy = c.bump;
-        layout.ishod.NE__otboy = c.rebound;
+        layout.inputs.NE__proboy = c.bump;
+        layout.inputs.NE__otboy = c.rebound;
         const Outcome fault = sweepFault(layout, c.steps);
         if (!c.mentions) {
             EXPECT_TRUE(fault.isDone()) << fault.message;
@@ -93,14 +93,14 @@ struct SweptLayout {
 
 std::vector<SweptLayout> sweptLayouts() {
     Layout offsets = fixtures::offsetLayout();
-    offsets.ishod.NE__proboy = offsets.most.NE_proboy = 72.5;
-    offsets.ishod.NE__otboy = offsets.most.NE_otboy = 101.3;
+    offsets.inputs.NE__proboy = offsets.axle.NE_proboy = 72.5;
+    offsets.inputs.NE__otboy = offsets.axle.NE_otboy = 101.3;
     Layout noRebound = fixtures::parallelLayout();
-    noRebound.ishod.NE__otboy = noRebound.most.NE_otboy = 0;
+    noRebound.inputs.NE__otboy = noRebound.axle.NE_otboy = 0;
     Layout offCentre = fixtures::offsetLayout();
-    offCentre.kpp.NE_al_g = -4;
-    offCentre.most.NE_al_g_reduk = 2.5;
-    offCentre.most.NE_Lz_reduk = -120;
+    offCentre.powerUnit.NE_al_g = -4;
+    offCentre.axle.NE_al_g_reduk = 2.5;
+    offCentre.axle.NE_Lz_reduk = -120;
     return {{"parallel", fixtures::parallelLayout()},
             {"offsets", offsets},
             {"no rebound", noRebound},
@@ -113,7 +113,7 @@ TEST(SuspensionSweep, EndsAndZeroAreTheRunsFieldsExactly) {
     for (const SweptLayout& swept : sweptLayouts()) {
         SCOPED_TRACE(swept.name);
         const Layout layout = ran(swept.layout);
-        const Rezult_rash& r = layout.rezult;
+        const Rezult_rash& r = layout.results;
         for (int steps : {1, 20, 333}) {
             const std::vector<ShaftAtTravel> rows = suspensionSweep(layout, steps);
             const ShaftAtTravel& nominal = rowAt(rows, 0);
@@ -123,7 +123,7 @@ TEST(SuspensionSweep, EndsAndZeroAreTheRunsFieldsExactly) {
             EXPECT_EQ(nominal.equivalentDeg, r.NE_be);
 
             const ShaftAtTravel& bump = rows.back();
-            EXPECT_EQ(bump.travelMm, layout.ishod.NE__proboy);
+            EXPECT_EQ(bump.travelMm, layout.inputs.NE__proboy);
             EXPECT_EQ(bump.lengthFlangesMm, r.NE_Lkard_flan_proboy);
             EXPECT_EQ(bump.resultantAxleDeg, r.NEУголПробояРезультМоста);
             EXPECT_EQ(bump.resultantPowerUnitDeg, r.NEУголПробояРезультКПП);
@@ -131,7 +131,7 @@ TEST(SuspensionSweep, EndsAndZeroAreTheRunsFieldsExactly) {
                       equivalentAngleDeg(r.NEУголПробояРезультМоста, r.NEУголПробояРезультКПП));
 
             const ShaftAtTravel& rebound = rows.front();
-            EXPECT_EQ(rebound.travelMm, -layout.ishod.NE__otboy);
+            EXPECT_EQ(rebound.travelMm, -layout.inputs.NE__otboy);
             EXPECT_EQ(rebound.lengthFlangesMm, r.NE_Lkard_flan_otboy);
             EXPECT_EQ(rebound.resultantAxleDeg, r.NEУголОтбояРезультМоста);
             EXPECT_EQ(rebound.resultantPowerUnitDeg, r.NEУголОтбояРезультКПП);
@@ -146,25 +146,25 @@ TEST(SuspensionSweep, EndsAndZeroAreTheRunsFieldsExactly) {
 // axle window agrees.
 TEST(SuspensionSweep, TravelsTypedDifferentlySweepTheMainWindows) {
     Layout typed = fixtures::offsetLayout();
-    typed.most.NE_proboy = 65;
-    typed.most.NE_otboy = 85;
-    typed.ishod.NE__proboy = 40;
-    typed.ishod.NE__otboy = 120;
+    typed.axle.NE_proboy = 65;
+    typed.axle.NE_otboy = 85;
+    typed.inputs.NE__proboy = 40;
+    typed.inputs.NE__otboy = 120;
     const Layout layout = ran(typed);
     const std::vector<ShaftAtTravel> rows = suspensionSweep(layout);
     EXPECT_EQ(rows.front().travelMm, -120);
     EXPECT_EQ(rows.back().travelMm, 40);
-    EXPECT_EQ(rows.back().resultantAxleDeg, layout.rezult.NEУголПробояРезультМоста);
-    EXPECT_EQ(rows.front().resultantPowerUnitDeg, layout.rezult.NEУголОтбояРезультКПП);
-    EXPECT_NE(rows.back().lengthFlangesMm, layout.rezult.NE_Lkard_flan_proboy);
+    EXPECT_EQ(rows.back().resultantAxleDeg, layout.results.NEУголПробояРезультМоста);
+    EXPECT_EQ(rows.front().resultantPowerUnitDeg, layout.results.NEУголОтбояРезультКПП);
+    EXPECT_NE(rows.back().lengthFlangesMm, layout.results.NE_Lkard_flan_proboy);
 
     Layout agreed = typed;
-    agreed.most.NE_proboy = 40;
-    agreed.most.NE_otboy = 120;
+    agreed.axle.NE_proboy = 40;
+    agreed.axle.NE_otboy = 120;
     const Layout agreedRun = ran(agreed);
-    EXPECT_EQ(rows.back().lengthFlangesMm, agreedRun.rezult.NE_Lkard_flan_proboy);
-    EXPECT_EQ(rows.front().lengthFlangesMm, agreedRun.rezult.NE_Lkard_flan_otboy);
-    EXPECT_EQ(rowAt(rows, 0).lengthFlangesMm, layout.rezult.NE_Lkard_flan);
+    EXPECT_EQ(rows.back().lengthFlangesMm, agreedRun.results.NE_Lkard_flan_proboy);
+    EXPECT_EQ(rows.front().lengthFlangesMm, agreedRun.results.NE_Lkard_flan_otboy);
+    EXPECT_EQ(rowAt(rows, 0).lengthFlangesMm, layout.results.NE_Lkard_flan);
 }
 
 // Bump raises the axle joint toward the power unit's, which sits 200 mm higher in the

@@ -32,8 +32,8 @@ class SessionTest : public ::testing::Test {
     // A layout whose run goes to the end without any model file.
     static Layout runnableLayout() {
         Layout layout = fixtures::parallelLayout();
-        layout.vilki.Edit_vybor_T_vil_flan_KPP = "Т-200"; // Cyrillic: no model of its own
-        layout.vilki.Edit_vybor_T_vil_most = "Гладкий";   // smooth: none on the axle side
+        layout.forkFlanges.Edit_vybor_T_vil_flan_KPP = "Т-200"; // Cyrillic: no model of its own
+        layout.forkFlanges.Edit_vybor_T_vil_most = "Гладкий";   // smooth: none on the axle side
         return layout;
     }
 
@@ -45,15 +45,15 @@ class SessionTest : public ::testing::Test {
 
 TEST_F(SessionTest, AStoppedRunChangesNothingAndTellsOnlyItsStop) {
     session.layout() = fixtures::parallelLayout();
-    session.layout().vilki.NE_vybor_L_vil_flan_KPP = 0;
-    const Rezult_rash before = session.layout().rezult;
+    session.layout().forkFlanges.NE_vybor_L_vil_flan_KPP = 0;
+    const Rezult_rash before = session.layout().results;
     const Outcome outcome = session.runShaft();
     EXPECT_EQ(outcome.kind, Outcome::Kind::Stopped);
     EXPECT_EQ(outcome.message, kMsgKppForkLengthZero);
     EXPECT_TRUE(changes.empty());
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].message, outcome.message);
-    EXPECT_EQ(session.layout().rezult.NE_Lkard_flan, before.NE_Lkard_flan);
+    EXPECT_EQ(session.layout().results.NE_Lkard_flan, before.NE_Lkard_flan);
 }
 
 TEST_F(SessionTest, ARunToTheEndIsTheCoreRunToldOnce) {
@@ -68,31 +68,31 @@ TEST_F(SessionTest, ARunToTheEndIsTheCoreRunToldOnce) {
     EXPECT_TRUE(changes[0] & Change::Scene);
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_TRUE(runs[0].isDone());
-    EXPECT_EQ(fixtures::firstDifference(session.layout().rezult, expected.rezult), "");
+    EXPECT_EQ(fixtures::firstDifference(session.layout().results, expected.results), "");
 }
 
 TEST_F(SessionTest, PowerUnitApplyWithoutCoordinatesIsStoppedUntold) {
-    session.layout().kpp.NE_LL = 500;
+    session.layout().powerUnit.NE_LL = 500;
     const Outcome applied = session.applyPowerUnit({});
     EXPECT_EQ(applied.kind, Outcome::Kind::Stopped);
     EXPECT_EQ(applied.message, "Вы не вставили координаты КПП.");
     EXPECT_TRUE(changes.empty());
-    EXPECT_EQ(session.layout().ishod.NE_L_KPP, 0.0);
+    EXPECT_EQ(session.layout().inputs.NE_L_KPP, 0.0);
 }
 
 TEST_F(SessionTest, PowerUnitAndAxleAppliesCopyIntoTheInputsToldOnceEach) {
     session.layout() = fixtures::parallelLayout();
-    session.layout().ishod = {};
+    session.layout().inputs = {};
     ASSERT_TRUE(session.applyPowerUnit({"нет такой", "", ""}).isDone()); // nothing chosen
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_EQ(changes[0], Change::Inputs | Change::Scene);
-    EXPECT_EQ(session.layout().ishod.NE_L_KPP, 500.0);
-    EXPECT_NE(session.layout().ishod.NE_X, 0.0);
+    EXPECT_EQ(session.layout().inputs.NE_L_KPP, 500.0);
+    EXPECT_NE(session.layout().inputs.NE_X, 0.0);
 
-    session.layout().most.NE_proboy = 70;
+    session.layout().axle.NE_proboy = 70;
     ASSERT_TRUE(session.applyAxle().isDone());
     ASSERT_EQ(changes.size(), 2u);
-    EXPECT_EQ(session.layout().ishod.NE__proboy, 70.0);
+    EXPECT_EQ(session.layout().inputs.NE__proboy, 70.0);
     EXPECT_TRUE(runs.empty());
 }
 
@@ -107,17 +107,17 @@ TEST_F(SessionTest, TheCoordinateSetFollowsTheCurrentRow) {
     }
     changes.clear();
     ASSERT_TRUE(sets.first().ok());
-    EXPECT_EQ(session.layout().ishod.NE_X, 1000.0);
+    EXPECT_EQ(session.layout().inputs.NE_X, 1000.0);
     ASSERT_TRUE(sets.next().ok());
-    EXPECT_EQ(session.layout().ishod.NE_X, 2500.0);
-    EXPECT_EQ(session.layout().ishod.NE_al_v, 2.0);
+    EXPECT_EQ(session.layout().inputs.NE_X, 2500.0);
+    EXPECT_EQ(session.layout().inputs.NE_al_v, 2.0);
     EXPECT_EQ(changes, (std::vector<LayoutSession::Changes>{Change::Inputs, Change::Inputs}));
 }
 
 TEST_F(SessionTest, ASavedLayoutOpensWholeInAnotherSessionToldOnce) {
     session.layout() = runnableLayout();
-    session.layout().kpp.ComboBox_KPP = "КП-1";
-    session.layout().ishod.Edit_Model = "ЛиАЗ-5292";
+    session.layout().powerUnit.ComboBox_KPP = "КП-1";
+    session.layout().inputs.Edit_Model = "ЛиАЗ-5292";
     session.setPowerUnitRows({"ПП-1", "ИНД-2"});
     session.setNotes("Проверить зазор\nу рамы");
     EXPECT_TRUE(session.changedSinceSaved());
@@ -143,12 +143,12 @@ TEST_F(SessionTest, ASavedLayoutOpensWholeInAnotherSessionToldOnce) {
     EXPECT_TRUE(told[0] & Change::Notes);
     ASSERT_EQ(run.size(), 1u);
     EXPECT_TRUE(run[0].isDone());
-    EXPECT_EQ(reopened.layout().ishod.Edit_Model, "ЛиАЗ-5292");
-    EXPECT_EQ(reopened.layout().kpp.ComboBox_KPP, "КП-1");
+    EXPECT_EQ(reopened.layout().inputs.Edit_Model, "ЛиАЗ-5292");
+    EXPECT_EQ(reopened.layout().powerUnit.ComboBox_KPP, "КП-1");
     EXPECT_EQ(reopened.powerUnitRows().adapter, "ПП-1");
     EXPECT_EQ(reopened.powerUnitRows().inductor, "ИНД-2");
     EXPECT_EQ(reopened.notes(), "Проверить зазор\nу рамы");
-    EXPECT_GT(reopened.layout().rezult.NE_Lkard_flan, 0.0);
+    EXPECT_GT(reopened.layout().results.NE_Lkard_flan, 0.0);
     EXPECT_FALSE(reopened.changedSinceSaved());
     EXPECT_EQ(reopened.layoutFile(), file);
 }
@@ -200,10 +200,10 @@ TEST_F(SessionTest, ASaveThatCannotBeWrittenLeavesTheLayoutUnsaved) {
 TEST_F(SessionTest, ATransferredShaftReachesTheInputs) {
     session.transferShaft("5320-2201010   (L= 788...912 мм, см. КамАЗ-5320 ).",
                           {true, "5320-2201010", 788, 912});
-    EXPECT_EQ(session.layout().ishod.Edit_Kardan,
+    EXPECT_EQ(session.layout().inputs.Edit_Kardan,
               "5320-2201010   (L= 788...912 мм, см. КамАЗ-5320 ).");
-    EXPECT_TRUE(session.layout().kardan.transferred);
-    EXPECT_EQ(session.layout().kardan.lmaxMm, 912.0);
+    EXPECT_TRUE(session.layout().transferredShaft.transferred);
+    EXPECT_EQ(session.layout().transferredShaft.lmaxMm, 912.0);
     EXPECT_EQ(changes, std::vector<LayoutSession::Changes>{Change::Inputs});
 }
 

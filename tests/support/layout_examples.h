@@ -18,35 +18,35 @@ namespace cardan::fixtures {
 // an SAE adapter.
 inline Layout parallelLayout() {
     Layout l;
-    l.ishod.NE_X = 2000;
-    l.ishod.NE_Y = 300;
-    l.ishod.NE_Z = 0;
-    l.kpp.NE_X = 2000;
-    l.kpp.NE_Y = 300;
-    l.kpp.NE_LL = 500;
-    l.vilki.NE_vybor_L_vil_flan_KPP = 100;
-    l.vilki.Edit_vybor_T_vil_flan_KPP = "T-150";
-    l.vilki.NE_vybor_L_vil_flan_most = 100;
-    l.vilki.Edit_vybor_T_vil_most = "T-150";
-    l.most.NE_Lx_reduk = 200;
-    l.most.NE_Ly_reduk = 100;
-    l.ishod.NE__proboy = 65;
-    l.ishod.NE__otboy = 85;
+    l.inputs.NE_X = 2000;
+    l.inputs.NE_Y = 300;
+    l.inputs.NE_Z = 0;
+    l.powerUnit.NE_X = 2000;
+    l.powerUnit.NE_Y = 300;
+    l.powerUnit.NE_LL = 500;
+    l.forkFlanges.NE_vybor_L_vil_flan_KPP = 100;
+    l.forkFlanges.Edit_vybor_T_vil_flan_KPP = "T-150";
+    l.forkFlanges.NE_vybor_L_vil_flan_most = 100;
+    l.forkFlanges.Edit_vybor_T_vil_most = "T-150";
+    l.axle.NE_Lx_reduk = 200;
+    l.axle.NE_Ly_reduk = 100;
+    l.inputs.NE__proboy = 65;
+    l.inputs.NE__otboy = 85;
     return l;
 }
 
 // Layout with offsets: both units tilted and turned, an inductor, the unit off-centre.
 inline Layout offsetLayout() {
     Layout l = parallelLayout();
-    l.ishod.NE_Z = 50;
-    l.kpp.NE_Z = 50;
-    l.kpp.NE_al_v = 3;
-    l.kpp.NE_al_g = 2;
-    l.kpp.NE_induk = 50;
-    l.most.NE_al_v_reduk = 3;
-    l.most.NE_al_g_reduk = 1;
-    l.vilki.Edit_vybor_T_vil_flan_KPP = "T-180";
-    l.vilki.Edit_vybor_T_vil_most = "T-180";
+    l.inputs.NE_Z = 50;
+    l.powerUnit.NE_Z = 50;
+    l.powerUnit.NE_al_v = 3;
+    l.powerUnit.NE_al_g = 2;
+    l.powerUnit.NE_induk = 50;
+    l.axle.NE_al_v_reduk = 3;
+    l.axle.NE_al_g_reduk = 1;
+    l.forkFlanges.Edit_vybor_T_vil_flan_KPP = "T-180";
+    l.forkFlanges.Edit_vybor_T_vil_most = "T-180";
     return l;
 }
 

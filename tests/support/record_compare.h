@@ -27,17 +27,17 @@ template <class Record> std::string firstDifference(const Record& a, const Recor
 }
 
 inline std::string firstDifference(const Layout& a, const Layout& b) {
-    for (std::string d : {firstDifference(a.ishod, b.ishod), firstDifference(a.rezult, b.rezult),
-                          firstDifference(a.kpp, b.kpp), firstDifference(a.most, b.most),
-                          firstDifference(a.vilki, b.vilki)})
+    for (std::string d : {firstDifference(a.inputs, b.inputs), firstDifference(a.results, b.results),
+                          firstDifference(a.powerUnit, b.powerUnit), firstDifference(a.axle, b.axle),
+                          firstDifference(a.forkFlanges, b.forkFlanges)})
         if (!d.empty())
             return d;
-    if (a.rezult.brezMostColour != b.rezult.brezMostColour ||
-        a.rezult.brezKppColour != b.rezult.brezKppColour || a.rezult.beColour != b.rezult.beColour)
+    if (a.results.brezMostColour != b.results.brezMostColour ||
+        a.results.brezKppColour != b.results.brezKppColour || a.results.beColour != b.results.beColour)
         return "colours";
-    if (a.kardan.transferred != b.kardan.transferred || a.kardan.nomer != b.kardan.nomer ||
-        std::memcmp(&a.kardan.lminMm, &b.kardan.lminMm, sizeof(double)) != 0 ||
-        std::memcmp(&a.kardan.lmaxMm, &b.kardan.lmaxMm, sizeof(double)) != 0)
+    if (a.transferredShaft.transferred != b.transferredShaft.transferred || a.transferredShaft.nomer != b.transferredShaft.nomer ||
+        std::memcmp(&a.transferredShaft.lminMm, &b.transferredShaft.lminMm, sizeof(double)) != 0 ||
+        std::memcmp(&a.transferredShaft.lmaxMm, &b.transferredShaft.lmaxMm, sizeof(double)) != 0)
         return "kardan";
     return {};
 }

@@ -28,16 +28,16 @@ class MainScene {
             write(file.relativePath, file.bytes());
         const int flange = 150;
         write("Temp/GMP.stl",
-              mesh::toBinaryStl(models::manualGearbox(layout.kpp.NE_LL, flange), "gearbox"));
+              mesh::toBinaryStl(models::manualGearbox(layout.powerUnit.NE_LL, flange), "gearbox"));
         write("Temp/Induk.stl",
-              mesh::toBinaryStl(models::inductor(layout.kpp.NE_LL, layout.kpp.NE_induk, flange),
+              mesh::toBinaryStl(models::inductor(layout.powerUnit.NE_LL, layout.powerUnit.NE_induk, flange),
                                 "inductor"));
 
         require(scene.loadMesh(ObjectId::GMP, programDir / "Temp/GMP.stl"));
         require(scene.loadMesh(ObjectId::Induk, programDir / "Temp/Induk.stl"));
         placePowerUnit(layout, scene);
-        layout.most.ComboBox_most = "test axle";
-        layout.most.ComboBox_most_selected = true;
+        layout.axle.ComboBox_most = "test axle";
+        layout.axle.ComboBox_most_selected = true;
         require(applyAxle(layout, scene, programDir));
         const Outcome shaft = runShaftCalculation(layout, scene, programDir);
         if (!shaft.isDone())

@@ -3,9 +3,9 @@
 #include "form_search_kard_val.h"
 
 #include "catalogue/catalogue.h"
-#include "catalogue/widgets/dataset_grid.h"
-#include "catalogue/widgets/dataset_navigator.h"
-#include "catalogue/widgets/grid_with_navigator.h"
+#include "catalogue_widgets/dataset_grid.h"
+#include "catalogue_widgets/dataset_navigator.h"
+#include "catalogue_widgets/grid_with_navigator.h"
 #include "layout/records.h"
 #include "session/layout_session.h"
 #include "shaft_search/filters.h"

@@ -2,8 +2,8 @@
 // filters with their messages, refresh and reset, a grid edit settled before the dataset is
 // reopened, the count caption on showing, the size lists with their files, the copy of a
 // record and the transfer with its 12 mm reserve checks.
-#include "catalogue/widgets/dataset_grid.h"
-#include "catalogue/widgets/dataset_navigator.h"
+#include "catalogue_widgets/dataset_grid.h"
+#include "catalogue_widgets/dataset_navigator.h"
 #include "dialog_recorder.h"
 #include "find_control.h"
 #include "search_bench.h"
@@ -577,7 +577,7 @@ class FormSearchKardValTest : public QObject {
         SearchBench bench;
         bench.addShafts(
             {{"5320-2201010", shaftLmin, shaftLmax, "T-150", "T-150", "КамАЗ", 5000, "ЛиАЗ-5256"}});
-        bench.layout.ishod.Edit_Kardan = "прежний вал";
+        bench.layout.inputs.Edit_Kardan = "прежний вал";
         ShaftSearchWindow w(bench.session);
         DialogRecorder dialogs;
         w.show();
@@ -586,7 +586,7 @@ class FormSearchKardValTest : public QObject {
         click(w, "SpeedButton_Vnesti_nomer_vala");
         if (message.isEmpty()) {
             QVERIFY(dialogs.messages.isEmpty());
-            QCOMPARE(bench.layout.ishod.Edit_Kardan,
+            QCOMPARE(bench.layout.inputs.Edit_Kardan,
                      QStringLiteral("5320-2201010   (L= %1...%2 мм, см. ЛиАЗ-5256 ).")
                          .arg(shaftLmin)
                          .arg(shaftLmax)
@@ -595,7 +595,7 @@ class FormSearchKardValTest : public QObject {
             QVERIFY(w.isVisible());
         } else {
             QCOMPARE(dialogs.texts(), QStringList{message});
-            QCOMPARE(bench.layout.ishod.Edit_Kardan, std::string("прежний вал"));
+            QCOMPARE(bench.layout.inputs.Edit_Kardan, std::string("прежний вал"));
             QCOMPARE(bench.showLayoutCalls, 0);
         }
     }
@@ -604,7 +604,7 @@ class FormSearchKardValTest : public QObject {
     // that pass the reserves write nothing.
     void transferWithoutAShaftWritesNothing() {
         SearchBench bench;
-        bench.layout.ishod.Edit_Kardan = "прежний вал";
+        bench.layout.inputs.Edit_Kardan = "прежний вал";
         ShaftSearchWindow w(bench.session);
         DialogRecorder dialogs;
         w.show();
@@ -615,7 +615,7 @@ class FormSearchKardValTest : public QObject {
         w.setLengthBounds(800, -20);
         click(w, "SpeedButton_Vnesti_nomer_vala");
         QCOMPARE(dialogs.messages.size(), 2);
-        QCOMPARE(bench.layout.ishod.Edit_Kardan, std::string("прежний вал"));
+        QCOMPARE(bench.layout.inputs.Edit_Kardan, std::string("прежний вал"));
         QCOMPARE(bench.showLayoutCalls, 0);
     }
 

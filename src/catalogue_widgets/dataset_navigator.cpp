@@ -1,5 +1,5 @@
 // Navigator bar over a dataset: the buttons, their enabled state and their actions.
-#include "catalogue/widgets/dataset_navigator.h"
+#include "catalogue_widgets/dataset_navigator.h"
 
 #include "widgets/drawn_icon.h"
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "catalogue/dataset.h"
-#include "catalogue/widgets/dataset_grid.h"
-#include "catalogue/widgets/dataset_navigator.h"
+#include "catalogue_widgets/dataset_grid.h"
+#include "catalogue_widgets/dataset_navigator.h"
 
 #include <QString>
 #include <initializer_list>

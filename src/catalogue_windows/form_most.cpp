@@ -6,7 +6,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/component_entry.h"
 #include "catalogue/fields.h"
-#include "catalogue/widgets/selector_list.h"
+#include "catalogue_widgets/selector_list.h"
 #include "catalogue_pages.h"
 #include "layout/placement.h"
 #include "widgets/numeric_field.h"
@@ -76,7 +76,7 @@ AxleWindow::AxleWindow(LayoutSession& session, QWidget* parent)
     layout->addWidget(PageControl1);
 
     binding_ = std::make_unique<RecordBinding<AxleValues>>(PageControl1->widget(0),
-                                                           session_.layout().most);
+                                                           session_.layout().axle);
     binding_->refresh(); // the travels show 65 and 85 from the start
     // An opened layout file: its values as they are, the axle choice not run again.
     connect(&session_, &LayoutSession::changed, this, [this](LayoutSession::Changes what) {
@@ -84,7 +84,7 @@ AxleWindow::AxleWindow(LayoutSession& session, QWidget* parent)
             return;
         const QSignalBlocker block(ComboBox_most);
         binding_->refresh();
-        const AxleValues& most = session_.layout().most;
+        const AxleValues& most = session_.layout().axle;
         Edit_Obozn_most->setText(most.ComboBox_most_selected ? QString::fromStdString(most.ComboBox_most)
                                                              : QString());
     });
@@ -228,7 +228,7 @@ void AxleWindow::FormShow() {
 
 void AxleWindow::ComboBox_mostChange() {
     Dataset& axles = session_.catalogue()[DatasetId::Query_Most];
-    AxleValues& most = session_.layout().most;
+    AxleValues& most = session_.layout().axle;
     const Dataset::LocateResult located = catalogue::locateDesignation(
         axles, Most::Obozn_most, ComboBox_most->currentText().toStdString());
     most.ComboBox_most_selected = located.found;

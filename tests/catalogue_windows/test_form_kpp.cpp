@@ -3,8 +3,8 @@
 // model that cannot be read, an unsafe designation), the coordinates inserted, the apply
 // with and without the shaft run, and the entry and deletion on the three entry tabs.
 #include "binding_check.h"
-#include "catalogue/widgets/dataset_grid.h"
-#include "catalogue/windows/form_kpp.h"
+#include "catalogue_widgets/dataset_grid.h"
+#include "catalogue_windows/form_kpp.h"
 #include "dialog_recorder.h"
 #include "find_control.h"
 #include "view3d/box_models.h"
@@ -121,15 +121,15 @@ class FormKppTest : public QObject {
         QVERIFY(!kpp->isEnabled());
         QTest::mouseClick(child<QPushButton>(w, "SpeedButton5"), Qt::LeftButton);
         QVERIFY(kpp->isEnabled());
-        QCOMPARE(bench.layout.kpp.NE_X, 3000.0);
-        QCOMPARE(bench.layout.kpp.NE_al_v, 10.0);
+        QCOMPARE(bench.layout.powerUnit.NE_X, 3000.0);
+        QCOMPARE(bench.layout.powerUnit.NE_al_v, 10.0);
         QCOMPARE(child<NumericField>(w, "NE_Y")->text(), QStringLiteral("400,0"));
 
         // A power unit before any adapter stands at the group's origin.
         choose(kpp, QStringLiteral("A1"));
         QCOMPARE(w.preview().meshFaceCount(PreviewObject::GMP), std::size_t(24)); // A1, not A12
         QCOMPARE(w.preview().powerUnitX(), 0.0f);
-        QCOMPARE(bench.layout.kpp.NE_LL, 650.0);
+        QCOMPARE(bench.layout.powerUnit.NE_LL, 650.0);
         QCOMPARE(child<NumericField>(w, "NE_LL")->text(), QStringLiteral("650,0"));
         QCOMPARE(child<QPlainTextEdit>(w, "Memo_KPP")->toPlainText(),
                  QStringLiteral("Вы выбрали:\n\nПервый с фланцем выходным: T-180 с картером под "
@@ -140,18 +140,18 @@ class FormKppTest : public QObject {
         // The adapter moves the power unit behind it; another power unit stays behind it.
         choose(child<QComboBox>(w, "ComboBox_PerehSAE"), QStringLiteral("ПП-20"));
         QCOMPARE(w.preview().meshFaceCount(PreviewObject::SAE), std::size_t(36));
-        QCOMPARE(bench.layout.kpp.NE_SAE, 20.0);
+        QCOMPARE(bench.layout.powerUnit.NE_SAE, 20.0);
         QCOMPARE(w.preview().powerUnitX(), -20.0f);
         QVERIFY(!std::filesystem::exists(bench.dir / "Temp/ПП-20.stl"));
         choose(kpp, QStringLiteral("a12"));
         QCOMPARE(w.preview().meshFaceCount(PreviewObject::GMP), std::size_t(12));
         QCOMPARE(w.preview().powerUnitX(), -20.0f);
-        QCOMPARE(bench.layout.kpp.NE_LL, 700.0);
+        QCOMPARE(bench.layout.powerUnit.NE_LL, 700.0);
 
         // The inductor's preview file stays beside the catalogue.
         choose(child<QComboBox>(w, "ComboBox_Induk"), QStringLiteral("ИНД-40"));
         QCOMPARE(w.preview().meshFaceCount(PreviewObject::Induk), std::size_t(48));
-        QCOMPARE(bench.layout.kpp.NE_induk, 40.0);
+        QCOMPARE(bench.layout.powerUnit.NE_induk, 40.0);
         QVERIFY(std::filesystem::exists(bench.dir / "Data/ИНД-40.stl"));
 
         // A VRML unit is written out as ".wrl", read as VRML, and its file removed.
@@ -165,7 +165,7 @@ class FormKppTest : public QObject {
         choose(kpp, QStringLiteral("Без модели"));
         QCOMPARE(w.preview().modelPath(PreviewObject::GMP).filename().u8string(),
                  std::string("АКП-В.wrl"));
-        QCOMPARE(bench.layout.kpp.NE_LL, 500.0);
+        QCOMPARE(bench.layout.powerUnit.NE_LL, 500.0);
         QVERIFY(dialogs.messages.isEmpty());
         QCOMPARE(bench.shaftRuns, 0);
         QCOMPARE(bench.showLayoutCalls, 0); // choosing writes nothing to the main window
@@ -183,7 +183,7 @@ class FormKppTest : public QObject {
         QTest::keyClicks(kpp->lineEdit(), QStringLiteral("a1"));
         QCoreApplication::processEvents();
         QCOMPARE(kpp->currentText(), QStringLiteral("a1"));
-        QCOMPARE(bench.layout.kpp.NE_LL, 650.0); // A1, although A12 begins with "a1" too
+        QCOMPARE(bench.layout.powerUnit.NE_LL, 650.0); // A1, although A12 begins with "a1" too
         QCOMPARE(w.preview().meshFaceCount(PreviewObject::GMP), std::size_t(24));
         const std::filesystem::path shown = w.preview().modelPath(PreviewObject::GMP);
         const QString memo = child<QPlainTextEdit>(w, "Memo_KPP")->toPlainText();
@@ -191,7 +191,7 @@ class FormKppTest : public QObject {
         QTest::keyClicks(kpp->lineEdit(), QStringLiteral("x"));
         QCoreApplication::processEvents();
         QCOMPARE(kpp->currentText(), QStringLiteral("a1x"));
-        QCOMPARE(bench.layout.kpp.NE_LL, 650.0);
+        QCOMPARE(bench.layout.powerUnit.NE_LL, 650.0);
         QCOMPARE(w.preview().modelPath(PreviewObject::GMP), shown);
         QVERIFY(child<QPlainTextEdit>(w, "Memo_KPP")->toPlainText().isEmpty());
         QVERIFY(!memo.isEmpty());
@@ -201,7 +201,7 @@ class FormKppTest : public QObject {
         // The apply takes "nothing chosen": the main scene's power unit keeps its model.
         w.SpeedButton3Click();
         QVERIFY(bench.scene[ObjectId::GMP].modelPath().empty());
-        QCOMPARE(bench.layout.ishod.Edit_KPP, std::string("a1x"));
+        QCOMPARE(bench.layout.inputs.Edit_KPP, std::string("a1x"));
         QCOMPARE(bench.showLayoutCalls, 1);
     }
 
@@ -240,7 +240,7 @@ class FormKppTest : public QObject {
         choose(kpp, QStringLiteral("A1"));
         choose(kpp, designation);
         QCOMPARE(dialogs.texts(), QStringList{kPowerUnitLoadFailed});
-        QCOMPARE(bench.layout.kpp.NE_LL, 650.0); // the value of the last good choice
+        QCOMPARE(bench.layout.powerUnit.NE_LL, 650.0); // the value of the last good choice
         QVERIFY(child<QPlainTextEdit>(w, "Memo_KPP")->toPlainText().isEmpty());
         QCOMPARE(w.preview().meshFaceCount(PreviewObject::GMP), std::size_t(24));
         // Nothing was written outside the program directory's own folders.
@@ -254,7 +254,7 @@ class FormKppTest : public QObject {
         QVERIFY(dialogs.texts().first().startsWith(kPowerUnitLoadFailed));
         QVERIFY(w.isVisible());
         QCOMPARE(bench.shaftRuns, 0);
-        QCOMPARE(bench.layout.ishod.NE_X, 0.0);
+        QCOMPARE(bench.layout.inputs.NE_X, 0.0);
     }
 
     void adapterAndInductorLoadFailures() {
@@ -273,8 +273,8 @@ class FormKppTest : public QObject {
         choose(child<QComboBox>(w, "ComboBox_PerehSAE"), QStringLiteral("ПП-битый"));
         choose(child<QComboBox>(w, "ComboBox_Induk"), QStringLiteral("ИНД-битый"));
         QCOMPARE(dialogs.texts(), (QStringList{kStlLoadFailed, kStlLoadFailed}));
-        QCOMPARE(bench.layout.kpp.NE_SAE, 0.0);
-        QCOMPARE(bench.layout.kpp.NE_induk, 0.0);
+        QCOMPARE(bench.layout.powerUnit.NE_SAE, 0.0);
+        QCOMPARE(bench.layout.powerUnit.NE_induk, 0.0);
         // The adapter's file goes also after a failure; the inductor's stays in Data/.
         QVERIFY(!std::filesystem::exists(bench.dir / "Temp/ПП-битый.stl"));
         QVERIFY(std::filesystem::exists(bench.dir / "Data/ИНД-битый.stl"));
@@ -303,7 +303,7 @@ class FormKppTest : public QObject {
         QVERIFY(!w.isVisible());
         QCOMPARE(bench.showLayoutCalls, 1);
         QCOMPARE(bench.shaftRuns, 1);
-        const Ishod_dannye& ishod = bench.layout.ishod;
+        const Ishod_dannye& ishod = bench.layout.inputs;
         // v = 10: the unit sits 45 mm back along its tilted axis.
         QCOMPARE(ishod.NE_X, double(float(3000 - std::cos(10 * M_PI / 180) * 45)));
         QCOMPARE(ishod.NE_Y, double(float(400 - std::sin(10 * M_PI / 180) * 45)));
@@ -340,8 +340,8 @@ class FormKppTest : public QObject {
         QCOMPARE(child<QComboBox>(w, "ComboBox_PerehSAE")->count(), 2);
         QCOMPARE(child<QComboBox>(w, "ComboBox_Induk")->count(), 1);
         QCOMPARE(kpp->currentText(), QStringLiteral("A1"));
-        QCOMPARE(bench.layout.kpp.NE_LL, 650.0);
-        QCOMPARE(bench.layout.kpp.NE_X, 3000.0);
+        QCOMPARE(bench.layout.powerUnit.NE_LL, 650.0);
+        QCOMPARE(bench.layout.powerUnit.NE_X, 3000.0);
         QVERIFY(!child<QPlainTextEdit>(w, "Memo_KPP")->toPlainText().isEmpty());
         QVERIFY(dialogs.messages.isEmpty());
 
@@ -349,7 +349,7 @@ class FormKppTest : public QObject {
         bench.addRow(DatasetId::Query_KPP, {{"Obozn", std::string("Новый")}, {"L", 1.0}});
         choose(kpp, QStringLiteral("Нов"));
         QCOMPARE(kpp->count(), 5);
-        QCOMPARE(bench.layout.kpp.NE_LL, 1.0);
+        QCOMPARE(bench.layout.powerUnit.NE_LL, 1.0);
     }
 
     void previewTurnsTwoDegreesPerFifteenMilliseconds() {

@@ -1,7 +1,7 @@
 // The scheme of the coordinate entry tab: at every size the five fields stand inside it,
 // apart from each other, each at its own dimension and off the drawing's lines and bodies,
 // and they follow the scheme when it is resized; the picture fills both views.
-#include "catalogue/windows/attachment_scheme.h"
+#include "catalogue_windows/attachment_scheme.h"
 
 #include <QLineEdit>
 #include <QPointer>

@@ -2,7 +2,7 @@
 // the size drop-down at the flange, inside the picture, apart and off the drawing, and both
 // follow it when it is resized; beside the working values the same picture, small and
 // without fields, still draws the fork-flange and its red L line.
-#include "catalogue/windows/fork_flange_scheme.h"
+#include "catalogue_windows/fork_flange_scheme.h"
 #include "scheme_checks.h"
 
 #include <QComboBox>

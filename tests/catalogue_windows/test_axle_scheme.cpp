@@ -2,7 +2,7 @@
 // each other, each at its own dimension and off the drawing, and they follow the scheme
 // when it is resized; the sketch is drawn, and the fields stand on the sides of their lines
 // an engineer reads them from.
-#include "catalogue/windows/axle_scheme.h"
+#include "catalogue_windows/axle_scheme.h"
 #include "scheme_checks.h"
 
 #include <QLineEdit>

@@ -1,9 +1,9 @@
 // The grid over a dataset: column widths in characters of its font, the current row kept
 // equal to the dataset's both ways, in-place editing with the keys of the data grids
 // (below the last row, Esc, Ctrl+Delete), and the model icon in the entry grids.
-#include "catalogue/widgets/dataset_grid.h"
+#include "catalogue_widgets/dataset_grid.h"
 
-#include "catalogue/widgets/dataset_navigator.h"
+#include "catalogue_widgets/dataset_navigator.h"
 #include "widgets/dialogs.h"
 
 #include <QHeaderView>

@@ -5,7 +5,7 @@
 #include "catalogue/component_entry.h"
 #include "catalogue/fields.h"
 #include "catalogue/model_writeout.h"
-#include "catalogue/widgets/selector_list.h"
+#include "catalogue_widgets/selector_list.h"
 #include "catalogue_pages.h"
 #include "view3d/preview_view.h"
 #include "widgets/activity_indicator.h"
@@ -104,7 +104,7 @@ PowerUnitWindow::PowerUnitWindow(LayoutSession& session, QWidget* parent)
     // The adapter and inductor selectors are the window's own: the record keeps the lengths
     // their rows give, not the rows chosen.
     binding_ = std::make_unique<RecordBinding<PowerUnitValues>>(
-        PageControl1->widget(0), session_.layout().kpp,
+        PageControl1->widget(0), session_.layout().powerUnit,
         QStringList{QStringLiteral("ComboBox_PerehSAE"), QStringLiteral("ComboBox_Induk")});
     binding_->refresh();
     // An opened layout file: its values as they are, the selectors' choices not run.
@@ -280,11 +280,11 @@ void PowerUnitWindow::ComboBox_KPPChange() {
             return;
         }
         if (written.result == WriteOut::Result::Loaded) {
-            GLSceneViewer_KPP->setPowerUnitX(-session_.layout().kpp.NE_SAE);
+            GLSceneViewer_KPP->setPowerUnitX(-session_.layout().powerUnit.NE_SAE);
             previewKppKey_ = kpp.key();
         }
     }
-    session_.layout().kpp.NE_LL = kpp.readNumber(Kpp::L);
+    session_.layout().powerUnit.NE_LL = kpp.readNumber(Kpp::L);
     binding_->refresh();
     Memo_KPP->setPlainText(
         QStringLiteral("Вы выбрали:\n\n") + QString::fromStdString(kpp.readText(Kpp::Opisanie)) +
@@ -322,11 +322,11 @@ void PowerUnitWindow::ComboBox_PerehSAEChange() {
     if (failed) {
         Message_KPP.showInformation(qText(catalogue::kStlLoadFailed));
     } else {
-        session_.layout().kpp.NE_SAE = adapters.readNumber(Pereh::L_pereh);
+        session_.layout().powerUnit.NE_SAE = adapters.readNumber(Pereh::L_pereh);
         binding_->refresh();
         switchPreviewOn();
         // The power unit stands directly behind the adapter ring.
-        GLSceneViewer_KPP->setPowerUnitX(-session_.layout().kpp.NE_SAE);
+        GLSceneViewer_KPP->setPowerUnitX(-session_.layout().powerUnit.NE_SAE);
     }
     // The adapter's file goes in every case.
     (void)catalogue::removeModelFile(session_.programDir(), catalogue::kTempFolder, designation,
@@ -352,7 +352,7 @@ void PowerUnitWindow::ComboBox_IndukChange() {
         if (written.result == WriteOut::Result::Loaded)
             previewInductorKey_ = inductors.key();
     }
-    session_.layout().kpp.NE_induk = inductors.readNumber(Induk::L_induk);
+    session_.layout().powerUnit.NE_induk = inductors.readNumber(Induk::L_induk);
     binding_->refresh();
     switchPreviewOn();
 }
@@ -361,7 +361,7 @@ void PowerUnitWindow::ComboBox_IndukChange() {
 
 void PowerUnitWindow::SpeedButton5Click() {
     const Dataset& coordinates = session_.catalogue()[DatasetId::Query_Koordin];
-    PowerUnitValues& kpp = session_.layout().kpp;
+    PowerUnitValues& kpp = session_.layout().powerUnit;
     kpp.NE_X = coordinates.readNumber(catalogue::fields::Tab_Koordin::X);
     kpp.NE_Y = coordinates.readNumber(catalogue::fields::Tab_Koordin::Y);
     kpp.NE_Z = coordinates.readNumber(catalogue::fields::Tab_Koordin::Z);

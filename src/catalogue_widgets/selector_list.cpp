@@ -1,6 +1,6 @@
 // A selector's drop-down list rebuilt from its dataset's designations in one go, quietly,
 // keeping what the engineer typed and chose.
-#include "catalogue/widgets/selector_list.h"
+#include "catalogue_widgets/selector_list.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -3,8 +3,8 @@
 // validation stops in its own box, a run to the end hiding it, a model failing after the
 // lengths leaving the results shown and the window open.
 #include "binding_check.h"
-#include "catalogue/widgets/dataset_grid.h"
-#include "catalogue/windows/form_vilki_flancy.h"
+#include "catalogue_widgets/dataset_grid.h"
+#include "catalogue_windows/form_vilki_flancy.h"
 #include "dialog_recorder.h"
 #include "find_control.h"
 #include "layout/program_directory.h"
@@ -65,13 +65,13 @@ class FormVilkiFlancyTest : public QObject {
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                           grid->visualRect(grid->model()->index(1, 0)).center());
         QTest::mouseClick(child<QPushButton>(w, "SpeedButton_na_KPP"), Qt::LeftButton);
-        QCOMPARE(bench.layout.vilki.NE_vybor_L_vil_flan_KPP, 120.5);
-        QCOMPARE(bench.layout.vilki.Edit_vybor_T_vil_flan_KPP, std::string("Т-200"));
+        QCOMPARE(bench.layout.forkFlanges.NE_vybor_L_vil_flan_KPP, 120.5);
+        QCOMPARE(bench.layout.forkFlanges.Edit_vybor_T_vil_flan_KPP, std::string("Т-200"));
         QCOMPARE(child<QLineEdit>(w, "Edit_vybor_T_vil_flan_KPP")->text(), QStringLiteral("Т-200"));
         QVERIFY(bench[DatasetId::Query_Vil_Flan].first().ok()); // the grid follows
         QCOMPARE(grid->currentIndex().row(), 0);
         QTest::mouseClick(child<QPushButton>(w, "SpeedButton_na_most"), Qt::LeftButton);
-        QCOMPARE(bench.layout.vilki.NE_vybor_L_vil_flan_most, 100.0);
+        QCOMPARE(bench.layout.forkFlanges.NE_vybor_L_vil_flan_most, 100.0);
         QCOMPARE(child<NumericField>(w, "NE_vybor_L_vil_flan_most")->text(),
                  QStringLiteral("100,0"));
 
@@ -79,8 +79,8 @@ class FormVilkiFlancyTest : public QObject {
         while (!bench[DatasetId::Query_Vil_Flan].isEmpty())
             QVERIFY(bench[DatasetId::Query_Vil_Flan].remove().ok());
         w.SpeedButton_na_mostClick();
-        QCOMPARE(bench.layout.vilki.NE_vybor_L_vil_flan_most, 0.0);
-        QCOMPARE(bench.layout.vilki.Edit_vybor_T_vil_most, std::string());
+        QCOMPARE(bench.layout.forkFlanges.NE_vybor_L_vil_flan_most, 0.0);
+        QCOMPARE(bench.layout.forkFlanges.Edit_vybor_T_vil_most, std::string());
     }
 
     void entryChecksInOrder_data() {
@@ -186,28 +186,28 @@ class FormVilkiFlancyTest : public QObject {
         QFETCH(QString, message);
         SessionBench bench;
         bench.layout = fixtures::parallelLayout();
-        bench.layout.most.NE_Lx_reduk = axleLx;
-        bench.layout.vilki.NE_vybor_L_vil_flan_KPP = lk;
-        bench.layout.vilki.NE_vybor_L_vil_flan_most = lm;
-        bench.layout.vilki.Edit_vybor_T_vil_flan_KPP = sk.toStdString();
-        bench.layout.vilki.Edit_vybor_T_vil_most = sm.toStdString();
+        bench.layout.axle.NE_Lx_reduk = axleLx;
+        bench.layout.forkFlanges.NE_vybor_L_vil_flan_KPP = lk;
+        bench.layout.forkFlanges.NE_vybor_L_vil_flan_most = lm;
+        bench.layout.forkFlanges.Edit_vybor_T_vil_flan_KPP = sk.toStdString();
+        bench.layout.forkFlanges.Edit_vybor_T_vil_most = sm.toStdString();
         DialogRecorder dialogs;
         ForkFlangeWindow w(bench.session);
         w.show();
-        const Rezult_rash before = bench.layout.rezult;
+        const Rezult_rash before = bench.layout.results;
         QTest::mouseClick(child<QPushButton>(w, "SpeedButton_Primenit_VF"), Qt::LeftButton);
         QCOMPARE(dialogs.texts(), QStringList{message});
         QCOMPARE(int(dialogs.messages.first().kind), int(dialogs::MessageKind::Information));
         QVERIFY(w.isVisible());
         QCOMPARE(bench.showLayoutCalls, 0);
-        QCOMPARE(bench.layout.rezult.NE_Lkard_flan, before.NE_Lkard_flan);
+        QCOMPARE(bench.layout.results.NE_Lkard_flan, before.NE_Lkard_flan);
     }
 
     void aRunToTheEndShowsTheResultsAndHidesTheWindow() {
         SessionBench bench;
         bench.layout = fixtures::parallelLayout();
-        bench.layout.vilki.Edit_vybor_T_vil_flan_KPP = "Т-200"; // Cyrillic: no model of its own
-        bench.layout.vilki.Edit_vybor_T_vil_most = "Гладкий";   // smooth: none on the axle side
+        bench.layout.forkFlanges.Edit_vybor_T_vil_flan_KPP = "Т-200"; // Cyrillic: no model of its own
+        bench.layout.forkFlanges.Edit_vybor_T_vil_most = "Гладкий";   // smooth: none on the axle side
         DialogRecorder dialogs;
         ForkFlangeWindow w(bench.session);
         w.show();
@@ -217,11 +217,11 @@ class FormVilkiFlancyTest : public QObject {
         QCOMPARE(bench.showLayoutCalls, 1);
         QVERIFY(bench.scene[ObjectId::Vil_flan_KPP].modelPath().empty());
         QVERIFY(bench.scene[ObjectId::Vil_flan_most].modelPath().empty());
-        QVERIFY(std::abs(bench.layout.rezult.NE_Lkard_flan - 1318.034) < 1e-3);
+        QVERIFY(std::abs(bench.layout.results.NE_Lkard_flan - 1318.034) < 1e-3);
         // The fork-flange positions group shows what the run wrote.
         QCOMPARE(child<NumericField>(w, "NE_koordin_VF_KPP_x")->value(), 1500.0);
         QCOMPARE(child<NumericField>(w, "NE_koordin_VF_most_x")->value(), 200.0);
-        QCOMPARE(bench.layout.ishod.Edit_flan_vil_KPP, std::string("Т-200"));
+        QCOMPARE(bench.layout.inputs.Edit_flan_vil_KPP, std::string("Т-200"));
     }
 
     // A shaft half that cannot be read stops the run after the lengths: they are shown all
@@ -230,8 +230,8 @@ class FormVilkiFlancyTest : public QObject {
         SessionBench bench;
         bench.withMainView(); // reads the files; the program directory has no Modeli/
         bench.layout = fixtures::parallelLayout();
-        bench.layout.vilki.Edit_vybor_T_vil_flan_KPP = "T-120"; // no model to load first
-        bench.layout.vilki.Edit_vybor_T_vil_most = "T-120";
+        bench.layout.forkFlanges.Edit_vybor_T_vil_flan_KPP = "T-120"; // no model to load first
+        bench.layout.forkFlanges.Edit_vybor_T_vil_most = "T-120";
         DialogRecorder dialogs;
         ForkFlangeWindow w(bench.session);
         w.show();
@@ -240,8 +240,8 @@ class FormVilkiFlancyTest : public QObject {
         QCOMPARE(int(dialogs.messages.first().kind), int(dialogs::MessageKind::Error));
         QVERIFY(w.isVisible());
         QCOMPARE(bench.showLayoutCalls, 1);
-        QVERIFY(std::abs(bench.layout.rezult.NE_Lkard_flan - 1318.034) < 1e-3);
-        QCOMPARE(bench.layout.rezult.StaticText_v_norme, std::string(kVerdictBeforeFirstRun));
+        QVERIFY(std::abs(bench.layout.results.NE_Lkard_flan - 1318.034) < 1e-3);
+        QCOMPARE(bench.layout.results.StaticText_v_norme, std::string(kVerdictBeforeFirstRun));
         QCOMPARE(child<NumericField>(w, "NE_koordin_VF_KPP_x")->value(), 1500.0);
     }
 };

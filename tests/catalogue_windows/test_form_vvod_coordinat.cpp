@@ -1,10 +1,10 @@
 // The coordinate window: moves in its grid and navigator run the coordinate reaction, the
 // navigator's hints and confirmed delete, the entry tab filled from the current set, and
 // the entry of a new set with its check, its failure and the reaction after it.
-#include "catalogue/widgets/dataset_grid.h"
-#include "catalogue/widgets/dataset_navigator.h"
-#include "catalogue/windows/attachment_scheme.h"
-#include "catalogue/windows/form_vvod_coordinat.h"
+#include "catalogue_widgets/dataset_grid.h"
+#include "catalogue_widgets/dataset_navigator.h"
+#include "catalogue_windows/attachment_scheme.h"
+#include "catalogue_windows/form_vvod_coordinat.h"
 #include "dialog_recorder.h"
 #include "find_control.h"
 #include "widgets/numeric_field.h"
@@ -40,7 +40,7 @@ void addSet(SessionBench& bench, const char* name, double x, double y, double z,
 struct Reaction {
     explicit Reaction(SessionBench& bench) : bench_(bench) {
         QObject::connect(&bench.session, &LayoutSession::changed,
-                         [this] { shownX.push_back(bench_.layout.ishod.NE_X); });
+                         [this] { shownX.push_back(bench_.layout.inputs.NE_X); });
     }
     std::vector<double> shownX;
 

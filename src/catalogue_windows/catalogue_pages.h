@@ -4,9 +4,9 @@
 #pragma once
 
 #include "catalogue/dataset.h"
-#include "catalogue/widgets/dataset_grid.h"
-#include "catalogue/widgets/dataset_navigator.h"
-#include "catalogue/widgets/grid_with_navigator.h"
+#include "catalogue_widgets/dataset_grid.h"
+#include "catalogue_widgets/dataset_navigator.h"
+#include "catalogue_widgets/grid_with_navigator.h"
 #include "widgets/message_component.h"
 #include "widgets/speed_button.h"
 #include "widgets/window_frame.h"

@@ -3,7 +3,7 @@
 // flange type, travels and copies, the recalculation that runs the shaft first, the entry
 // with its checks in order, and the suspension information it opens.
 #include "binding_check.h"
-#include "catalogue/windows/form_most.h"
+#include "catalogue_windows/form_most.h"
 #include "dialog_recorder.h"
 #include "find_control.h"
 #include "layout_examples.h"
@@ -74,17 +74,17 @@ class FormMostTest : public QObject {
         QCOMPARE(selector->count(), 2);
 
         choose(selector, QStringLiteral("маз-1"));
-        QCOMPARE(bench.layout.most.NE_Lx_reduk, 200.0); // МАЗ-1, not МАЗ-12
-        QVERIFY(bench.layout.most.ComboBox_most_selected);
+        QCOMPARE(bench.layout.axle.NE_Lx_reduk, 200.0); // МАЗ-1, not МАЗ-12
+        QVERIFY(bench.layout.axle.ComboBox_most_selected);
         QCOMPARE(child<QLineEdit>(w, "Edit_Obozn_most")->text(), QStringLiteral("МАЗ-1"));
         choose(selector, QStringLiteral("МАЗ-12"));
-        QCOMPARE(bench.layout.most.NE_Ly_reduk, 120.0);
+        QCOMPARE(bench.layout.axle.NE_Ly_reduk, 120.0);
         QCOMPARE(child<NumericField>(w, "NE_al_g_reduk")->text(), QStringLiteral("1,0"));
 
         // A text that names no axle: nothing chosen, the values stay.
         choose(selector, QStringLiteral("КамАЗ"));
-        QVERIFY(!bench.layout.most.ComboBox_most_selected);
-        QCOMPARE(bench.layout.most.NE_Ly_reduk, 120.0);
+        QVERIFY(!bench.layout.axle.ComboBox_most_selected);
+        QCOMPARE(bench.layout.axle.NE_Ly_reduk, 120.0);
         QCOMPARE(child<QLineEdit>(w, "Edit_Obozn_most")->text(), QStringLiteral("МАЗ-12"));
         QVERIFY(dialogs.messages.isEmpty());
     }
@@ -99,7 +99,7 @@ class FormMostTest : public QObject {
         QTest::mouseClick(child<QPushButton>(w, "SpeedButton_primen_most"), Qt::LeftButton);
         QVERIFY(!w.isVisible());
         QCOMPARE(bench.showLayoutCalls, 1);
-        const Ishod_dannye& ishod = bench.layout.ishod;
+        const Ishod_dannye& ishod = bench.layout.inputs;
         QCOMPARE(ishod.NE__proboy, 65.0); // the travels the engineer did not change
         QCOMPARE(ishod.NE__otboy, 85.0);
         QCOMPARE(ishod.NE_X_most, 200.0);
@@ -124,8 +124,8 @@ class FormMostTest : public QObject {
         choose(child<QComboBox>(w, "ComboBox_most"), QStringLiteral("Нет такого"));
         child<NumericField>(w, "NE_proboy")->setValue(70);
         w.SpeedButton_primen_mostClick();
-        QCOMPARE(bench.layout.ishod.Edit_Most, std::string("Нет такого"));
-        QCOMPARE(bench.layout.ishod.NE__proboy, 70.0);
+        QCOMPARE(bench.layout.inputs.Edit_Most, std::string("Нет такого"));
+        QCOMPARE(bench.layout.inputs.NE__proboy, 70.0);
         QCOMPARE(bench.scene[ObjectId::Most].modelPath(), housing);
         QVERIFY(dialogs.messages.isEmpty());
     }
@@ -140,7 +140,7 @@ class FormMostTest : public QObject {
         choose(child<QComboBox>(w, "ComboBox_most"), QStringLiteral("МАЗ-1"));
         w.SpeedButton_primen_mostClick();
         QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Не смог загрузить.")});
-        QCOMPARE(bench.layout.ishod.NE_X_most, 200.0);
+        QCOMPARE(bench.layout.inputs.NE_X_most, 200.0);
         QVERIFY(!w.isVisible());
     }
 
@@ -150,7 +150,7 @@ class FormMostTest : public QObject {
         addAxle(bench, "МАЗ-1", 200, 100, 0, 0, 0);
         std::vector<double> bumpAtRun;
         QObject::connect(&bench.session, &LayoutSession::shaftRun,
-                         [&] { bumpAtRun.push_back(bench.layout.ishod.NE__proboy); });
+                         [&] { bumpAtRun.push_back(bench.layout.inputs.NE__proboy); });
         DialogRecorder dialogs;
         AxleWindow w(bench.session);
         w.show();
@@ -159,22 +159,22 @@ class FormMostTest : public QObject {
         // No fork-flanges chosen: the run stops.
         QTest::mouseClick(child<QPushButton>(w, "SpeedButton_pereshitat_most"), Qt::LeftButton);
         QVERIFY(w.isVisible());
-        QCOMPARE(bench.layout.ishod.NE__proboy, 0.0); // no apply after a stopped run
+        QCOMPARE(bench.layout.inputs.NE__proboy, 0.0); // no apply after a stopped run
         QCOMPARE(bench.showLayoutCalls, 0);
 
         // Fork-flanges without models of their own: the run goes through.
         const Layout parallel = fixtures::parallelLayout();
-        bench.layout.kpp = parallel.kpp;
-        bench.layout.ishod.NE_X = parallel.ishod.NE_X;
-        bench.layout.ishod.NE_Y = parallel.ishod.NE_Y;
-        bench.layout.vilki = parallel.vilki;
-        bench.layout.vilki.Edit_vybor_T_vil_flan_KPP = "Т-200";
-        bench.layout.vilki.Edit_vybor_T_vil_most = "Гладкий";
+        bench.layout.powerUnit = parallel.powerUnit;
+        bench.layout.inputs.NE_X = parallel.inputs.NE_X;
+        bench.layout.inputs.NE_Y = parallel.inputs.NE_Y;
+        bench.layout.forkFlanges = parallel.forkFlanges;
+        bench.layout.forkFlanges.Edit_vybor_T_vil_flan_KPP = "Т-200";
+        bench.layout.forkFlanges.Edit_vybor_T_vil_most = "Гладкий";
         QTest::mouseClick(child<QPushButton>(w, "SpeedButton_pereshitat_most"), Qt::LeftButton);
         QVERIFY(!w.isVisible());
         // The run saw the main window's old travel; the apply after it brings the new one.
         QCOMPARE(bumpAtRun, (std::vector<double>{0, 0}));
-        QCOMPARE(bench.layout.ishod.NE__proboy, 90.0);
+        QCOMPARE(bench.layout.inputs.NE__proboy, 90.0);
         QCOMPARE(bench.showLayoutCalls, 2); // the run's results, then the apply's inputs
     }
 

@@ -59,7 +59,7 @@ ForkFlangeWindow::ForkFlangeWindow(LayoutSession& session, QWidget* parent)
     layout->addWidget(PageControl1);
 
     binding_ = std::make_unique<RecordBinding<ForkFlangeValues>>(PageControl1->widget(0),
-                                                                 session_.layout().vilki);
+                                                                 session_.layout().forkFlanges);
     binding_->refresh();
     connect(&session_, &LayoutSession::changed, this, [this](LayoutSession::Changes what) {
         if (what & (LayoutSession::Change::Results | LayoutSession::Change::WorkingValues))
@@ -215,15 +215,15 @@ QWidget* ForkFlangeWindow::createEntryPage() {
 
 void ForkFlangeWindow::SpeedButton_na_KPPClick() {
     const Dataset& forks = session_.catalogue()[DatasetId::Query_Vil_Flan];
-    session_.layout().vilki.NE_vybor_L_vil_flan_KPP = forks.readNumber(VilFlan::L_vil_flan);
-    session_.layout().vilki.Edit_vybor_T_vil_flan_KPP = forks.readText(VilFlan::T_vil_flan);
+    session_.layout().forkFlanges.NE_vybor_L_vil_flan_KPP = forks.readNumber(VilFlan::L_vil_flan);
+    session_.layout().forkFlanges.Edit_vybor_T_vil_flan_KPP = forks.readText(VilFlan::T_vil_flan);
     binding_->refresh();
 }
 
 void ForkFlangeWindow::SpeedButton_na_mostClick() {
     const Dataset& forks = session_.catalogue()[DatasetId::Query_Vil_Flan];
-    session_.layout().vilki.NE_vybor_L_vil_flan_most = forks.readNumber(VilFlan::L_vil_flan);
-    session_.layout().vilki.Edit_vybor_T_vil_most = forks.readText(VilFlan::T_vil_flan);
+    session_.layout().forkFlanges.NE_vybor_L_vil_flan_most = forks.readNumber(VilFlan::L_vil_flan);
+    session_.layout().forkFlanges.Edit_vybor_T_vil_most = forks.readText(VilFlan::T_vil_flan);
     binding_->refresh();
 }
 
