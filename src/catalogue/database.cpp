@@ -50,17 +50,6 @@ void forgetCollator(void* collator) {
     delete static_cast<QCollator*>(collator);
 }
 
-bool isAscii(std::string_view text) {
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    return true;
-}
-
-char asciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 void forgetFoldedPrefix(void* folded) {
     delete static_cast<std::string*>(folded);
 }
@@ -89,17 +78,7 @@ void beginsWith(sqlite3_context* context, int, sqlite3_value** arguments) {
         // The engine may drop the copy at once; the local one serves this row regardless.
         sqlite3_set_auxdata(context, 1, new std::string(local), forgetFoldedPrefix);
     }
-    // Plain Latin text, as most sizes are, folds byte by byte; the rest through Unicode.
-    bool begins = false;
-    if (isAscii(value) && isAscii(*folded)) {
-        begins = value.size() >= folded->size();
-        for (std::size_t i = 0; begins && i < folded->size(); ++i)
-            begins = asciiLower(value[i]) == (*folded)[i];
-    } else {
-        const std::string text = foldCase(value);
-        begins = text.size() >= folded->size() && text.compare(0, folded->size(), *folded) == 0;
-    }
-    sqlite3_result_int(context, begins ? 1 : 0);
+    sqlite3_result_int(context, foldedBeginsWith(value, *folded) ? 1 : 0);
 }
 
 // The path as a "file:" name, every byte other than letters, digits and "-._~/" escaped.
