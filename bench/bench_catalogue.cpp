@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -122,18 +123,38 @@ long peakKb() {
     return kb;
 }
 
+// The rows of one statement as a plain reader holds them: each row's values one after
+// another (a type byte, then eight bytes of a number or four of a length and the bytes of a
+// text or model) in one buffer grown by realloc, and where each row starts.
+struct PlainRows {
+    char* bytes = nullptr;
+    std::size_t used = 0, room = 0;
+    std::vector<std::size_t> starts;
+
+    void append(const void* data, std::size_t size) {
+        if (used + size > room) {
+            room = std::max(2 * room, used + size + 4096);
+            bytes = static_cast<char*>(std::realloc(bytes, room));
+            if (bytes == nullptr)
+                fail("no memory for the plain reader");
+        }
+        std::memcpy(bytes + used, data, size);
+        used += size;
+    }
+};
+
 // The child's side of the memory figure: opens the catalogue in `programDir` the program's
-// way ("ours") or reads the same eight statements' rows into memory plainly ("floor"), each
-// row's values packed one after another into one string; prints "<peak MB> <ms>".
+// way ("ours") or reads the same eight statements' rows into memory plainly ("floor");
+// prints "<peak MB> <ms>".
 int holdRows(const std::string& how, const fs::path& programDir) {
     const auto start = std::chrono::steady_clock::now();
     std::size_t rows = 0;
-    std::vector<std::vector<std::string>> tables; // held until the peak is read
+    std::vector<PlainRows> tables; // held until the peak is read
     std::optional<Catalogue> catalogue;
     if (how == "ours") {
         catalogue.emplace(programDir);
         check(catalogue->connect(), "connect");
-        rows = static_cast<std::size_t>(catalogue->operator[](DatasetId::Query_Kard).recordCount());
+        rows = static_cast<std::size_t>((*catalogue)[DatasetId::Query_Kard].recordCount());
     } else {
         sqlite3* db = nullptr;
         if (sqlite3_open_v2(databasePath(programDir).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) !=
@@ -144,36 +165,37 @@ int holdRows(const std::string& how, const fs::path& programDir) {
             if (sqlite3_prepare_v2(db, plainStatement(def).c_str(), -1, &select, nullptr) !=
                 SQLITE_OK)
                 fail(sqlite3_errmsg(db));
-            std::vector<std::string>& held = tables.emplace_back();
+            PlainRows& held = tables.emplace_back();
             while (sqlite3_step(select) == SQLITE_ROW) {
-                std::string row;
+                held.starts.push_back(held.used);
                 for (int c = 0; c < sqlite3_column_count(select); ++c) {
-                    const int type = sqlite3_column_type(select, c);
-                    row += static_cast<char>(type);
+                    const auto type = static_cast<char>(sqlite3_column_type(select, c));
+                    held.append(&type, 1);
                     if (type == SQLITE_INTEGER) {
                         const sqlite3_int64 v = sqlite3_column_int64(select, c);
-                        row.append(reinterpret_cast<const char*>(&v), sizeof v);
+                        held.append(&v, sizeof v);
                     } else if (type == SQLITE_FLOAT) {
                         const double v = sqlite3_column_double(select, c);
-                        row.append(reinterpret_cast<const char*>(&v), sizeof v);
+                        held.append(&v, sizeof v);
                     } else if (type != SQLITE_NULL) {
-                        const auto* p = static_cast<const char*>(sqlite3_column_blob(select, c));
+                        const void* p = sqlite3_column_blob(select, c);
                         const auto n = static_cast<std::uint32_t>(sqlite3_column_bytes(select, c));
-                        row.append(reinterpret_cast<const char*>(&n), sizeof n);
-                        row.append(p, n);
+                        held.append(&n, sizeof n);
+                        held.append(p, n);
                     }
                 }
-                held.push_back(std::move(row));
             }
             sqlite3_finalize(select);
         }
         sqlite3_close(db);
-        rows = tables[static_cast<std::size_t>(DatasetId::Query_Kard)].size();
+        rows = tables[static_cast<std::size_t>(DatasetId::Query_Kard)].starts.size();
     }
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
     if (rows != std::size_t(kMemoryShafts))
         fail("shaft count");
     std::printf("%.1f %.1f\n", peakKb() / 1024.0, took.count());
+    for (PlainRows& held : tables)
+        std::free(held.bytes);
     return 0;
 }
 

@@ -179,7 +179,7 @@ std::string notSaved(const TableDef& table, const std::string& reason) {
 
 // Reads the statement's rows into `rows`, each field from its matched result column.
 Status stepRows(sqlite3* db, Statement& select, const TableDef& table,
-                const std::vector<int>& sourceColumn, std::vector<Row>& rows) {
+                const std::vector<int>& sourceColumn, RowStore& rows) {
     const auto& fs = table.fields;
     try {
         int rc = SQLITE_ROW;
@@ -480,6 +480,16 @@ namespace cardan::catalogue {
 Status Database::readRows(std::string_view what, const TableDef& table,
                           const std::string& statement, const std::vector<Value>& parameters,
                           std::vector<Row>& rows) {
+    RowStore read;
+    Status status = readRows(what, table, statement, parameters, read);
+    for (std::size_t i = 0; status.ok() && i < read.size(); ++i)
+        rows.push_back(read.row(i));
+    return status;
+}
+
+Status Database::readRows(std::string_view what, const TableDef& table,
+                          const std::string& statement, const std::vector<Value>& parameters,
+                          RowStore& rows) {
     if (server_ != nullptr)
         return server_->readRows(what, table, statement, parameters, rows);
     if (db_ == nullptr)
@@ -489,7 +499,7 @@ Status Database::readRows(std::string_view what, const TableDef& table,
 
 Status Database::fileReadRows(std::string_view what, const TableDef& table,
                               const std::string& statement, const std::vector<Value>& parameters,
-                              std::vector<Row>& rows) {
+                              RowStore& rows) {
     const std::string name(what);
     Statement select(db_, statement);
     if (!select.valid())
@@ -577,7 +587,7 @@ Status Database::fileUpdateRow(const TableDef& table, const Row& asRead, const R
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         return Status::failed(message);
     };
-    std::vector<Row> current;
+    RowStore current;
     {
         Statement select(db_, "SELECT * FROM " + quotedName(table.name) + " WHERE " +
                                   quotedName(kKeyField) + " = ?1");
@@ -594,7 +604,7 @@ Status Database::fileUpdateRow(const TableDef& table, const Row& asRead, const R
         if (!status.ok())
             return fail(notSaved(table, engineReason(db_)));
     }
-    if (current.empty() || current.front() != asRead)
+    if (current.empty() || current.row(0) != asRead)
         return fail(changedByOtherMessage(table, asRead, current.empty()));
 
     std::string assignments;

@@ -7,6 +7,7 @@
 // quoted name of a statement is folded the same way; placeholders ?1, ?2 become $1, $2.
 #pragma once
 
+#include "catalogue/row_store.h"
 #include "catalogue/schema.h"
 #include "catalogue/settings.h"
 #include "catalogue/status.h"
@@ -38,7 +39,7 @@ class ServerConnection {
     Status missingTables(std::vector<std::string_view>& missing);
     Status createTables();
     Status readRows(std::string_view what, const TableDef& table, const std::string& statement,
-                    const std::vector<Value>& parameters, std::vector<Row>& rows);
+                    const std::vector<Value>& parameters, RowStore& rows);
     Status insertRow(const TableDef& table, Row& row, bool keepKey);
     Status updateRow(const TableDef& table, const Row& asRead, const Row& row,
                      const std::vector<bool>& changed);
