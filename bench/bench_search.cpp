@@ -3,7 +3,9 @@
 // by side with the sqlcipher command-line tool running the same selection on the same
 // encrypted file, timed by the tool itself inside its session (`.timer on`, after the key
 // is derived and the schema read), so its start-up is not counted; LIKE stands in for the
-// program's cardan_begins, which the tool lacks. The ratio is ours over the tool's.
+// program's cardan_begins, which the tool lacks. The ratio is ours over the tool's. Each
+// figure is printed again in processor time ("search-processor"), which other work on a
+// shared machine does not stretch as it does the time on the clock.
 #include "catalogue/catalogue.h"
 #include "catalogue/paths.h"
 #include "shaft_search/filters.h"
@@ -13,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <regex>
@@ -53,9 +56,36 @@ std::string forTheTool(const FilterStatement& statement) {
     return text;
 }
 
-// The best of the statement's runs in one session of the tool, as its timer gives them; the
-// rows are written to /dev/null as ours are read into the snapshot.
-double toolSeconds(const fs::path& file, const std::string& statement) {
+// The processor time of this process: on a machine shared with other work it counts only
+// what the work itself costs, where the time on the clock also counts the waits for a core.
+double processorSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// The best time of a few runs, on the clock and in processor time.
+struct Timed {
+    double wall = 1e300, processor = 1e300;
+};
+
+Timed timeOf(const std::function<void()>& run) {
+    Timed best;
+    for (int i = 0; i < kRepeats; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        const double startProcessor = processorSeconds();
+        run();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        best.wall = std::min(best.wall, took.count());
+        best.processor = std::min(best.processor, processorSeconds() - startProcessor);
+    }
+    return best;
+}
+
+// The best of the statement's runs in one session of the tool, as its timer gives them (on
+// the clock, and user and system time together); the rows are written to /dev/null as ours
+// are read into the snapshot.
+Timed toolSeconds(const fs::path& file, const std::string& statement) {
     const fs::path scriptFile = file.parent_path() / "bench.sql";
     std::FILE* out = std::fopen(scriptFile.c_str(), "w");
     std::fprintf(out, "PRAGMA key = '%s';\nSELECT count(*) FROM sqlite_master;\n", kPassword);
@@ -68,13 +98,14 @@ double toolSeconds(const fs::path& file, const std::string& statement) {
     std::FILE* tool = ::popen(command.c_str(), "r");
     if (tool == nullptr)
         fail("sqlcipher does not start");
-    double best = 1e300;
+    Timed best;
     int runs = 0;
     char line[512];
     while (std::fgets(line, sizeof line, tool) != nullptr) {
-        double seconds = 0;
-        if (std::sscanf(line, "Run Time: real %lf", &seconds) == 1) {
-            best = std::min(best, seconds);
+        double real = 0, user = 0, system = 0;
+        if (std::sscanf(line, "Run Time: real %lf user %lf sys %lf", &real, &user, &system) == 3) {
+            best.wall = std::min(best.wall, real);
+            best.processor = std::min(best.processor, user + system);
             ++runs;
         }
     }
@@ -105,7 +136,7 @@ int main() {
         FilterStatement statement{std::string(kBaseStatement), {}};
         if (click.filter)
             statement = planFilter(*click.filter, click.inputs).statement;
-        const double ours = secondsOf([&] {
+        const Timed ours = timeOf([&] {
             if (click.filter) {
                 const FilterOutcome outcome = runFilter(kard, *click.filter, click.inputs);
                 check(outcome.status, click.name);
@@ -114,13 +145,15 @@ int main() {
             }
         });
         const int rows = kard.recordCount();
-        const double tool = toolSeconds(file, forTheTool(statement));
+        const Timed tool = toolSeconds(file, forTheTool(statement));
         std::printf("%s %8d %12.1f %12.1f %7.2f\n", padded(click.name, 26).c_str(), rows,
-                    ours * 1e3, tool * 1e3, ours / tool);
+                    ours.wall * 1e3, tool.wall * 1e3, ours.wall / tool.wall);
         std::string name = click.name; // one word for the figure's line
         std::replace(name.begin(), name.end(), ' ', '_');
-        std::printf("search click=%s ours_ms=%.1f tool_ms=%.1f\n", name.c_str(), ours * 1e3,
-                    tool * 1e3);
+        std::printf("search click=%s ours_ms=%.1f tool_ms=%.1f\n", name.c_str(), ours.wall * 1e3,
+                    tool.wall * 1e3);
+        std::printf("search-processor click=%s ours_ms=%.1f tool_ms=%.1f\n", name.c_str(),
+                    ours.processor * 1e3, tool.processor * 1e3);
     }
 
     // The prefix condition alone: the same scan with a prefix no shaft has, so no row is
@@ -136,18 +169,20 @@ int main() {
          {Prefix{"designation", "Nomer", "Вал-1"}, Prefix{"joint", "Sharnir", "КамАЗ-1"}}) {
         const std::string where = std::string("Select * From Tab_Search_Kardan where ");
         auto scan = [&](const std::string& condition, const std::string& value) {
-            return secondsOf([&] {
+            return timeOf([&] {
                 check(kard.reopen(where + condition + " order by Lmin", {value}), "prefix");
                 if (kard.recordCount() != 0)
                     fail("a shaft matches the prefix");
             });
         };
-        const double ours =
+        const Timed ours =
             scan("cardan_begins(" + std::string(prefix.column) + ", ?1)", prefix.typed);
-        const double like =
+        const Timed like =
             scan(std::string(prefix.column) + " LIKE ?1", std::string(prefix.typed) + "%");
-        std::printf("search prefix=%s ours_ms=%.1f like_ms=%.1f\n", prefix.name, ours * 1e3,
-                    like * 1e3);
+        std::printf("search prefix=%s ours_ms=%.1f like_ms=%.1f\n", prefix.name, ours.wall * 1e3,
+                    like.wall * 1e3);
+        std::printf("search-processor prefix=%s ours_ms=%.1f like_ms=%.1f\n", prefix.name,
+                    ours.processor * 1e3, like.processor * 1e3);
     }
 
     std::error_code ignored;
