@@ -34,7 +34,7 @@ void* allocateInLargePages(std::size_t bytes) {
     return memory;
 }
 
-void CornerTable::Free::operator()(std::int32_t* slots) const {
+void CornerTable::Free::operator()(Slot* slots) const {
     std::free(slots);
 }
 
@@ -43,18 +43,18 @@ CornerTable::CornerTable(float* points, std::size_t expectedPoints) : points_(po
 }
 
 void CornerTable::allocate(std::size_t slots) {
-    const std::size_t bytes = slots * sizeof(std::int32_t);
+    const std::size_t bytes = slots * sizeof(Slot);
     void* memory = bytes >= kLargePage ? allocateInLargePages(bytes) : std::malloc(bytes);
     if (memory == nullptr)
         throw std::bad_alloc();
-    std::memset(memory, 0xFF, bytes); // every slot -1, free
-    slots_.reset(static_cast<std::int32_t*>(memory));
+    std::memset(memory, 0xFF, bytes); // every slot's point -1, free
+    slots_.reset(static_cast<Slot*>(memory));
     size_ = slots;
     mask_ = slots - 1;
 }
 
-std::int32_t CornerTable::add(std::size_t slot, const float corner[3]) {
-    slots_[slot] = count_;
+std::int32_t CornerTable::add(std::size_t slot, std::uint32_t tag, const float corner[3]) {
+    slots_[slot] = {count_, tag};
     std::memcpy(points_ + 3 * std::size_t(count_), corner, 3 * sizeof(float));
     const std::int32_t added = count_++;
     if (std::size_t(count_) > size_ * 7 / 10)
@@ -63,17 +63,17 @@ std::int32_t CornerTable::add(std::size_t slot, const float corner[3]) {
 }
 
 void CornerTable::grow() {
-    std::unique_ptr<std::int32_t[], Free> old = std::move(slots_);
+    std::unique_ptr<Slot[], Free> old = std::move(slots_);
     const std::size_t oldSize = size_;
     allocate(oldSize * 2);
     for (std::size_t i = 0; i < oldSize; ++i) {
-        const std::int32_t point = old[i];
-        if (point < 0)
+        if (old[i].point < 0)
             continue;
-        std::size_t at = keyOf(points_ + 3 * std::size_t(point)).hash & mask_;
-        while (slots_[at] >= 0)
+        // Placed anew by the hash's low bits; its high bits, the tag, stay as they were.
+        std::size_t at = keyOf(points_ + 3 * std::size_t(old[i].point)).hash & mask_;
+        while (slots_[at].point >= 0)
             at = (at + 1) & mask_;
-        slots_[at] = point;
+        slots_[at] = old[i];
     }
 }
 

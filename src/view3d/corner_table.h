@@ -37,12 +37,13 @@ class CornerTable {
 
     // The number of the point at this corner, a new one when no earlier corner had it.
     std::int32_t insert(const Key& key, const float corner[3]) {
+        const std::uint32_t tag = tagOf(key.hash);
         for (std::size_t at = key.hash & mask_;; at = (at + 1) & mask_) {
-            const std::int32_t point = slots_[at];
-            if (point < 0)
-                return add(at, corner);
-            if (sameCorner(point, key.bits))
-                return point;
+            const Slot slot = slots_[at];
+            if (slot.point < 0)
+                return add(at, tag, corner);
+            if (slot.tag == tag && sameCorner(slot.point, key.bits))
+                return slot.point;
         }
     }
 
@@ -52,17 +53,27 @@ class CornerTable {
     // in the cache, the point the slot names.
     void prefetchSlot(const Key& key) const { prefetch(&slots_[key.hash & mask_]); }
     void prefetchPoint(const Key& key) const {
-        const std::int32_t point = slots_[key.hash & mask_];
-        if (point >= 0)
-            prefetch(points_ + 3 * std::size_t(point));
+        const Slot slot = slots_[key.hash & mask_];
+        if (slot.point >= 0 && slot.tag == tagOf(key.hash))
+            prefetch(points_ + 3 * std::size_t(slot.point));
     }
 
     std::int32_t pointCount() const { return count_; }
 
   private:
-    // A slot holds a point's number alone (-1 while free) and the key is read from the
-    // point itself: four bytes a slot rather than sixteen, so the table takes a quarter of
-    // the memory; the point named by the slot is asked for ahead like the slot.
+    // A slot holds a point's number (-1 while free) and 32 more bits of its hash, and the
+    // key is read from the point itself: eight bytes a slot rather than sixteen. The bits
+    // tell a slot of another point without reading that point, which would be a second
+    // wait for memory at every collision; a point is read only to confirm a match. The
+    // table is given back before the cells' offsets are made, so the reading takes no
+    // more memory at its peak than with four-byte slots.
+    struct Slot {
+        std::int32_t point;
+        std::uint32_t tag;
+    };
+    static std::uint32_t tagOf(std::uint64_t hash) {
+        return static_cast<std::uint32_t>(hash >> 32);
+    }
     // The bits of one coordinate, minus zero taken as plus zero.
     static std::uint32_t bitsOf(float value) {
         std::uint32_t bits;
@@ -93,15 +104,15 @@ class CornerTable {
         const float* p = points_ + 3 * std::size_t(point);
         return bitsOf(p[0]) == bits[0] && bitsOf(p[1]) == bits[1] && bitsOf(p[2]) == bits[2];
     }
-    std::int32_t add(std::size_t slot, const float corner[3]);
+    std::int32_t add(std::size_t slot, std::uint32_t tag, const float corner[3]);
     void allocate(std::size_t slots);
     void grow();
 
     struct Free {
-        void operator()(std::int32_t* slots) const;
+        void operator()(Slot* slots) const;
     };
     float* points_;
-    std::unique_ptr<std::int32_t[], Free> slots_;
+    std::unique_ptr<Slot[], Free> slots_;
     std::size_t size_ = 0;
     std::size_t mask_ = 0;
     std::int32_t count_ = 0;
