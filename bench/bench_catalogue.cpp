@@ -1,18 +1,24 @@
 // Catalogue figures: opening all eight datasets with 100 000 shafts in the shaft table, side
 // by side with the sqlite3 command-line tool reading the same rows from the same file;
-// locate over the 100 000 rows; storing and reading back a 50 MB model.
+// locate over the 100 000 rows; storing and reading back a 50 MB model; the peak memory and
+// opening time with 1 000 000 shafts, beside a plain in-process reader of the same rows
+// (each a fresh process).
 #include "catalogue/catalogue.h"
 #include "catalogue/paths.h"
 #include "catalogue/settings.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <random>
 #include <sqlcipher/sqlite3.h>
 #include <string>
+#include <vector>
 
 using namespace cardan::catalogue;
 namespace fs = std::filesystem;
@@ -20,7 +26,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kShafts = 100000;
+constexpr int kMemoryShafts = 1000000;
 constexpr int kRepeats = 3;
+constexpr int kMemoryRounds = 3;
 
 double secondsOf(const std::function<void()>& run) {
     double best = 1e300;
@@ -45,7 +53,7 @@ void check(const Status& status, const char* what) {
 
 // Fills the shaft table in one transaction straight through the engine: the catalogue's
 // own posts are one durable transaction each, far too slow for 100 000 rows.
-void fillShafts(const fs::path& file) {
+void fillShafts(const fs::path& file, int shafts = kShafts) {
     sqlite3* db = nullptr;
     if (sqlite3_open(file.c_str(), &db) != SQLITE_OK)
         fail("open for filling");
@@ -58,7 +66,7 @@ void fillShafts(const fs::path& file) {
                        "'45,5', 'КамАЗ', 'Белкард', ?4)",
                        -1, &insert, nullptr);
     std::mt19937 random(42);
-    for (int i = 0; i < kShafts; ++i) {
+    for (int i = 0; i < shafts; ++i) {
         char nomer[32];
         std::snprintf(nomer, sizeof nomer, "Вал-%06d", i);
         const int lmin = 300 + static_cast<int>(random() % 1700);
@@ -75,17 +83,22 @@ void fillShafts(const fs::path& file) {
     sqlite3_close(db);
 }
 
+// The eight statements as a plain reader runs them: the program's alphabetical order is
+// not known there, NOCASE stands in for it.
+std::string plainStatement(const DatasetDef& def) {
+    std::string statement(def.statement);
+    const std::size_t order = statement.find(kAlphabeticalOrder);
+    if (order != std::string::npos)
+        statement.replace(order, kAlphabeticalOrder.size(), "NOCASE");
+    return statement;
+}
+
 // The same eight statements the datasets run, through a command-line tool, output dropped.
 // The tool does not know the program's alphabetical order; its own NOCASE stands in for it.
 double cliSeconds(const char* tool, const fs::path& file, const std::string& password) {
     std::string script = password.empty() ? "" : "PRAGMA key = '" + password + "';\n";
-    for (const DatasetDef& def : catalogueDatasets()) {
-        std::string statement(def.statement);
-        const std::size_t order = statement.find(kAlphabeticalOrder);
-        if (order != std::string::npos)
-            statement.replace(order, kAlphabeticalOrder.size(), "NOCASE");
-        script += statement + ";\n";
-    }
+    for (const DatasetDef& def : catalogueDatasets())
+        script += plainStatement(def) + ";\n";
     const fs::path scriptFile = file.parent_path() / "bench.sql";
     std::FILE* out = std::fopen(scriptFile.c_str(), "w");
     std::fputs(script.c_str(), out);
@@ -96,6 +109,133 @@ double cliSeconds(const char* tool, const fs::path& file, const std::string& pas
         if (std::system(command.c_str()) != 0)
             fail(std::string(tool) + " failed");
     });
+}
+
+long peakKb() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    char line[256];
+    long kb = -1;
+    while (status != nullptr && std::fgets(line, sizeof line, status) != nullptr)
+        if (std::sscanf(line, "VmHWM: %ld", &kb) == 1)
+            break;
+    if (status != nullptr)
+        std::fclose(status);
+    return kb;
+}
+
+// The rows of one statement as a plain reader holds them: each row's values one after
+// another (a type byte, then eight bytes of a number or four of a length and the bytes of a
+// text or model) in one buffer grown by realloc, and where each row starts.
+struct PlainRows {
+    char* bytes = nullptr;
+    std::size_t used = 0, room = 0;
+    std::vector<std::size_t> starts;
+
+    void append(const void* data, std::size_t size) {
+        if (used + size > room) {
+            room = std::max(2 * room, used + size + 4096);
+            bytes = static_cast<char*>(std::realloc(bytes, room));
+            if (bytes == nullptr)
+                fail("no memory for the plain reader");
+        }
+        std::memcpy(bytes + used, data, size);
+        used += size;
+    }
+};
+
+// The child's side of the memory figure: opens the catalogue in `programDir` the program's
+// way ("ours") or reads the same eight statements' rows into memory plainly ("floor");
+// prints "<peak MB> <ms>".
+int holdRows(const std::string& how, const fs::path& programDir) {
+    const auto start = std::chrono::steady_clock::now();
+    std::size_t rows = 0;
+    std::vector<PlainRows> tables; // held until the peak is read
+    std::optional<Catalogue> catalogue;
+    if (how == "ours") {
+        catalogue.emplace(programDir);
+        check(catalogue->connect(), "connect");
+        rows = static_cast<std::size_t>((*catalogue)[DatasetId::Query_Kard].recordCount());
+    } else {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(databasePath(programDir).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+            SQLITE_OK)
+            fail("open for the floor");
+        for (const DatasetDef& def : catalogueDatasets()) {
+            sqlite3_stmt* select = nullptr;
+            if (sqlite3_prepare_v2(db, plainStatement(def).c_str(), -1, &select, nullptr) !=
+                SQLITE_OK)
+                fail(sqlite3_errmsg(db));
+            PlainRows& held = tables.emplace_back();
+            while (sqlite3_step(select) == SQLITE_ROW) {
+                held.starts.push_back(held.used);
+                for (int c = 0; c < sqlite3_column_count(select); ++c) {
+                    const auto type = static_cast<char>(sqlite3_column_type(select, c));
+                    held.append(&type, 1);
+                    if (type == SQLITE_INTEGER) {
+                        const sqlite3_int64 v = sqlite3_column_int64(select, c);
+                        held.append(&v, sizeof v);
+                    } else if (type == SQLITE_FLOAT) {
+                        const double v = sqlite3_column_double(select, c);
+                        held.append(&v, sizeof v);
+                    } else if (type != SQLITE_NULL) {
+                        const void* p = sqlite3_column_blob(select, c);
+                        const auto n = static_cast<std::uint32_t>(sqlite3_column_bytes(select, c));
+                        held.append(&n, sizeof n);
+                        held.append(p, n);
+                    }
+                }
+            }
+            sqlite3_finalize(select);
+        }
+        sqlite3_close(db);
+        rows = tables[static_cast<std::size_t>(DatasetId::Query_Kard)].starts.size();
+    }
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    if (rows != std::size_t(kMemoryShafts))
+        fail("shaft count");
+    std::printf("%.1f %.1f\n", peakKb() / 1024.0, took.count());
+    for (PlainRows& held : tables)
+        std::free(held.bytes);
+    return 0;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Peak memory and opening time with a million shafts, ours and the plain reader's, each a
+// median of fresh processes taken in turn.
+void memoryFigures(const char* self) {
+    std::string pattern = (fs::temp_directory_path() / "cardan-benchXXXXXX").string();
+    const fs::path programDir = ::mkdtemp(pattern.data());
+    check(createCatalogue(programDir), "create");
+    fillShafts(databasePath(programDir), kMemoryShafts);
+    std::vector<double> mb[2], ms[2];
+    for (int round = 0; round < kMemoryRounds; ++round)
+        for (int i = 0; i < 2; ++i) {
+            const std::string command = "'" + std::string(self) + "' --memory " +
+                                        (i == 0 ? "ours" : "floor") + " '" + programDir.string() +
+                                        "'";
+            std::FILE* child = ::popen(command.c_str(), "r");
+            double peak = 0, took = 0;
+            if (child == nullptr || std::fscanf(child, "%lf %lf", &peak, &took) != 2 ||
+                ::pclose(child) != 0)
+                fail("the memory figure's child failed");
+            mb[i].push_back(peak);
+            ms[i].push_back(took);
+        }
+    std::printf("Open with %d shafts: %.0f ms, peak %.0f MB; a plain reader of the same rows: "
+                "%.0f ms, peak %.0f MB (median of %d fresh processes)\n",
+                kMemoryShafts, median(ms[0]), median(mb[0]), median(ms[1]), median(mb[1]),
+                kMemoryRounds);
+    std::printf("catalogue-memory rows=%d ours_mb=%.0f floor_mb=%.0f\n", kMemoryShafts,
+                median(mb[0]), median(mb[1]));
+    std::printf("catalogue-open rows=%d ours_ms=%.0f floor_ms=%.0f\n", kMemoryShafts, median(ms[0]),
+                median(ms[1]));
+    std::error_code ignored;
+    fs::remove_all(programDir, ignored);
 }
 
 double openAllSeconds(const fs::path& programDir) {
@@ -109,7 +249,13 @@ double openAllSeconds(const fs::path& programDir) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--memory")
+        return holdRows(argv[2], argv[3]);
+    if (argc == 2 && std::string(argv[1]) == "--memory") { // the memory figure alone
+        memoryFigures(argv[0]);
+        return 0;
+    }
     std::string pattern = (fs::temp_directory_path() / "cardan-benchXXXXXX").string();
     const fs::path programDir = ::mkdtemp(pattern.data());
     check(createCatalogue(programDir), "create");
@@ -192,5 +338,6 @@ int main() {
 
     std::error_code ignored;
     fs::remove_all(programDir, ignored);
+    memoryFigures(argv[0]);
     return 0;
 }

@@ -1,7 +1,9 @@
 // Start-up figures of the program: the time from starting the program's process to its main
 // window shown and painted (loading the libraries counted, the splash's three seconds not
-// waited for), and the time of the connect sequence on an empty catalogue until the 3D view
-// is on the screen. Each run is a fresh process, as a real start is.
+// waited for), beside two floors started the same way: a minimal Qt program showing an
+// empty main window, and the same linked with every library the program links; and the
+// time of the connect sequence on an empty catalogue until the 3D view is on the screen.
+// Each run is a fresh process, as a real start is; the three starts are taken in turn.
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_startup [runs]
 #include "app/application.h"
 #include "app/form_glavn.h"
@@ -36,6 +38,7 @@ void waitShown(QWidget& window) {
 // The program's start in a child process, run in a program directory that already holds the
 // catalogue: says when the main window is shown, then how long connecting took.
 int runProgramOnce(int argc, char** argv) {
+    cardan::enableHighDpiScaling(); // as the program's main does
     cardan::view3d::SceneView::setDefaultSurfaceFormat();
     cardan::GuardedApplication application(argc, argv);
     cardan::MainWindow& mainWindow = cardan::startUp().main();
@@ -61,7 +64,8 @@ struct Run {
 };
 
 // One start timed from QProcess::start to the child's line that its main window is shown.
-std::optional<Run> measureOnce(const QString& program) {
+// With `connects` false, the child (a floor) only says that its main window is shown.
+std::optional<Run> measureOnce(const QString& program, bool connects = true) {
     // The catalogue is installed before a real start: its making is not counted.
     QTemporaryDir programDir;
     if (!cardan::catalogue::createCatalogue(programDir.path().toStdString()).ok())
@@ -73,8 +77,8 @@ std::optional<Run> measureOnce(const QString& program) {
     child.start(program, {QStringLiteral("--once")});
 
     Run run;
-    bool shown = false, connected = false;
-    while (!connected && child.waitForReadyRead(60000)) {
+    bool shown = false, connected = !connects;
+    while (!(shown && connected) && child.waitForReadyRead(60000)) {
         while (child.canReadLine()) {
             const QByteArray line = child.readLine().trimmed();
             if (line == kShownLine) {
@@ -112,16 +116,24 @@ int main(int argc, char** argv) {
         return runProgramOnce(argc, argv);
 
     QCoreApplication application(argc, argv);
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    std::vector<double> shown, connected;
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    std::vector<double> shown, connected, qtFloor, libsFloor;
     for (int i = 0; i < runs; ++i) {
         const std::optional<Run> run = measureOnce(QCoreApplication::applicationFilePath());
-        if (!run)
+        const std::optional<Run> qt = measureOnce(QStringLiteral(CARDAN_QT_FLOOR), false);
+        const std::optional<Run> libs = measureOnce(QStringLiteral(CARDAN_LIBS_FLOOR), false);
+        if (!run || !qt || !libs)
             return 1;
         shown.push_back(run->shownMs);
         connected.push_back(run->connectedMs);
+        qtFloor.push_back(qt->shownMs);
+        libsFloor.push_back(libs->shownMs);
     }
     printFigures("process start to main window shown (splash excluded)", shown);
+    printFigures("a minimal Qt program to its empty main window shown", qtFloor);
+    printFigures("the same with every library of the program loaded", libsFloor);
     printFigures("connect on an empty catalogue to 3D view shown", connected);
+    std::printf("startup main_window_ms=%.0f qt_floor_ms=%.0f libs_floor_ms=%.0f\n", median(shown),
+                median(qtFloor), median(libsFloor));
     return 0;
 }

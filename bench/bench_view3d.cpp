@@ -1,8 +1,11 @@
 // Figures of the 3D view (run under xvfb-run, as the window tests), each beside its floor or
-// peer in the same run: a binary STL of 1 000 000 triangles read by the program's own
-// reader, by VTK's merging reader, and merely as bytes; turning the view with it shown at
-// 1280x720 with and without the stand-in; the memory it takes shown, beside the process
-// before loading it; the animation of the whole layout beside the view with no model.
+// peer in the same run: binary STLs of 1 000 000 and 10 000 000 triangles read by the
+// program's own reader, by VTK's merging reader, and merely as bytes (into a fresh buffer,
+// and streamed through one reused megabyte as the reader takes them), each reading in a
+// fresh process of its own; turning the view with the smaller shown at 1280x720 with and
+// without the stand-in; the memory it takes shown, beside the process before loading it;
+// the animation of the whole layout beside the view with no model.
+//   bench_view3d --readings   only the reading figures (no display needed)
 #include "layout/animation.h"
 #include "main_scene.h"
 #include "view3d/model_geometry.h"
@@ -13,6 +16,7 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -29,18 +33,22 @@ namespace {
 
 // A torus of 1000 x 500 quads, two triangles each, written facet by facet: a closed mesh
 // of 1 000 000 triangles on 500 000 corners, as a finely tessellated casting comes from CAD.
+// The large one is 2000 x 2500 quads: 10 000 000 triangles.
 constexpr int kAround = 1000, kAlong = 500;
 constexpr int kTriangles = 2 * kAround * kAlong;
+constexpr int kLargeAround = 2000, kLargeAlong = 2500;
+constexpr int kLargeTriangles = 2 * kLargeAround * kLargeAlong;
+constexpr int kReadingRounds = 5, kLargeReadingRounds = 3;
 constexpr double kPi = 3.14159265358979323846;
 
-void writeBigStl(const std::filesystem::path& file) {
+void writeBigStl(const std::filesystem::path& file, int around = kAround, int along = kAlong) {
     std::ofstream out(file, std::ios::binary);
     char header[80] = "bench torus";
     out.write(header, sizeof header);
-    const std::uint32_t count = kTriangles;
+    const std::uint32_t count = 2 * around * along;
     out.write(reinterpret_cast<const char*>(&count), 4);
-    auto corner = [](int i, int j, float* at) {
-        const double u = 2 * kPi * (i % kAround) / kAround, v = 2 * kPi * (j % kAlong) / kAlong;
+    auto corner = [around, along](int i, int j, float* at) {
+        const double u = 2 * kPi * (i % around) / around, v = 2 * kPi * (j % along) / along;
         const double ring = 1000 + 400 * std::cos(u);
         at[0] = float(ring * std::cos(v));
         at[1] = float(ring * std::sin(v));
@@ -55,26 +63,121 @@ void writeBigStl(const std::filesystem::path& file) {
         std::memcpy(facet + 12, xyz, sizeof xyz);
         out.write(facet, sizeof facet);
     };
-    for (int i = 0; i < kAround; ++i)
-        for (int j = 0; j < kAlong; ++j) {
+    for (int i = 0; i < around; ++i)
+        for (int j = 0; j < along; ++j) {
             put(i, j, i + 1, j, i + 1, j + 1);
             put(i, j, i + 1, j + 1, i, j + 1);
         }
 }
 
-// Best of three rounds of each, the rounds taken in turn, so that a spell of load on the
-// machine falls on all of them alike rather than on one.
-std::vector<double> bestMsTakenInTurn(const std::vector<std::function<void()>>& runs) {
-    std::vector<double> best(runs.size(), std::numeric_limits<double>::max());
-    for (int round = 0; round < 3; ++round)
-        for (std::size_t i = 0; i < runs.size(); ++i) {
-            const auto start = std::chrono::steady_clock::now();
-            runs[i]();
-            best[i] = std::min(best[i], std::chrono::duration<double, std::milli>(
-                                            std::chrono::steady_clock::now() - start)
-                                            .count());
+// The ways of reading a model file that are timed, each in a process of its own.
+constexpr std::array<const char*, 4> kReadings = {"bytes", "stream", "ours", "vtk"};
+constexpr char kReadingOption[] = "--reading";
+
+// One reading of `file` in this process; its milliseconds, or a negative number when the
+// reading failed.
+double readingMs(const std::string& kind, const std::filesystem::path& file,
+                 std::size_t& pointCount) {
+    const auto start = std::chrono::steady_clock::now();
+    if (kind == "bytes") { // a fresh buffer of the whole file, zero-filled first
+        std::ifstream in(file, std::ios::binary);
+        std::vector<char> bytes(std::filesystem::file_size(file));
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    } else if (kind == "stream") { // the same bytes through one reused megabyte
+        std::ifstream in(file, std::ios::binary);
+        std::vector<char> block(1000000);
+        while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0)
+            pointCount += static_cast<std::size_t>(block[0]); // keeps the reading
+        pointCount = 0;
+    } else {
+        const auto geometry = view3d::readStlGeometry(
+            file, kind == "ours" ? view3d::StlReader::Own : view3d::StlReader::VtkMerging,
+            view3d::GeometryLists::CountsOnly);
+        if (!geometry.error.empty() || geometry.triangleCount == 0) {
+            std::fprintf(stderr, "unexpected reading: %s\n", geometry.error.c_str());
+            return -1;
         }
-    return best;
+        pointCount = geometry.pointCount;
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+// The child's side: reads once and prints "<ms> <points>".
+int readOnce(const std::string& kind, const std::filesystem::path& file) {
+    std::size_t points = 0;
+    const double ms = readingMs(kind, file, points);
+    if (ms < 0)
+        return 1;
+    std::printf("%.3f %zu\n", ms, points);
+    return 0;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+struct Readings {
+    std::array<double, kReadings.size()> ms{}; // medians, in the order of kReadings
+    std::size_t oursPoints = 0, vtkPoints = 0;
+};
+
+// Medians of fresh-process rounds, the ways taken in turn within a round so that a spell of
+// load on the machine falls on all of them alike rather than on one.
+Readings readingsOf(const char* self, const std::filesystem::path& file, int rounds) {
+    std::array<std::vector<double>, kReadings.size()> ms;
+    Readings result;
+    { // the file in the page cache before the first round
+        std::size_t ignored = 0;
+        readingMs("stream", file, ignored);
+    }
+    for (int round = 0; round < rounds; ++round)
+        for (std::size_t i = 0; i < kReadings.size(); ++i) {
+            const std::string command = "'" + std::string(self) + "' " + kReadingOption + " " +
+                                        kReadings[i] + " '" + file.string() + "'";
+            std::FILE* child = ::popen(command.c_str(), "r");
+            double took = -1;
+            std::size_t points = 0;
+            if (child == nullptr || std::fscanf(child, "%lf %zu", &took, &points) != 2 ||
+                ::pclose(child) != 0 || took < 0) {
+                std::fprintf(stderr, "the %s reading failed\n", kReadings[i]);
+                std::exit(1);
+            }
+            ms[i].push_back(took);
+            (i == 2 ? result.oursPoints : result.vtkPoints) = points;
+        }
+    for (std::size_t i = 0; i < kReadings.size(); ++i)
+        result.ms[i] = median(ms[i]);
+    return result;
+}
+
+void printReadings(const char* name, int triangles, double megabytes, const Readings& r,
+                   int rounds) {
+    const double bytesMs = r.ms[0], streamMs = r.ms[1], oursMs = r.ms[2], vtkMs = r.ms[3];
+    std::printf("reading the %d-triangle binary STL (%.1f MB, in the page cache, median of %d "
+                "fresh processes): its bytes %.1f ms, streamed %.1f ms; own reader %.1f ms "
+                "(%zu points), %.2f x the stream; VTK's merging reader %.1f ms (%zu points), "
+                "%.2f x the stream; own reader %.1f x faster\n",
+                triangles, megabytes, rounds, bytesMs, streamMs, oursMs, r.oursPoints,
+                oursMs / streamMs, vtkMs, r.vtkPoints, vtkMs / streamMs, vtkMs / oursMs);
+    std::printf("%s bytes_ms=%.1f stream_ms=%.1f ours_ms=%.1f vtk_merging_ms=%.1f\n", name, bytesMs,
+                streamMs, oursMs, vtkMs);
+    std::fflush(stdout);
+}
+
+// Reading the file, and one ten times larger made in a scratch folder for it and removed
+// afterwards: its bytes alone, the own reader, VTK's merging reader.
+void readingFigures(const char* self, const std::filesystem::path& file) {
+    printReadings("stl-load", kTriangles, std::filesystem::file_size(file) / 1e6,
+                  readingsOf(self, file, kReadingRounds), kReadingRounds);
+    QTemporaryDir scratch;
+    const std::filesystem::path large = scratch.path().toStdString() + "/large.stl";
+    writeBigStl(large, kLargeAround, kLargeAlong);
+    printReadings("stl-load-10m", kLargeTriangles, std::filesystem::file_size(large) / 1e6,
+                  readingsOf(self, large, kLargeReadingRounds), kLargeReadingRounds);
+    std::filesystem::remove(large);
 }
 
 long statusKb(const char* field) {
@@ -142,12 +245,20 @@ double animationMsPerFrame(QApplication& app, Scene& scene, view3d::SceneView& v
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == kReadingOption)
+        return readOnce(argv[2], argv[3]);
+    if (argc == 2 && std::string(argv[1]) == "--readings") { // the reading figures alone
+        QTemporaryDir dir;
+        const std::filesystem::path file = dir.path().toStdString() + "/big.stl";
+        writeBigStl(file);
+        readingFigures(argv[0], file);
+        return 0;
+    }
     view3d::SceneView::setDefaultSurfaceFormat();
     QApplication app(argc, argv);
     QTemporaryDir dir;
     const std::filesystem::path file = dir.path().toStdString() + "/big.stl";
     writeBigStl(file);
-    const double megabytes = std::filesystem::file_size(file) / 1e6;
 
     // 1. The model shown and turned: memory, then frames with and without the stand-in.
     {
@@ -214,34 +325,8 @@ int main(int argc, char** argv) {
                     wholeMs, wholeMs / standInMs, withStandIn.firstMs);
     }
 
-    // 2. Reading the same file: its bytes alone, the own reader, VTK's merging reader.
-    auto bytes = [&] {
-        std::ifstream in(file, std::ios::binary);
-        std::vector<char> bytes(std::filesystem::file_size(file));
-        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    };
-    std::size_t oursPoints = 0, points = 0;
-    auto reading = [&](view3d::StlReader reader, std::size_t& pointCount) {
-        return [&, reader] {
-            const auto geometry =
-                view3d::readStlGeometry(file, reader, view3d::GeometryLists::CountsOnly);
-            if (!geometry.message.empty() || geometry.triangleCount != std::size_t(kTriangles))
-                std::fprintf(stderr, "unexpected reading: %s\n", geometry.message.c_str());
-            pointCount = geometry.pointCount;
-        };
-    };
-    const std::vector<double> ms = bestMsTakenInTurn(
-        {bytes, reading(view3d::StlReader::Own, oursPoints),
-         reading(view3d::StlReader::VtkMerging, points)});
-    const double bytesMs = ms[0], oursMs = ms[1], vtkMs = ms[2];
-    std::printf("reading the %d-triangle binary STL (%.1f MB, in the page cache, best of 3): "
-                "its bytes %.1f ms; own reader %.1f ms (%zu points), %.2f x the bytes; VTK's "
-                "merging reader %.1f ms (%zu points), %.2f x the bytes; own reader %.1f x "
-                "faster\n",
-                kTriangles, megabytes, bytesMs, oursMs, oursPoints, oursMs / bytesMs, vtkMs,
-                points, vtkMs / bytesMs, vtkMs / oursMs);
-    std::printf("stl-load bytes_ms=%.1f ours_ms=%.1f vtk_merging_ms=%.1f\n", bytesMs, oursMs,
-                vtkMs);
+    // 2. Reading the same file, and one ten times larger.
+    readingFigures(argv[0], file);
 
     // 3. The animation with the whole layout loaded, beside the view with no model at all
     // (the renderer's floor: clearing, the axes, the joint spheres and the swap).

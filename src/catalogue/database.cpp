@@ -90,10 +90,20 @@ Status Database::exportCopy(const std::filesystem::path& target, const std::stri
 
 Status Database::readRows(std::string_view what, const TableDef& table,
                           const std::string& statement, const std::vector<Value>& parameters,
-                          std::vector<Row>& rows) {
+                          RowStore& rows) {
     if (engine_ == nullptr)
         return Status::failed("База не подключена.");
     return engine_->readRows(what, table, statement, parameters, rows);
+}
+
+Status Database::readRows(std::string_view what, const TableDef& table,
+                          const std::string& statement, const std::vector<Value>& parameters,
+                          std::vector<Row>& rows) {
+    RowStore read;
+    Status status = readRows(what, table, statement, parameters, read);
+    for (std::size_t i = 0; status.ok() && i < read.size(); ++i)
+        rows.push_back(read.row(i));
+    return status;
 }
 
 Status Database::readTable(const TableDef& table, std::vector<Row>& rows) {

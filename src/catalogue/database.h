@@ -67,6 +67,10 @@ class Database {
     // Reads the rows of a statement that must not change the catalogue, each field of
     // `table` taken from the result column of its name. `statement` may hold placeholders
     // ?1, ?2 ... (or ?) that take `parameters` as values. `what` names the rows in messages.
+    // The rows are kept packed as they are read, so a large table never stands in memory
+    // as rows of values.
+    Status readRows(std::string_view what, const TableDef& table, const std::string& statement,
+                    const std::vector<Value>& parameters, RowStore& rows);
     Status readRows(std::string_view what, const TableDef& table, const std::string& statement,
                     const std::vector<Value>& parameters, std::vector<Row>& rows);
     // Inserts the row's present fields; the engine assigns the key and writes it into the

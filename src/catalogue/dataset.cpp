@@ -16,8 +16,6 @@ namespace cardan::catalogue {
 
 namespace {
 
-const Value kMissing{};
-
 std::string quoted(std::string_view text) {
     return "«" + std::string(text) + "»";
 }
@@ -101,13 +99,13 @@ void Dataset::notifyCurrentRow(bool recordChanged) {
 // --- Opening ---------------------------------------------------------------------------
 
 Status Dataset::runStatement(const std::string& statement, const std::vector<Value>& parameters,
-                             std::vector<Row>& rows) const {
+                             RowStore& rows) const {
     if (database_ == nullptr || !database_->isOpen())
         return Status::failed("База не подключена.");
     return database_->readRows(name_, *table_, statement, parameters, rows);
 }
 
-void Dataset::replaceRows(std::vector<Row> rows, int current, bool sameRecord) {
+void Dataset::replaceRows(RowStore rows, int current, bool sameRecord) {
     tell([](DatasetObserver& o) { o.datasetAboutToReset(); });
     rows_ = std::move(rows);
     current_ = rows_.empty() ? -1 : std::clamp(current, 0, recordCount() - 1);
@@ -123,7 +121,7 @@ Status Dataset::open(Database& database) {
     if (isOpen())
         return Status::done();
     database_ = &database;
-    std::vector<Row> rows;
+    RowStore rows;
     Status status = runStatement(statement_, parameters_, rows);
     if (!status.ok())
         return status;
@@ -136,7 +134,6 @@ void Dataset::close() {
         return;
     tell([](DatasetObserver& o) { o.datasetAboutToReset(); });
     rows_.clear();
-    rows_.shrink_to_fit();
     current_ = -1;
     state_ = DatasetState::Closed;
     tell([](DatasetObserver& o) { o.datasetReset(); });
@@ -147,7 +144,7 @@ Status Dataset::reopen(std::string statement, std::vector<Value> parameters) {
     if (database_ == nullptr)
         return Status::failed("База не подключена.");
     close();
-    std::vector<Row> rows;
+    RowStore rows;
     Status status = runStatement(statement, parameters, rows);
     if (!status.ok())
         return status;
@@ -162,15 +159,16 @@ Status Dataset::refresh() {
     if (!status.ok())
         return status;
     const std::int64_t currentKey = key();
-    std::vector<Row> rows;
+    RowStore rows;
     status = runStatement(statement_, parameters_, rows);
     if (!status.ok())
         return status;
     int current = 0;
     bool sameRecord = false;
     for (std::size_t i = 0; i < rows.size(); ++i)
-        if (const auto* k = std::get_if<std::int64_t>(&rows[i][keyColumn_]);
-            k && currentKey != 0 && *k == currentKey) {
+        if (const Value k = rows.value(i, static_cast<std::size_t>(keyColumn_));
+            std::holds_alternative<std::int64_t>(k) && currentKey != 0 &&
+            std::get<std::int64_t>(k) == currentKey) {
             current = static_cast<int>(i);
             sameRecord = true;
         }
@@ -275,7 +273,7 @@ Dataset::LocateResult Dataset::locate(std::string_view field, std::string_view t
         return result;
     const std::string wanted = foldCase(text);
     for (int row = 0; row < recordCount(); ++row) {
-        const Value& v = rows_[row][column];
+        const Value v = value(row, column);
         const bool match = wanted.empty() ? isEmptyValue(v)
                                           : foldCase(this->text(row, column)).rfind(wanted, 0) == 0;
         if (match) {
@@ -289,11 +287,27 @@ Dataset::LocateResult Dataset::locate(std::string_view field, std::string_view t
 
 // --- Reading ---------------------------------------------------------------------------
 
-const Value& Dataset::value(int row, int column) const {
+// The current row while it is inserted or changed is read from its pending values.
+bool Dataset::isPending(int row) const {
+    return row == current_ && (state_ == DatasetState::Insert || state_ == DatasetState::Edit);
+}
+
+Value Dataset::value(int row, int column) const {
     if (row < 0 || row >= recordCount() || column < 0 ||
         column >= static_cast<int>(table_->fields.size()))
-        return kMissing;
-    return rows_[row][column];
+        return {};
+    if (isPending(row))
+        return pending_[static_cast<std::size_t>(column)];
+    return rows_.value(static_cast<std::size_t>(row), static_cast<std::size_t>(column));
+}
+
+const Bytes* Dataset::model(int row, int column) const {
+    if (row < 0 || row >= recordCount() || column < 0 ||
+        column >= static_cast<int>(table_->fields.size()))
+        return nullptr;
+    if (isPending(row))
+        return std::get_if<Bytes>(&pending_[static_cast<std::size_t>(column)]);
+    return rows_.bytes(static_cast<std::size_t>(row), static_cast<std::size_t>(column));
 }
 
 std::string Dataset::text(int row, int column) const {
@@ -328,9 +342,9 @@ double Dataset::readNumber(std::string_view field) const {
 }
 
 Bytes Dataset::readModel(std::string_view field) const {
-    const Value& v = value(current_, readColumn(field));
-    if (const auto* b = std::get_if<Bytes>(&v))
-        return *b;
+    if (const Bytes* bytes = model(current_, readColumn(field)))
+        return *bytes;
+    const Value v = value(current_, readColumn(field));
     if (const auto* s = std::get_if<std::string>(&v))
         return Bytes(s->begin(), s->end());
     return {};
@@ -351,7 +365,8 @@ std::int64_t Dataset::key() const {
 Status Dataset::startInsert(int row) {
     const int before = current_;
     tell([row](DatasetObserver& o) { o.rowAboutToBeInserted(row); });
-    rows_.insert(rows_.begin() + row, Row(table_->fields.size()));
+    rows_.insert(static_cast<std::size_t>(row), Row(table_->fields.size()));
+    pending_.assign(table_->fields.size(), Value{});
     state_ = DatasetState::Insert;
     changed_.assign(table_->fields.size(), false);
     insertReturnRow_ = before;
@@ -385,7 +400,8 @@ Status Dataset::edit() {
     // There is no row to change in an empty dataset: the change starts a new one.
     if (rows_.empty())
         return insert();
-    editOriginal_ = rows_[current_];
+    editOriginal_ = rows_.row(static_cast<std::size_t>(current_));
+    pending_ = editOriginal_;
     changed_.assign(table_->fields.size(), false);
     state_ = DatasetState::Edit;
     tell([](DatasetObserver& o) { o.stateChanged(); });
@@ -405,7 +421,7 @@ Status Dataset::prepareWrite(std::string_view field, int& column) {
 }
 
 Status Dataset::setValue(int column, Value value) {
-    rows_[current_][column] = std::move(value);
+    pending_[static_cast<std::size_t>(column)] = std::move(value);
     changed_[column] = true;
     const int row = current_;
     tell([row](DatasetObserver& o) { o.rowChanged(row); });
@@ -489,7 +505,7 @@ Status Dataset::storeModel(std::string_view field, Bytes bytes) {
 }
 
 Status Dataset::checkTextLimits() const {
-    const Row& row = rows_[current_];
+    const Row& row = pending_;
     for (std::size_t f = 0; f < row.size(); ++f) {
         const FieldDef& def = table_->fields[f];
         const auto* s = std::get_if<std::string>(&row[f]);
@@ -509,14 +525,14 @@ Status Dataset::postInsert() {
     if (database_ == nullptr || !database_->isOpen())
         return Status::failed("Запись в " + std::string(table_->name) +
                               " не сохранена: база не подключена.");
-    return database_->insertRow(*table_, rows_[current_]);
+    return database_->insertRow(*table_, pending_);
 }
 
 Status Dataset::postEdit() {
     if (database_ == nullptr || !database_->isOpen())
         return Status::failed("Запись в " + std::string(table_->name) +
                               " не сохранена: база не подключена.");
-    return database_->updateRow(*table_, editOriginal_, rows_[current_], changed_);
+    return database_->updateRow(*table_, editOriginal_, pending_, changed_);
 }
 
 Status Dataset::post() {
@@ -531,6 +547,8 @@ Status Dataset::post() {
     status = state_ == DatasetState::Insert ? postInsert() : postEdit();
     if (!status.ok())
         return status;
+    rows_.set(static_cast<std::size_t>(current_), std::move(pending_));
+    pending_.clear();
     state_ = DatasetState::Browse;
     changed_.assign(table_->fields.size(), false);
     editOriginal_.clear();
@@ -542,7 +560,7 @@ Status Dataset::post() {
 
 void Dataset::cancel() {
     if (state_ == DatasetState::Edit) {
-        rows_[current_] = std::move(editOriginal_);
+        pending_.clear(); // the stored row is still the row as it was read
         editOriginal_.clear();
         state_ = DatasetState::Browse;
         changed_.assign(table_->fields.size(), false);
@@ -552,7 +570,8 @@ void Dataset::cancel() {
     } else if (state_ == DatasetState::Insert) {
         const int row = current_;
         tell([row](DatasetObserver& o) { o.rowAboutToBeRemoved(row); });
-        rows_.erase(rows_.begin() + row);
+        rows_.erase(static_cast<std::size_t>(row));
+        pending_.clear();
         state_ = DatasetState::Browse;
         changed_.assign(table_->fields.size(), false);
         current_ = rows_.empty() ? -1 : std::clamp(insertReturnRow_, 0, recordCount() - 1);
@@ -583,7 +602,7 @@ Status Dataset::remove() {
         return status;
     const int row = current_;
     tell([row](DatasetObserver& o) { o.rowAboutToBeRemoved(row); });
-    rows_.erase(rows_.begin() + row);
+    rows_.erase(static_cast<std::size_t>(row));
     current_ = rows_.empty() ? -1 : std::min(row, recordCount() - 1);
     tell([row](DatasetObserver& o) { o.rowRemoved(row); });
     notifyCurrentRow();

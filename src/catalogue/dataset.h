@@ -5,6 +5,7 @@
 // what is missing, also for a closed dataset or a field name that does not exist.
 #pragma once
 
+#include "catalogue/row_store.h"
 #include "catalogue/schema.h"
 #include "catalogue/status.h"
 #include "catalogue/value.h"
@@ -115,7 +116,10 @@ class Dataset {
     double readNumber(std::string_view field) const;
     Bytes readModel(std::string_view field) const; // length 0 when empty or missing
     bool isMissing(std::string_view field) const;
-    const Value& value(int row, int column) const;
+    // A copy of the value: the rows are kept packed (a model is better read through model()).
+    Value value(int row, int column) const;
+    // A field's model bytes as they lie in the row, not copied; nullptr when it holds none.
+    const Bytes* model(int row, int column) const;
     std::string text(int row, int column) const; // as readText, by position
     std::int64_t key() const;                    // "Код" of the current row, 0 when none
 
@@ -150,10 +154,11 @@ class Dataset {
 
   private:
     Status runStatement(const std::string& statement, const std::vector<Value>& parameters,
-                        std::vector<Row>& rows) const;
+                        RowStore& rows) const;
     // The grids are told of the current row in any case; the reaction runs unless the
     // current row is still the same record.
-    void replaceRows(std::vector<Row> rows, int current, bool sameRecord = false);
+    void replaceRows(RowStore rows, int current, bool sameRecord = false);
+    bool isPending(int row) const;
     Status checkOpen() const;
     Status checkOpenAndSettled();
     Status settlePending();
@@ -175,9 +180,10 @@ class Dataset {
     std::string statement_;
     std::vector<Value> parameters_;
 
-    std::vector<Row> rows_;
+    RowStore rows_;
     int current_ = -1;
     DatasetState state_ = DatasetState::Closed;
+    Row pending_;               // the current row's values while inserted or changed
     Row editOriginal_;          // the row as it was before an edit
     std::vector<bool> changed_; // fields written since the insert or edit began
     int insertReturnRow_ = -1;  // the row current before an insert, for cancel

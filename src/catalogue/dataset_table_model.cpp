@@ -76,8 +76,7 @@ QVariant DatasetTableModel::data(const QModelIndex& index, int role) const {
     case FieldNameRole:
         return toQString(std::string(def.name));
     case HasModelRole: {
-        const Value& v = dataset_.value(index.row(), field);
-        const auto* bytes = std::get_if<Bytes>(&v);
+        const Bytes* bytes = dataset_.model(index.row(), field);
         return bytes != nullptr && !bytes->empty();
     }
     default:

@@ -4,6 +4,7 @@
 // while its connection is open. Internal to the catalogue library.
 #pragma once
 
+#include "catalogue/row_store.h"
 #include "catalogue/schema.h"
 #include "catalogue/status.h"
 #include "catalogue/value.h"
@@ -42,7 +43,7 @@ class DatabaseEngine {
 
     virtual Status readRows(std::string_view what, const TableDef& table,
                             const std::string& statement, const std::vector<Value>& parameters,
-                            std::vector<Row>& rows) = 0;
+                            RowStore& rows) = 0;
     virtual Status insertRow(const TableDef& table, Row& row, bool keepKey) = 0;
     // Called with at least one field changed.
     virtual Status updateRow(const TableDef& table, const Row& asRead, const Row& row,

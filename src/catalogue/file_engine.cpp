@@ -50,17 +50,6 @@ void forgetCollator(void* collator) {
     delete static_cast<QCollator*>(collator);
 }
 
-bool isAscii(std::string_view text) {
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    return true;
-}
-
-char asciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 void forgetFoldedPrefix(void* folded) {
     delete static_cast<std::string*>(folded);
 }
@@ -89,17 +78,7 @@ void beginsWith(sqlite3_context* context, int, sqlite3_value** arguments) {
         // The engine may drop the copy at once; the local one serves this row regardless.
         sqlite3_set_auxdata(context, 1, new std::string(local), forgetFoldedPrefix);
     }
-    // Plain Latin text, as most sizes are, folds byte by byte; the rest through Unicode.
-    bool begins = false;
-    if (isAscii(value) && isAscii(*folded)) {
-        begins = value.size() >= folded->size();
-        for (std::size_t i = 0; begins && i < folded->size(); ++i)
-            begins = asciiLower(value[i]) == (*folded)[i];
-    } else {
-        const std::string text = foldCase(value);
-        begins = text.size() >= folded->size() && text.compare(0, folded->size(), *folded) == 0;
-    }
-    sqlite3_result_int(context, begins ? 1 : 0);
+    sqlite3_result_int(context, foldedBeginsWith(value, *folded) ? 1 : 0);
 }
 
 // The path as a "file:" name, every byte other than letters, digits and "-._~/" escaped.
@@ -169,7 +148,7 @@ void bindValue(Statement& statement, int index, const Value& value) {
 
 // Reads the statement's rows into `rows`, each field from its matched result column.
 Status stepRows(sqlite3* db, Statement& select, const TableDef& table,
-                const std::vector<int>& sourceColumn, std::vector<Row>& rows) {
+                const std::vector<int>& sourceColumn, RowStore& rows) {
     const auto& fs = table.fields;
     try {
         int rc = SQLITE_ROW;
@@ -360,7 +339,7 @@ Status FileEngine::exportCopy(const std::filesystem::path& target, const std::st
 
 Status FileEngine::readRows(std::string_view what, const TableDef& table,
                             const std::string& statement, const std::vector<Value>& parameters,
-                            std::vector<Row>& rows) {
+                            RowStore& rows) {
     const std::string name(what);
     Statement select(db_, statement);
     if (!select.valid())
@@ -422,7 +401,7 @@ Status FileEngine::updateRow(const TableDef& table, const Row& asRead, const Row
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         return Status::failed(message);
     };
-    std::vector<Row> current;
+    RowStore current;
     {
         Statement select(db_, "SELECT * FROM " + quotedName(table.name) + " WHERE " +
                                   quotedName(kKeyField) + " = ?1");
@@ -439,7 +418,7 @@ Status FileEngine::updateRow(const TableDef& table, const Row& asRead, const Row
         if (!status.ok())
             return fail(notSaved(table, engineReason(db_)));
     }
-    if (current.empty() || current.front() != asRead)
+    if (current.empty() || current.row(0) != asRead)
         return fail(changedByOtherMessage(table, asRead, current.empty()));
 
     std::string assignments;

@@ -42,17 +42,30 @@ std::optional<std::filesystem::path> modelFilePath(const std::filesystem::path& 
 
 namespace {
 
+// The bytes of the current row's model as they lie in the dataset, not copied: a model can
+// be tens of megabytes, and the write-out only passes them on to the file. Empty when there
+// is none. A model kept as text (as an older catalogue may hold it) is its text's bytes,
+// copied into `text`.
+std::string_view modelBytes(const Dataset& dataset, std::string_view field, std::string& text) {
+    const int column = dataset.fieldIndex(field);
+    if (const Bytes* bytes = dataset.model(dataset.currentRow(), column))
+        return {reinterpret_cast<const char*>(bytes->data()), bytes->size()};
+    const Value v = dataset.value(dataset.currentRow(), column);
+    if (const auto* s = std::get_if<std::string>(&v))
+        text = *s;
+    return text;
+}
+
 // Writes through a fresh file in the same folder and renames it over the target: the
 // loader never sees half a model, and a link in the target's place is replaced, not
 // followed out of the folder.
-Status writeFileWhole(const std::filesystem::path& target, const Bytes& bytes) {
+Status writeFileWhole(const std::filesystem::path& target, std::string_view bytes) {
     std::random_device randomSource;
     std::filesystem::path temporary = target;
     temporary += ".tmp" + std::to_string(randomSource());
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.close();
         if (!out) {
             std::error_code ignored;
@@ -75,7 +88,8 @@ Status writeFileWhole(const std::filesystem::path& target, const Bytes& bytes) {
 WriteOut writeOutModel(const Dataset& dataset, const ModelSource& source,
                        const std::filesystem::path& programDir, const MeshLoad& load) {
     WriteOut out;
-    const Bytes bytes = dataset.readModel(source.blobField);
+    std::string text;
+    const std::string_view bytes = modelBytes(dataset, source.blobField, text);
     if (bytes.empty())
         return out;
 
@@ -115,7 +129,8 @@ WriteOut writeOutPowerUnitModel(const Dataset& kpp, const std::filesystem::path&
         extensionForFormat(kpp.readText(fields::Tab_KPP::Rashirenie));
     if (!extension) {
         WriteOut out;
-        if (!kpp.readModel(fields::Tab_KPP::Model3D).empty()) {
+        std::string text;
+        if (!modelBytes(kpp, fields::Tab_KPP::Model3D, text).empty()) {
             out.result = WriteOut::Result::Failed;
             out.error =
                 "Формат модели «" + kpp.readText(fields::Tab_KPP::Rashirenie) + "» не известен.";

@@ -558,7 +558,7 @@ Status ServerEngine::createTables() {
 
 Status ServerEngine::readRows(std::string_view what, const TableDef& table,
                                   const std::string& statement,
-                                  const std::vector<Value>& parameters, std::vector<Row>& rows) {
+                                  const std::vector<Value>& parameters, RowStore& rows) {
     const std::string name(what);
     int placeholders = 0;
     std::string sql = serverStatement(statement, placeholders);

@@ -43,7 +43,7 @@ class ServerEngine final : public DatabaseEngine {
     Status missingTables(std::vector<std::string_view>& missing) override;
     Status createTables() override;
     Status readRows(std::string_view what, const TableDef& table, const std::string& statement,
-                    const std::vector<Value>& parameters, std::vector<Row>& rows) override;
+                    const std::vector<Value>& parameters, RowStore& rows) override;
     Status insertRow(const TableDef& table, Row& row, bool keepKey) override;
     Status updateRow(const TableDef& table, const Row& asRead, const Row& row,
                      const std::vector<bool>& changed) override;

@@ -16,6 +16,92 @@ std::string foldCase(std::string_view utf8) {
     return text.toCaseFolded().toStdString();
 }
 
+namespace {
+
+// The code point starting at `at`, advancing past it; -1 for a malformed sequence (an
+// overlong form, a surrogate, beyond U+10FFFF or cut short), which Qt would replace.
+long nextCodePoint(std::string_view utf8, std::size_t& at) {
+    const auto lead = static_cast<unsigned char>(utf8[at]);
+    int length = lead < 0x80                   ? 1
+                 : lead >= 0xC2 && lead < 0xE0 ? 2
+                 : lead >= 0xE0 && lead < 0xF0 ? 3
+                 : lead >= 0xF0 && lead < 0xF5 ? 4
+                                               : 0;
+    if (length == 0 || at + static_cast<std::size_t>(length) > utf8.size())
+        return -1;
+    long point = length == 1 ? lead : lead & (0x3F >> (length - 1));
+    for (int i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(utf8[at + static_cast<std::size_t>(i)]);
+        if ((next & 0xC0) != 0x80)
+            return -1;
+        point = point << 6 | (next & 0x3F);
+    }
+    static constexpr long kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (point < kLeast[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
+        return -1;
+    at += static_cast<std::size_t>(length);
+    return point;
+}
+
+void appendUtf8(long point, std::string& out) {
+    if (point < 0x80) {
+        out += static_cast<char>(point);
+    } else if (point < 0x800) {
+        out += static_cast<char>(0xC0 | point >> 6);
+        out += static_cast<char>(0x80 | (point & 0x3F));
+    } else if (point < 0x10000) {
+        out += static_cast<char>(0xE0 | point >> 12);
+        out += static_cast<char>(0x80 | (point >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (point & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | point >> 18);
+        out += static_cast<char>(0x80 | (point >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (point >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (point & 0x3F));
+    }
+}
+
+} // namespace
+
+bool foldedBeginsWith(std::string_view utf8, std::string_view foldedPrefix) {
+    std::size_t at = 0, matched = 0;
+    std::string folded; // one character's folding, reused
+    while (matched < foldedPrefix.size()) {
+        if (at == utf8.size())
+            return false;
+        const auto byte = static_cast<unsigned char>(utf8[at]);
+        if (byte < 0x80) { // Latin letters, digits and signs: most sizes are only these
+            const auto lower = static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte + 32 : byte);
+            if (foldedPrefix[matched] != lower)
+                return false;
+            ++at;
+            ++matched;
+            continue;
+        }
+        const long point = nextCodePoint(utf8, at);
+        // What Qt replaces or drops (a malformed sequence, a leading byte order mark) is
+        // compared as the whole text folds.
+        if (point < 0 || (point == 0xFEFF && at == 3))
+            return foldCase(utf8).compare(0, foldedPrefix.size(), foldedPrefix) == 0;
+        folded.clear();
+        // Cyrillic folds one letter to one letter; the few letters elsewhere that fold to
+        // several (the German sharp s, ligatures) go through the whole rule.
+        if (point >= 0x400 && point < 0x530) {
+            appendUtf8(static_cast<long>(QChar::toCaseFolded(static_cast<uint>(point))), folded);
+        } else {
+            const uint ucs4 = static_cast<uint>(point);
+            folded = QString::fromUcs4(&ucs4, 1).toCaseFolded().toStdString();
+        }
+        const std::size_t left = foldedPrefix.size() - matched;
+        if (folded.size() >= left) // the prefix ends within this character's folding
+            return folded.compare(0, left, foldedPrefix.substr(matched)) == 0;
+        if (foldedPrefix.compare(matched, folded.size(), folded) != 0)
+            return false;
+        matched += folded.size();
+    }
+    return true;
+}
+
 int characterCount(std::string_view utf8) {
     int count = 0;
     for (char c : utf8)

@@ -12,6 +12,11 @@ namespace cardan::catalogue {
 // Unicode case folding of UTF-8 text, so that "мк-15" and "МК-15" compare equal.
 std::string foldCase(std::string_view utf8);
 
+// Whether `utf8` begins with `foldedPrefix`, letter case ignored: the text is folded as
+// foldCase does, but character by character and only as far as the prefix reaches, so a
+// long value costs no more than the prefix. `foldedPrefix` is already folded.
+bool foldedBeginsWith(std::string_view utf8, std::string_view foldedPrefix);
+
 // Number of characters (code points) in UTF-8 text, as a text column's limit counts them.
 int characterCount(std::string_view utf8);
 

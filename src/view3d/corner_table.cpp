@@ -2,33 +2,18 @@
 // at most 70 % full, a look-up rarely goes past its first slot.
 #include "corner_table.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace cardan::view3d {
 
 namespace {
 
-constexpr std::uint32_t kMinusZero = 0x80000000u;
-
-// The bits of one coordinate, minus zero taken as plus zero.
-std::uint32_t keyOf(float value) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits == kMinusZero ? 0u : bits;
-}
-
-std::size_t hashOf(const std::uint32_t key[3]) {
-    // The three words folded into 64 bits and mixed by splitmix64's finaliser: neighbouring
-    // coordinates differ in their low mantissa bits only, and must land far apart.
-    std::uint64_t h = (std::uint64_t(key[0]) << 32 | key[1]) ^
-                      (std::uint64_t(key[2]) * 0x9E3779B97F4A7C15ull);
-    h ^= h >> 30;
-    h *= 0xBF58476D1CE4E5B9ull;
-    h ^= h >> 27;
-    h *= 0x94D049BB133111EBull;
-    h ^= h >> 31;
-    return static_cast<std::size_t>(h);
-}
+constexpr std::size_t kLargePage = std::size_t(2) << 20;
 
 std::size_t slotsFor(std::size_t points) {
     std::size_t slots = 64;
@@ -39,53 +24,56 @@ std::size_t slotsFor(std::size_t points) {
 
 } // namespace
 
-CornerTable::CornerTable(float* points, std::size_t expectedPoints)
-    : points_(points), slots_(slotsFor(expectedPoints), -1), mask_(slots_.size() - 1) {}
-
-bool CornerTable::sameCorner(std::int32_t point, const std::uint32_t key[3]) const {
-    const float* p = points_ + 3 * std::size_t(point);
-    return keyOf(p[0]) == key[0] && keyOf(p[1]) == key[1] && keyOf(p[2]) == key[2];
-}
-
-void CornerTable::prefetch(const float corner[3]) const {
-#if defined(__GNUC__)
-    const std::uint32_t key[3] = {keyOf(corner[0]), keyOf(corner[1]), keyOf(corner[2])};
-    __builtin_prefetch(&slots_[hashOf(key) & mask_]);
-#else
-    (void)corner;
+void* allocateInLargePages(std::size_t bytes) {
+    bytes = (bytes + kLargePage - 1) / kLargePage * kLargePage; // whole large pages
+    void* memory = std::aligned_alloc(kLargePage, bytes);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (memory != nullptr)
+        ::madvise(memory, bytes, MADV_HUGEPAGE);
 #endif
+    return memory;
 }
 
-std::int32_t CornerTable::insert(const float corner[3]) {
-    const std::uint32_t key[3] = {keyOf(corner[0]), keyOf(corner[1]), keyOf(corner[2])};
-    for (std::size_t at = hashOf(key) & mask_;; at = (at + 1) & mask_) {
-        const std::int32_t point = slots_[at];
-        if (point < 0) {
-            slots_[at] = count_;
-            std::memcpy(points_ + 3 * std::size_t(count_), corner, 3 * sizeof(float));
-            const std::int32_t added = count_++;
-            if (std::size_t(count_) > slots_.size() * 7 / 10)
-                grow();
-            return added;
-        }
-        if (sameCorner(point, key))
-            return point;
-    }
+void CornerTable::Free::operator()(Slot* slots) const {
+    std::free(slots);
+}
+
+CornerTable::CornerTable(float* points, std::size_t expectedPoints) : points_(points) {
+    allocate(slotsFor(expectedPoints));
+}
+
+void CornerTable::allocate(std::size_t slots) {
+    const std::size_t bytes = slots * sizeof(Slot);
+    void* memory = bytes >= kLargePage ? allocateInLargePages(bytes) : std::malloc(bytes);
+    if (memory == nullptr)
+        throw std::bad_alloc();
+    std::memset(memory, 0xFF, bytes); // every slot's point -1, free
+    slots_.reset(static_cast<Slot*>(memory));
+    size_ = slots;
+    mask_ = slots - 1;
+}
+
+std::int32_t CornerTable::add(std::size_t slot, std::uint32_t tag, const float corner[3]) {
+    slots_[slot] = {count_, tag};
+    std::memcpy(points_ + 3 * std::size_t(count_), corner, 3 * sizeof(float));
+    const std::int32_t added = count_++;
+    if (std::size_t(count_) > size_ * 7 / 10)
+        grow();
+    return added;
 }
 
 void CornerTable::grow() {
-    std::vector<std::int32_t> old(slots_.size() * 2, -1);
-    old.swap(slots_);
-    mask_ = slots_.size() - 1;
-    for (const std::int32_t point : old) {
-        if (point < 0)
+    std::unique_ptr<Slot[], Free> old = std::move(slots_);
+    const std::size_t oldSize = size_;
+    allocate(oldSize * 2);
+    for (std::size_t i = 0; i < oldSize; ++i) {
+        if (old[i].point < 0)
             continue;
-        const float* p = points_ + 3 * std::size_t(point);
-        const std::uint32_t key[3] = {keyOf(p[0]), keyOf(p[1]), keyOf(p[2])};
-        std::size_t at = hashOf(key) & mask_;
-        while (slots_[at] >= 0)
+        // Placed anew by the hash's low bits; its high bits, the tag, stay as they were.
+        std::size_t at = keyOf(points_ + 3 * std::size_t(old[i].point)).hash & mask_;
+        while (slots_[at].point >= 0)
             at = (at + 1) & mask_;
-        slots_[at] = point;
+        slots_[at] = old[i];
     }
 }
 

@@ -6,35 +6,114 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <cstring>
+#include <memory>
 
 namespace cardan::view3d {
 
+// Memory for a large array, backed by large pages where the system has them (nullptr when
+// there is no memory; give it back with std::free): a model's arrays are written once from
+// start to end, and on a virtual machine taking fresh memory in small pages costs more
+// than reading the whole file.
+void* allocateInLargePages(std::size_t bytes);
+
 class CornerTable {
   public:
+    // A corner's bit pattern and hash, worked out once: ahead of its insert, to ask for its
+    // slot early, and again at the insert itself.
+    struct Key {
+        std::uint32_t bits[3];
+        std::uint64_t hash;
+    };
+    static Key keyOf(const float corner[3]) {
+        Key key{{bitsOf(corner[0]), bitsOf(corner[1]), bitsOf(corner[2])}, 0};
+        key.hash = hashOf(key.bits);
+        return key;
+    }
+
     // New points are written to `points`, three floats each; it must have room for every
     // corner that may be inserted. `expectedPoints` only sizes the table at the start.
     CornerTable(float* points, std::size_t expectedPoints);
 
     // The number of the point at this corner, a new one when no earlier corner had it.
-    std::int32_t insert(const float corner[3]);
+    std::int32_t insert(const Key& key, const float corner[3]) {
+        const std::uint32_t tag = tagOf(key.hash);
+        for (std::size_t at = key.hash & mask_;; at = (at + 1) & mask_) {
+            const Slot slot = slots_[at];
+            if (slot.point < 0)
+                return add(at, tag, corner);
+            if (slot.tag == tag && sameCorner(slot.point, key.bits))
+                return slot.point;
+        }
+    }
 
-    // Asks for the slot of a corner to be brought into the cache ahead of its insert: the
-    // table is larger than the cache, and a look-up that waits for memory costs more than
-    // the rest of a facet's reading.
-    void prefetch(const float corner[3]) const;
+    // The table is larger than the cache, and a look-up that waits for memory costs more
+    // than the rest of a facet's reading, so the reader asks for what a corner's insert
+    // will read well ahead of it, in two steps: first the corner's slot, then, once that is
+    // in the cache, the point the slot names.
+    void prefetchSlot(const Key& key) const { prefetch(&slots_[key.hash & mask_]); }
+    void prefetchPoint(const Key& key) const {
+        const Slot slot = slots_[key.hash & mask_];
+        if (slot.point >= 0 && slot.tag == tagOf(key.hash))
+            prefetch(points_ + 3 * std::size_t(slot.point));
+    }
 
     std::int32_t pointCount() const { return count_; }
 
   private:
-    // A slot holds a point's number alone (-1 while free) and the key is read from the
-    // point itself: four bytes a slot rather than sixteen, because every page of fresh
-    // memory costs a fault, and on a virtual machine faults outweigh the extra look-up.
-    bool sameCorner(std::int32_t point, const std::uint32_t key[3]) const;
+    // A slot holds a point's number (-1 while free) and 32 more bits of its hash, and the
+    // key is read from the point itself: eight bytes a slot rather than sixteen. The bits
+    // tell a slot of another point without reading that point, which would be a second
+    // wait for memory at every collision; a point is read only to confirm a match. The
+    // table is given back before the cells' offsets are made, so the reading takes no
+    // more memory at its peak than with four-byte slots.
+    struct Slot {
+        std::int32_t point;
+        std::uint32_t tag;
+    };
+    static std::uint32_t tagOf(std::uint64_t hash) {
+        return static_cast<std::uint32_t>(hash >> 32);
+    }
+    // The bits of one coordinate, minus zero taken as plus zero.
+    static std::uint32_t bitsOf(float value) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        return bits == 0x80000000u ? 0u : bits;
+    }
+    static std::uint64_t hashOf(const std::uint32_t bits[3]) {
+        // The three words folded into 64 bits and mixed by splitmix64's finaliser:
+        // neighbouring coordinates differ in their low mantissa bits only, and must land
+        // far apart.
+        std::uint64_t h = (std::uint64_t(bits[0]) << 32 | bits[1]) ^
+                          (std::uint64_t(bits[2]) * 0x9E3779B97F4A7C15ull);
+        h ^= h >> 30;
+        h *= 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 27;
+        h *= 0x94D049BB133111EBull;
+        h ^= h >> 31;
+        return h;
+    }
+    static void prefetch(const void* at) {
+#if defined(__GNUC__)
+        __builtin_prefetch(at);
+#else
+        (void)at;
+#endif
+    }
+    bool sameCorner(std::int32_t point, const std::uint32_t bits[3]) const {
+        const float* p = points_ + 3 * std::size_t(point);
+        return bitsOf(p[0]) == bits[0] && bitsOf(p[1]) == bits[1] && bitsOf(p[2]) == bits[2];
+    }
+    std::int32_t add(std::size_t slot, std::uint32_t tag, const float corner[3]);
+    void allocate(std::size_t slots);
     void grow();
 
+    struct Free {
+        void operator()(Slot* slots) const;
+    };
     float* points_;
-    std::vector<std::int32_t> slots_;
+    std::unique_ptr<Slot[], Free> slots_;
+    std::size_t size_ = 0;
     std::size_t mask_ = 0;
     std::int32_t count_ = 0;
 };

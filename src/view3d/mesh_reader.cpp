@@ -54,8 +54,10 @@ constexpr std::size_t kTextProbeBytes = 4096;
 constexpr std::size_t kVtkProbeBytes = 256;
 // Facets read at a time: a megabyte, large enough for the disk, small enough for the cache.
 constexpr std::uint32_t kFacetsPerBlock = 20000;
-// How far ahead the corners' slots are asked for: enough facets to cover a memory access.
-constexpr std::uint32_t kPrefetchFacets = 8;
+// How far ahead the corners' slots, and then the points they name, are asked for: enough
+// facets to cover a memory access each.
+constexpr std::uint32_t kSlotsAhead = 16;
+constexpr std::uint32_t kPointsAhead = 8;
 // Corner numbers and the cells' offsets are 32-bit.
 constexpr std::uint32_t kMostTriangles = 0x7FFFFFFF / 3;
 
@@ -221,6 +223,18 @@ bool isFinite(float value) {
     return (bits & 0x7F800000u) != 0x7F800000u; // an exponent of all ones is Inf or NaN
 }
 
+// Gives a VTK array room for `values` values in memory of large pages, which it frees
+// (and shrinks in place) as its own.
+template <class Array> bool inLargePages(Array* array, vtkIdType values) {
+    using Value = typename Array::ValueType;
+    void* memory =
+        allocateInLargePages(std::max<std::size_t>(1, std::size_t(values)) * sizeof(Value));
+    if (memory == nullptr)
+        return false;
+    array->SetArray(static_cast<Value*>(memory), values, 0, Array::VTK_DATA_ARRAY_FREE);
+    return true;
+}
+
 // A binary STL read by the program itself. VTK's reader takes each facet through a file
 // call and merges corners through a point locator afterwards, which is several times
 // slower than the disk; here the facets come in large blocks (never the whole file at
@@ -240,65 +254,77 @@ MeshReading readBinaryStl(const std::filesystem::path& file, std::uint32_t count
     // are never taken from the system, and the rest is given back at the end.
     auto points = vtkSmartPointer<vtkFloatArray>::New();
     points->SetNumberOfComponents(3);
-    points->SetNumberOfTuples(3 * vtkIdType(count));
     auto corners = vtkSmartPointer<vtkTypeInt32Array>::New();
-    corners->SetNumberOfValues(3 * vtkIdType(count));
-    if (count > 0 && (points->GetNumberOfTuples() != 3 * vtkIdType(count) ||
-                      corners->GetNumberOfValues() != 3 * vtkIdType(count)))
-        return {Outcome::failed(failure(file, "не хватает памяти")),
-                nullptr}; // VTK does not throw for it
+    if (!inLargePages(points.Get(), 9 * vtkIdType(count)) ||
+        !inLargePages(corners.Get(), 3 * vtkIdType(count)))
+        return {Outcome::failed(failure(file, "не хватает памяти")), nullptr};
     std::int32_t* corner = corners->GetPointer(0);
-    CornerTable table(points->GetPointer(0), count / 2 + 1); // a closed mesh: half as many
+    vtkIdType triangles = 0;
+    {
+        CornerTable table(points->GetPointer(0), count / 2 + 1); // a closed mesh: half as many
+        // The keys of the facets ahead, worked out once: a facet's corners' slots are asked
+        // for kSlotsAhead facets before their inserts, the points they name kPointsAhead.
+        CornerTable::Key ahead[kSlotsAhead][3];
+        auto keysOf = [&](const char* facet, CornerTable::Key* keys) {
+            for (int k = 0; k < 3; ++k) {
+                float xyz[3];
+                std::memcpy(xyz, facet + 12 + 12 * k, sizeof xyz);
+                keys[k] = CornerTable::keyOf(xyz);
+                table.prefetchSlot(keys[k]);
+            }
+        };
 
-    std::vector<char> block(kFacetsPerBlock * kStlTriangleBytes);
-    for (std::uint32_t done = 0; done < count;) {
-        const std::uint32_t facets = std::min<std::uint32_t>(kFacetsPerBlock, count - done);
-        const auto bytes = static_cast<std::streamsize>(facets * kStlTriangleBytes);
-        if (!in.read(block.data(), bytes) || in.gcount() != bytes) // shortened meanwhile
-            return {
-                Outcome::failed(failure(file, "это не модель STL, или файл повреждён (обрезан)")),
-                nullptr};
-        for (std::uint32_t f = 0; f < facets; ++f) {
-            if (f + kPrefetchFacets < facets) {
-                float ahead[9];
-                std::memcpy(ahead, block.data() + (f + kPrefetchFacets) * kStlTriangleBytes + 12,
-                            sizeof ahead);
-                for (int k = 0; k < 9; k += 3)
-                    table.prefetch(ahead + k);
+        std::vector<char> block(kFacetsPerBlock * kStlTriangleBytes);
+        for (std::uint32_t done = 0; done < count;) {
+            const std::uint32_t facets = std::min<std::uint32_t>(kFacetsPerBlock, count - done);
+            const auto bytes = static_cast<std::streamsize>(facets * kStlTriangleBytes);
+            if (!in.read(block.data(), bytes) || in.gcount() != bytes) // shortened meanwhile
+                return {Outcome::failed(failure(file, "это не модель STL, или файл повреждён (обрезан)")), nullptr};
+            for (std::uint32_t f = 0; f < std::min(facets, kSlotsAhead); ++f)
+                keysOf(block.data() + f * kStlTriangleBytes, ahead[f]);
+            for (std::uint32_t f = 0; f < facets; ++f) {
+                if (f + kPointsAhead < facets)
+                    for (const CornerTable::Key& key : ahead[(f + kPointsAhead) % kSlotsAhead])
+                        table.prefetchPoint(key);
+                // Twelve floats: the normal (the view shades from the faces, so it is not
+                // read) and the three corners; then two attribute bytes.
+                float xyz[9];
+                std::memcpy(xyz, block.data() + f * kStlTriangleBytes + 12, sizeof xyz);
+                for (float v : xyz)
+                    if (!isFinite(v))
+                        return {Outcome::failed(failure(file, "в модели есть нечисловые или слишком "
+                                                       "большие координаты")), nullptr};
+                const CornerTable::Key* keys = ahead[f % kSlotsAhead];
+                const std::int32_t a = table.insert(keys[0], xyz);
+                const std::int32_t b = table.insert(keys[1], xyz + 3);
+                const std::int32_t c = table.insert(keys[2], xyz + 6);
+                if (a != b && a != c && b != c) {
+                    corner[0] = a;
+                    corner[1] = b;
+                    corner[2] = c;
+                    corner += 3;
+                }
+                if (f + kSlotsAhead < facets)
+                    keysOf(block.data() + (f + kSlotsAhead) * kStlTriangleBytes,
+                           ahead[f % kSlotsAhead]);
             }
-            // Twelve floats: the normal (the view shades from the faces, so it is not read)
-            // and the three corners; then two attribute bytes.
-            float xyz[9];
-            std::memcpy(xyz, block.data() + f * kStlTriangleBytes + 12, sizeof xyz);
-            for (float v : xyz)
-                if (!isFinite(v))
-                    return {Outcome::failed(failure(
-                                file, "в модели есть нечисловые или слишком большие координаты")),
-                            nullptr};
-            const std::int32_t a = table.insert(xyz);
-            const std::int32_t b = table.insert(xyz + 3);
-            const std::int32_t c = table.insert(xyz + 6);
-            if (a != b && a != c && b != c) {
-                corner[0] = a;
-                corner[1] = b;
-                corner[2] = c;
-                corner += 3;
-            }
+            done += facets;
         }
-        done += facets;
-    }
+        triangles = (corner - corners->GetPointer(0)) / 3;
+        points->SetNumberOfTuples(table.pointCount());
+    } // the table is given back before the cells' offsets are made
 
-    const vtkIdType triangles = (corner - corners->GetPointer(0)) / 3;
     if (triangles == 0)
         return {Outcome::failed(failure(file, "в модели нет ни одной грани")), nullptr};
-    points->SetNumberOfTuples(table.pointCount());
     points->Squeeze();
     corners->SetNumberOfValues(3 * triangles);
     corners->Squeeze();
     auto offsets = vtkSmartPointer<vtkTypeInt32Array>::New();
-    offsets->SetNumberOfValues(triangles + 1);
+    if (!inLargePages(offsets.Get(), triangles + 1))
+        return {Outcome::failed(failure(file, "не хватает памяти")), nullptr};
+    std::int32_t* offset = offsets->GetPointer(0);
     for (vtkIdType i = 0; i <= triangles; ++i)
-        offsets->SetValue(i, static_cast<std::int32_t>(3 * i));
+        offset[i] = static_cast<std::int32_t>(3 * i);
 
     auto cells = vtkSmartPointer<vtkCellArray>::New();
     cells->SetData(offsets, corners);
@@ -371,7 +397,7 @@ MeshReading readStl(const std::filesystem::path& file, std::uintmax_t size) {
     if (!isText(std::string_view(head).substr(0, kVtkProbeBytes))) {
         unnamed = std::make_unique<QTemporaryFile>(QDir::tempPath() + "/cardan-model-XXXXXX.stl");
         if (!copyWithoutSolidNames(file, *unnamed))
-            return {nullptr, failure(file, "не удалось записать временный файл")};
+            return {Outcome::failed(failure(file, "не удалось записать временный файл")), nullptr};
     }
     bool failed = false;
     auto mesh = readWithVtk(

@@ -1,9 +1,11 @@
-// The general number format with the decimal comma, typed numbers, and case folding.
+// The general number format with the decimal comma, typed numbers, case folding and the
+// prefix test over folded text.
 #include "catalogue/text.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <string>
 
 using namespace cardan::catalogue;
 
@@ -56,5 +58,44 @@ TEST(FoldCase, MakesCyrillicAndLatinCaseAlike) {
     EXPECT_EQ(characterCount("жук"), 3);
     EXPECT_EQ(characterCount(""), 0);
 }
+
+// The prefix test folds only as far as the prefix reaches, yet must answer exactly as
+// folding the whole value and comparing its beginning does.
+struct BeginsCase {
+    const char* value;
+    const char* prefix;
+    bool begins;
+};
+
+class FoldedBeginsWith : public ::testing::TestWithParam<BeginsCase> {};
+
+TEST_P(FoldedBeginsWith, AnswersAsTheWholeValueFolded) {
+    const BeginsCase& c = GetParam();
+    const std::string prefix = foldCase(c.prefix);
+    EXPECT_EQ(foldedBeginsWith(c.value, prefix), c.begins) << c.value << " / " << c.prefix;
+    EXPECT_EQ(foldCase(c.value).compare(0, prefix.size(), prefix) == 0, c.begins)
+        << c.value << " / " << c.prefix;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, FoldedBeginsWith,
+    ::testing::Values(BeginsCase{"Вал-000123", "вАЛ-0001", true}, // Cyrillic, then digits
+                      BeginsCase{"Вал-000123", "Вал-1", false},   // differs after the letters
+                      BeginsCase{"КамАЗ", "КамАЗ-1", false},      // the value ends first
+                      BeginsCase{"Ёлка", "ёЛ", true},             // Ё and ё
+                      BeginsCase{"Т-200", "T", false},            // Cyrillic Т is not Latin T
+                      BeginsCase{"ZF-Ёлка", "zf-ё", true},        // Latin, then Cyrillic
+                      BeginsCase{"Straße-7", "STRASSE", false},   // letter for letter: ß
+                      BeginsCase{"STRASSE-7", "straß", false},    //   is not "ss"
+                      BeginsCase{"Ωμέγα", "ωΜ", true},            // Greek
+                      BeginsCase{"Éclair", "éc", true},           // a Latin accented letter
+                      BeginsCase{"abc", "", true},                // an empty prefix
+                      BeginsCase{"", "a", false},                 // an empty value
+                      BeginsCase{"a\xFF\xFEz", "a", true},        // bytes Qt replaces, after
+                      BeginsCase{"\xFFz", "z", false},            //   and before
+                      BeginsCase{"\xD0", "\xD0", true},           // cut short, replaced alike
+                      BeginsCase{"\xEF\xBB\xBFxyz", "xy", true},  // a leading byte order mark
+                      BeginsCase{"\xC0\x80z", "\xC0\x80", true},  // an overlong zero
+                      BeginsCase{"\xF0\x9F\x94\xA7 ключ", "\xF0\x9F\x94\xA7 К", true}));
 
 } // namespace

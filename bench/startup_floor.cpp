@@ -1,0 +1,25 @@
+// The start-up figures' floors: an empty main window shown and painted, with the program's
+// high-DPI set-up, and nothing else. Built twice: with Qt Widgets alone, and linked with
+// every library the program links, so that loading them is counted as in the program.
+#include <QApplication>
+#include <QMainWindow>
+#include <QWindow>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    QApplication application(argc, argv);
+    QMainWindow window;
+    window.resize(1024, 768);
+    window.show();
+    while (!window.windowHandle() || !window.windowHandle()->isExposed())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    window.repaint();
+    QCoreApplication::processEvents();
+    std::printf("main window shown\n");
+    std::fflush(stdout);
+    return 0;
+}
