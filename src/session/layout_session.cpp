@@ -60,10 +60,6 @@ Outcome loadChosen(const Component& component, const std::string& text, Scene& s
     return Outcome::done();
 }
 
-QString qText(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 } // namespace
 
 LayoutSession::LayoutSession(std::filesystem::path programDir, QObject* parent)
@@ -182,8 +178,10 @@ LayoutFile layoutFileOf(const Layout& layout, const PowerUnitRows& rows, const s
 // The file's text, or the reason it cannot be written: either way what is compared.
 std::string LayoutSession::currentLayoutText() const {
     std::string text;
-    if (auto fault = writeLayoutFile(layoutFileOf(layout_, powerUnitRows_, notes_), text))
-        return "\n" + *fault;
+    if (const Outcome written =
+            writeLayoutFile(layoutFileOf(layout_, powerUnitRows_, notes_), text);
+        !written.isDone())
+        return "\n" + written.message;
     return text;
 }
 
@@ -201,8 +199,10 @@ void LayoutSession::markSaved(const QString& file) {
 
 Outcome LayoutSession::saveLayout(const QString& path) {
     std::string text;
-    if (auto fault = writeLayoutFile(layoutFileOf(layout_, powerUnitRows_, notes_), text))
-        return Outcome::failed(*fault);
+    if (const Outcome written =
+            writeLayoutFile(layoutFileOf(layout_, powerUnitRows_, notes_), text);
+        !written.isDone())
+        return Outcome::failed(written.message);
     // Written beside the old file and renamed over it: a failure leaves the old one whole.
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
@@ -232,9 +232,10 @@ LayoutOpening LayoutSession::openLayout(const QString& path) {
     if (in.error() != QFileDevice::NoError)
         return refuse(in.errorString());
     LayoutFile read;
-    if (auto fault =
-            readLayoutFile(std::string_view(bytes.constData(), std::size_t(bytes.size())), read))
-        return refuse(qText(*fault));
+    if (const Outcome parsed =
+            readLayoutFile(std::string_view(bytes.constData(), std::size_t(bytes.size())), read);
+        !parsed.isDone())
+        return refuse(QString::fromStdString(parsed.message));
 
     // From here the file is the layout: every window shows its values, the units are
     // placed as the apply buttons place them, and the shaft is calculated.
