@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the core and catalogue suites,
-# and the window and picture tests on a virtual X display. Then the core suite again
+# Installs what is missing, builds, checks the formatting of the sources, and runs every
+# test: the core and catalogue suites, and the window and picture tests on a virtual X
+# display. Then the core suite again
 # under the address and undefined-behaviour sanitizers, and the list-file reader under
 # libFuzzer for a short bounded time.
 set -euo pipefail
@@ -8,6 +9,12 @@ source "$(dirname "$0")/scripts/setup.sh"
 install_missing_packages
 configure_and_build
 prepare_program_dir
+
+echo "== Formatting"
+# Every source as clang-format lays it out (.clang-format); the command names what differs.
+(cd "$ROOT" && find src tools tests bench -name '*.cpp' -o -name '*.h' | sort |
+    xargs clang-format --dry-run -Werror) ||
+    { echo "Sources differ from .clang-format: run 'cmake --build build --target format'." >&2; exit 1; }
 
 echo "== Tests"
 (cd "$BUILD_DIR" && xvfb-run -a -s "-screen 0 1920x1080x24" \

@@ -8,8 +8,8 @@
 // shared machine does not stretch as it does the time on the clock.
 #include "catalogue/catalogue.h"
 #include "catalogue/paths.h"
-#include "shaft_search/filters.h"
 #include "shaft_rows.h"
+#include "shaft_search/filters.h"
 
 #include <algorithm>
 #include <chrono>
@@ -113,7 +113,6 @@ Timed toolSeconds(const fs::path& file, const std::string& statement) {
         fail("sqlcipher failed on: " + statement);
     return best;
 }
-
 
 } // namespace
 

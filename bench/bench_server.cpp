@@ -9,8 +9,8 @@
 #include "catalogue/catalogue_copy.h"
 #include "catalogue/paths.h"
 #include "catalogue/server_engine.h"
-#include "shaft_search/filters.h"
 #include "shaft_rows.h"
+#include "shaft_search/filters.h"
 
 #include <chrono>
 #include <cstdio>
@@ -54,15 +54,16 @@ void fillShafts(const fs::path& file) {
 std::string withLiterals(std::string text, const std::vector<catalogue::Value>& values,
                          const char* mark) {
     for (std::size_t i = values.size(); i-- > 0;) // $10 before $1
-        text = std::regex_replace(text, std::regex(std::string(R"(\)") + mark +
-                                                   std::to_string(i + 1) + R"(\b)"),
-                                  literal(values[i]));
+        text = std::regex_replace(
+            text, std::regex(std::string(R"(\)") + mark + std::to_string(i + 1) + R"(\b)"),
+            literal(values[i]));
     return text;
 }
 
 // For the sqlcipher tool, which lacks the program's functions: cardan_begins(field, ?n) as
 // field LIKE 'value%', the Russian order as NOCASE.
-std::string forSqlcipher(const std::string& statement, const std::vector<catalogue::Value>& values) {
+std::string forSqlcipher(const std::string& statement,
+                         const std::vector<catalogue::Value>& values) {
     std::string text = statement;
     for (std::size_t i = 0; i < values.size(); ++i) {
         const std::string n = std::to_string(i + 1);
@@ -84,10 +85,9 @@ std::string forPsql(const std::string& statements, const std::vector<catalogue::
     for (std::size_t end; (end = statements.find(";\n", start)) != std::string::npos;
          start = end + 2) {
         int placeholders = 0;
-        script += withLiterals(
-                      catalogue::serverStatement(statements.substr(start, end - start),
-                                                 placeholders),
-                      values, "$") +
+        script += withLiterals(catalogue::serverStatement(statements.substr(start, end - start),
+                                                          placeholders),
+                               values, "$") +
                   ";\n";
     }
     return script;
@@ -100,7 +100,6 @@ double toolSeconds(const std::string& command, const fs::path& script, const std
             fail("the tool failed on: " + sql);
     });
 }
-
 
 // One engine's program directory, with the tool that reads the same rows.
 struct Side {
@@ -161,10 +160,10 @@ int main() {
     const std::string uri = "postgresql://postgres@127.0.0.1:" + port + "/cardan_bench";
     {
         catalogue::Database admin;
-        check(admin.open(catalogue::parseLocation("postgresql://postgres@127.0.0.1:" + port +
-                                                  "/postgres")
-                             .server,
-                         catalogue::Database::Mode::CreateNew),
+        check(admin.open(
+                  catalogue::parseLocation("postgresql://postgres@127.0.0.1:" + port + "/postgres")
+                      .server,
+                  catalogue::Database::Mode::CreateNew),
               "server");
         check(admin.execute("CREATE DATABASE cardan_bench"), "database");
     }
@@ -184,24 +183,22 @@ int main() {
     check(catalogue::writeServerSettings(serverDir, desk), "setting");
 
     const Side server{serverDir,
-                      "psql -X -q -A -t -v ON_ERROR_STOP=1 -d '" + uri + "' -f '" + (work / "psql.sql").string() +
-                          "' > /dev/null",
+                      "psql -X -q -A -t -v ON_ERROR_STOP=1 -d '" + uri + "' -f '" +
+                          (work / "psql.sql").string() + "' > /dev/null",
                       work / "psql.sql", forPsql, ""};
-    const Side fileSide{fileDir,
-                        "sqlcipher '" + file.string() + "' < '" + (work / "file.sql").string() +
-                            "' > /dev/null",
-                        work / "file.sql", forSqlcipher,
-                        std::string("PRAGMA key = '") + kPassword + "';\n"};
+    const Side fileSide{
+        fileDir,
+        "sqlcipher '" + file.string() + "' < '" + (work / "file.sql").string() + "' > /dev/null",
+        work / "file.sql", forSqlcipher, std::string("PRAGMA key = '") + kPassword + "';\n"};
 
     std::printf("The catalogue on a server and in a file, %d shafts, best of %d\n", kShafts,
                 kRepeats);
-    std::printf("copy file -> server with verification: %.1f s (%s: %lld rows)\n",
-                copyTook.count(), copied.back().table.c_str(),
-                static_cast<long long>(copied.back().rows));
+    std::printf("copy file -> server with verification: %.1f s (%s: %lld rows)\n", copyTook.count(),
+                copied.back().table.c_str(), static_cast<long long>(copied.back().rows));
     const double psqlStartUp = toolSeconds(server.toolCommand, server.script, "SELECT 1;\n");
-    const double sqlcipherStartUp = toolSeconds(fileSide.toolCommand, fileSide.script,
-                                                fileSide.toolPrefix +
-                                                    "SELECT count(*) FROM sqlite_master;\n");
+    const double sqlcipherStartUp =
+        toolSeconds(fileSide.toolCommand, fileSide.script,
+                    fileSide.toolPrefix + "SELECT count(*) FROM sqlite_master;\n");
     std::printf("tool start-up (subtracted): psql %.1f ms, sqlcipher %.1f ms\n\n",
                 psqlStartUp * 1e3, sqlcipherStartUp * 1e3);
     std::printf("%-24s %7s | %10s %10s %6s | %10s %10s %6s\n", "", "rows", "server ms", "psql ms",
@@ -210,10 +207,10 @@ int main() {
     auto line = [&](const char* name, const std::string& statementText,
                     const std::vector<catalogue::Value>& values,
                     const std::function<void(catalogue::Catalogue&)>& step, bool connect) {
-        const Figures s = measure(server, step, server.toTool(statementText, values), connect,
-                                  psqlStartUp);
-        const Figures f = measure(fileSide, step, fileSide.toTool(statementText, values),
-                                  connect, sqlcipherStartUp);
+        const Figures s =
+            measure(server, step, server.toTool(statementText, values), connect, psqlStartUp);
+        const Figures f = measure(fileSide, step, fileSide.toTool(statementText, values), connect,
+                                  sqlcipherStartUp);
         std::printf("%s %7d | %10.1f %10.1f %6.2f | %10.1f %10.1f %6.2f\n",
                     padded(name, 24).c_str(), connect ? kShafts : s.rows, s.ours * 1e3,
                     s.tool * 1e3, s.ours / s.tool, f.ours * 1e3, f.tool * 1e3, f.ours / f.tool);

@@ -56,9 +56,10 @@ int main() {
         checksum += suspensionSweep(layouts[i & 1], 100).back().equivalentDeg;
     const double sweepSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - sweepStart).count();
-    std::printf("suspension sweep of 101 travels: %.1f us each, %.1f runs' worth (one run %.1f us)\n",
-                sweepSeconds / sweeps * 1e6, (sweepSeconds / sweeps) / (seconds / runs),
-                seconds / runs * 1e6);
+    std::printf(
+        "suspension sweep of 101 travels: %.1f us each, %.1f runs' worth (one run %.1f us)\n",
+        sweepSeconds / sweeps * 1e6, (sweepSeconds / sweeps) / (seconds / runs),
+        seconds / runs * 1e6);
     std::printf("(checksum %.6f)\n", checksum);
     return 0;
 }

@@ -93,8 +93,8 @@ double readingMs(const std::string& kind, const std::filesystem::path& file,
         const auto geometry = view3d::readStlGeometry(
             file, kind == "ours" ? view3d::StlReader::Own : view3d::StlReader::VtkMerging,
             view3d::GeometryLists::CountsOnly);
-        if (!geometry.error.empty() || geometry.triangleCount == 0) {
-            std::fprintf(stderr, "unexpected reading: %s\n", geometry.error.c_str());
+        if (!geometry.isDone() || geometry.triangleCount == 0) {
+            std::fprintf(stderr, "unexpected reading: %s\n", geometry.message.c_str());
             return -1;
         }
         pointCount = geometry.pointCount;
@@ -292,8 +292,8 @@ int main(int argc, char** argv) {
             app.processEvents();
             return view.drawnFaceCount(ObjectId::GMP);
         }();
-        QMouseEvent up(QEvent::MouseButtonRelease, QPoint(500, 300), Qt::LeftButton,
-                       Qt::NoButton, Qt::NoModifier);
+        QMouseEvent up(QEvent::MouseButtonRelease, QPoint(500, 300), Qt::LeftButton, Qt::NoButton,
+                       Qt::NoModifier);
         QCoreApplication::sendEvent(surface, &up);
         app.processEvents();
         const long peakKb = statusKb("VmHWM:");
@@ -321,8 +321,8 @@ int main(int argc, char** argv) {
                     "scene over %zu) %.1f frames per second (%.1f ms a frame); whole model "
                     "%.1f frames per second (%.1f ms a frame); ratio %.1f; the first move, "
                     "which makes the stand-in: %.0f ms\n",
-                    standInFaces, threshold, 1000 / standInMs, standInMs, 1000 / wholeMs,
-                    wholeMs, wholeMs / standInMs, withStandIn.firstMs);
+                    standInFaces, threshold, 1000 / standInMs, standInMs, 1000 / wholeMs, wholeMs,
+                    wholeMs / standInMs, withStandIn.firstMs);
     }
 
     // 2. Reading the same file, and one ten times larger.

@@ -9,9 +9,9 @@
 #include "catalogue_windows/form_kpp.h"
 #include "layout/records.h"
 #include "layout/scene.h"
+#include "session/layout_session.h"
 #include "view3d/preview_view.h"
 #include "view3d/scene_view.h"
-#include "session/layout_session.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -9,11 +9,11 @@
 #include "form_glavn.h"
 #include "form_o_prilojenii.h"
 #include "form_zastavka.h"
+#include "session/layout_session.h"
 #include "shaft_search/windows/form_search_kard_val.h"
 #include "supplementary/windows/form_rashetov.h"
 #include "supplementary/windows/scheme_windows.h"
 #include "widgets/dialogs.h"
-#include "session/layout_session.h"
 #include "widgets/theme.h"
 
 #include <QLibraryInfo>
@@ -21,7 +21,6 @@
 #include <QTranslator>
 #include <exception>
 #include <filesystem>
-
 
 namespace cardan {
 

@@ -64,18 +64,18 @@ class ProgramWindows {
 
   private:
     std::unique_ptr<LayoutSession> session_;
-    std::unique_ptr<SplashWindow> splash_;              // Form_Zastavka
-    std::unique_ptr<MainWindow> main_;                  // Form_Glavn
-    std::unique_ptr<CoordinateWindow> coordinates_;     // Form_vvod_coordinat
-    std::unique_ptr<PowerUnitWindow> powerUnit_;        // Form_KPP
-    std::unique_ptr<AxleWindow> axle_;                  // Form_Most
-    std::unique_ptr<ForkFlangeWindow> forkFlanges_;     // Form_vilki_flancy
+    std::unique_ptr<SplashWindow> splash_;               // Form_Zastavka
+    std::unique_ptr<MainWindow> main_;                   // Form_Glavn
+    std::unique_ptr<CoordinateWindow> coordinates_;      // Form_vvod_coordinat
+    std::unique_ptr<PowerUnitWindow> powerUnit_;         // Form_KPP
+    std::unique_ptr<AxleWindow> axle_;                   // Form_Most
+    std::unique_ptr<ForkFlangeWindow> forkFlanges_;      // Form_vilki_flancy
     std::unique_ptr<SupplementaryWindow> supplementary_; // Form_Rashetov
-    std::unique_ptr<SchemeWindow> coordinateScheme_;    // Form_Shema_koordinat
-    std::unique_ptr<SchemeWindow> criticalSpeedScheme_; // Form_Shema_n_kritich
-    std::unique_ptr<ShaftSearchWindow> shaftSearch_;    // Form_Search_Kard_val
-    std::unique_ptr<AboutWindow> about_;                // Form_o_prilojenii
-    std::unique_ptr<SuspensionWindow> suspension_;      // Form_Inf_Podveska
+    std::unique_ptr<SchemeWindow> coordinateScheme_;     // Form_Shema_koordinat
+    std::unique_ptr<SchemeWindow> criticalSpeedScheme_;  // Form_Shema_n_kritich
+    std::unique_ptr<ShaftSearchWindow> shaftSearch_;     // Form_Search_Kard_val
+    std::unique_ptr<AboutWindow> about_;                 // Form_o_prilojenii
+    std::unique_ptr<SuspensionWindow> suspension_;       // Form_Inf_Podveska
 };
 
 // The theme and Qt's Russian texts, then the program's windows; the splash and the main

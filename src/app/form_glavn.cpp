@@ -154,8 +154,7 @@ MainWindow::MainWindow(LayoutSession& session, SplashWindow* splash, QWidget* pa
         std::make_unique<RecordBinding<Rezult_rash>>(GroupBox_rezult_rash, layout().results);
     refreshPanels();
     connect(&session_, &LayoutSession::changed, this, &MainWindow::showChanges);
-    connect(&session_, &LayoutSession::layoutFileChanged, this,
-            &MainWindow::showLayoutFileInTitle);
+    connect(&session_, &LayoutSession::layoutFileChanged, this, &MainWindow::showLayoutFileInTitle);
     connect(Memo_Primech, &QPlainTextEdit::textChanged, this,
             [this] { session_.setNotes(Memo_Primech->toPlainText().toStdString()); });
     if (splash)

@@ -6,8 +6,8 @@
 #include "layout/animation_pace.h"
 #include "layout/records.h"
 #include "layout/scene.h"
-#include "session/layout_session.h"
 #include "layout/view.h"
+#include "session/layout_session.h"
 #include "widgets/message_component.h"
 #include "widgets/record_binding.h"
 

@@ -22,12 +22,11 @@ const QString kLayoutFilter = QStringLiteral("Компоновка кардан�
 void MainWindow::showLayoutFileInTitle() {
     const QString title = QStringLiteral("Окно главное");
     const QString& file = session_.layoutFile();
-    setWindowTitle(file.isEmpty()
-                       ? title
-                       : title + QStringLiteral(" — ") + QFileInfo(file).fileName() +
-                             QStringLiteral(" (") +
-                             QDir::toNativeSeparators(QFileInfo(file).absolutePath()) +
-                             QLatin1Char(')'));
+    setWindowTitle(file.isEmpty() ? title
+                                  : title + QStringLiteral(" — ") + QFileInfo(file).fileName() +
+                                        QStringLiteral(" (") +
+                                        QDir::toNativeSeparators(QFileInfo(file).absolutePath()) +
+                                        QLatin1Char(')'));
 }
 
 // The folder of the last layout saved or opened, kept between runs of the program; the
@@ -37,8 +36,7 @@ QString MainWindow::layoutFolder() const {
         QString::fromStdString(settings::readSetting(programDir(), settings::kLayoutFolder));
     if (!remembered.isEmpty() && QDir(remembered).exists())
         return remembered;
-    const QString documents =
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return !documents.isEmpty() && QDir(documents).exists()
                ? documents
                : QString::fromStdString(programDir().string());
@@ -54,9 +52,9 @@ void MainWindow::rememberLayoutFolder(const QString& file) {
 bool MainWindow::saveLayoutTo(const QString& path) {
     const Outcome saved = session_.saveLayout(path);
     if (!saved.isDone()) {
-        Message_Glav.showError(QStringLiteral("Компоновка не сохранена:\n%1\n%2")
-                                   .arg(QDir::toNativeSeparators(path),
-                                        QString::fromStdString(saved.message)));
+        Message_Glav.showError(
+            QStringLiteral("Компоновка не сохранена:\n%1\n%2")
+                .arg(QDir::toNativeSeparators(path), QString::fromStdString(saved.message)));
         return false;
     }
     rememberLayoutFolder(path);
@@ -65,9 +63,9 @@ bool MainWindow::saveLayoutTo(const QString& path) {
 
 void MainWindow::N_save_layoutClick() {
     const QString start = layoutFile().isEmpty() ? layoutFolder() : layoutFile();
-    const QString file = dialogs::askFile(
-        this, {dialogs::FileMode::Save, QStringLiteral("Сохранение компоновки"), start,
-               kLayoutFilter, QStringLiteral("json")});
+    const QString file =
+        dialogs::askFile(this, {dialogs::FileMode::Save, QStringLiteral("Сохранение компоновки"),
+                                start, kLayoutFilter, QStringLiteral("json")});
     if (!file.isEmpty())
         saveLayoutTo(file);
 }
@@ -114,9 +112,9 @@ bool MainWindow::mayLeaveLayout() {
 void MainWindow::N_open_layoutClick() {
     if (!mayLeaveLayout())
         return;
-    const QString file = dialogs::askFile(
-        this, {dialogs::FileMode::Open, QStringLiteral("Открытие компоновки"), layoutFolder(),
-               kLayoutFilter, QStringLiteral("json")});
+    const QString file =
+        dialogs::askFile(this, {dialogs::FileMode::Open, QStringLiteral("Открытие компоновки"),
+                                layoutFolder(), kLayoutFilter, QStringLiteral("json")});
     if (!file.isEmpty())
         openLayoutFrom(file);
 }

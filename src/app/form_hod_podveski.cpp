@@ -46,7 +46,8 @@ QString number(double value, int decimals) {
 }
 
 QString travelText(double travel) {
-    return QStringLiteral("при ходе %1 мм").arg(number(travel, 1).replace(QLatin1Char('-'), QChar(0x2212)));
+    return QStringLiteral("при ходе %1 мм")
+        .arg(number(travel, 1).replace(QLatin1Char('-'), QChar(0x2212)));
 }
 
 QLineSeries* curve(const QString& name, const QColor& colour, Qt::PenStyle style = Qt::SolidLine,
@@ -181,7 +182,8 @@ void SuspensionSweepWindow::plot(const Layout& layout) {
         band->setPen(QPen(kBandColour.darker(150), 1));
         add(band, length);
         const double reserve = 12.0; // the transfer's reserve at each end
-        auto* reserves = curve(QStringLiteral("Запас 12 мм"), kBandColour.darker(200), Qt::DashLine, 1.5);
+        auto* reserves =
+            curve(QStringLiteral("Запас 12 мм"), kBandColour.darker(200), Qt::DashLine, 1.5);
         reserves->append({{first, shaft.lminMm + reserve}, {last, shaft.lminMm + reserve}});
         add(reserves, length);
         auto* reserveTop = curve(QString(), kBandColour.darker(200), Qt::DashLine, 1.5);
@@ -203,18 +205,18 @@ void SuspensionSweepWindow::plot(const Layout& layout) {
         axleCurve->append(row.travelMm, row.resultantAxleDeg);
         powerUnitCurve->append(row.travelMm, row.resultantPowerUnitDeg);
         equivalentCurve->append(row.travelMm, row.equivalentDeg);
-        steepest = std::max({steepest, row.resultantAxleDeg, row.resultantPowerUnitDeg,
-                             row.equivalentDeg});
+        steepest = std::max(
+            {steepest, row.resultantAxleDeg, row.resultantPowerUnitDeg, row.equivalentDeg});
     }
-    auto* resultantLimit = curve(QStringLiteral("Предел brez 6°"), kAxleColour.darker(130),
-                                 Qt::DashLine, 1.5);
+    auto* resultantLimit =
+        curve(QStringLiteral("Предел brez 6°"), kAxleColour.darker(130), Qt::DashLine, 1.5);
     resultantLimit->append({{first, kResultantAngleLimitDeg}, {last, kResultantAngleLimitDeg}});
-    auto* equivalentLimit = curve(QStringLiteral("Предел be 3°"),
-                                  kEquivalentColour.darker(130), Qt::DashLine, 1.5);
+    auto* equivalentLimit =
+        curve(QStringLiteral("Предел be 3°"), kEquivalentColour.darker(130), Qt::DashLine, 1.5);
     equivalentLimit->append({{first, kEquivalentAngleLimitDeg}, {last, kEquivalentAngleLimitDeg}});
     add(lengthCurve, length);
-    for (QLineSeries* series : {axleCurve, powerUnitCurve, equivalentCurve, resultantLimit,
-                                equivalentLimit})
+    for (QLineSeries* series :
+         {axleCurve, powerUnitCurve, equivalentCurve, resultantLimit, equivalentLimit})
         add(series, angle);
 
     // The worst point of each curve: the largest angle; for the length the least reserve
@@ -252,8 +254,8 @@ void SuspensionSweepWindow::plot(const Layout& layout) {
     x->applyNiceNumbers();
 
     QString lengthWords =
-        QStringLiteral("Lф = %1 мм %2").arg(number(lengthWorst.lengthFlangesMm, 1),
-                                             travelText(lengthWorst.travelMm));
+        QStringLiteral("Lф = %1 мм %2")
+            .arg(number(lengthWorst.lengthFlangesMm, 1), travelText(lengthWorst.travelMm));
     if (shaft.transferred)
         lengthWords += QStringLiteral(" (наименьший запас до Lmin…Lmax вала: %1 мм)")
                            .arg(number(reserveOf(lengthWorst), 1));
@@ -261,8 +263,8 @@ void SuspensionSweepWindow::plot(const Layout& layout) {
         lengthWords += QStringLiteral(" (наибольшая длина)");
     Label_worst->setText(
         QStringLiteral("Наихудшие точки: %1; brezМ = %2° %3; brezК = %4° %5; be = %6° %7.")
-            .arg(lengthWords, number(axleWorst.resultantAxleDeg, 3),
-                 travelText(axleWorst.travelMm), number(powerUnitWorst.resultantPowerUnitDeg, 3),
+            .arg(lengthWords, number(axleWorst.resultantAxleDeg, 3), travelText(axleWorst.travelMm),
+                 number(powerUnitWorst.resultantPowerUnitDeg, 3),
                  travelText(powerUnitWorst.travelMm), number(equivalentWorst.equivalentDeg, 3),
                  travelText(equivalentWorst.travelMm)));
 

@@ -75,8 +75,7 @@ Status Catalogue::connect() {
             status = database_.open(settings.server);
         else
             status = database_.open(databaseFile(), settings.databasePassword);
-        if (!status.ok() && settings.engine == Engine::File &&
-            isThere(changeCopyPath(programDir_)))
+        if (!status.ok() && settings.engine == Engine::File && isThere(changeCopyPath(programDir_)))
             return Status::failed(status.message() +
                                   " Рядом осталась копия базы от прерванной смены пароля: "
                                   "завершите смену командой «cardan-catalogue password».");

@@ -103,9 +103,9 @@ Status openTarget(const CatalogueLocation& target, const CopyOptions& options, D
         const bool exists = std::filesystem::exists(target.file, error);
         status = targetFilePassword(target, options, exists, password, toRecord, plain);
         if (status.ok())
-            status = database.open(target.file, password,
-                                   exists ? Database::Mode::OpenExisting
-                                          : Database::Mode::CreateNew);
+            status =
+                database.open(target.file, password,
+                              exists ? Database::Mode::OpenExisting : Database::Mode::CreateNew);
         made = status.ok() && !exists;
     }
     if (!status.ok())
@@ -134,9 +134,8 @@ Status openTarget(const CatalogueLocation& target, const CopyOptions& options, D
                               ") содержит только часть таблиц каталога; копировать туда не буду.");
     for (const TableDef& table : catalogueTables()) {
         std::vector<Row> rows;
-        status = database.readRows(table.name, table,
-                                   "SELECT * FROM " + quotedName(table.name) + " LIMIT 1", {},
-                                   rows);
+        status = database.readRows(
+            table.name, table, "SELECT * FROM " + quotedName(table.name) + " LIMIT 1", {}, rows);
         if (!status.ok())
             return status;
         if (!rows.empty())
@@ -172,9 +171,8 @@ Status copyRows(Database& from, Database& into, std::vector<CopiedTable>& copied
         const CopiedTable check = summarize(table.name, written);
         if (check.rows != sent.rows || check.checksum != sent.checksum)
             return Status::failed("Копия таблицы " + std::string(table.name) +
-                                  " не совпала с оригиналом (записей " +
-                                  std::to_string(sent.rows) + " и " + std::to_string(check.rows) +
-                                  "); копирование отменено.");
+                                  " не совпала с оригиналом (записей " + std::to_string(sent.rows) +
+                                  " и " + std::to_string(check.rows) + "); копирование отменено.");
         copied.push_back(check);
     }
     return Status::done();

@@ -1,8 +1,8 @@
 // A dataset over one catalogue table: a static snapshot of its statement's rows in memory
 // with a current row, moved and read by the windows, and changes written through to the
-// catalogue (the file or the server) at once. Every window works on the same dataset object, so all see the same rows and
-// the same current row. Operations return a Status (never throw); reads give "" and 0 for
-// what is missing, also for a closed dataset or a field name that does not exist.
+// catalogue (the file or the server) at once. Every window works on the same dataset object, so all
+// see the same rows and the same current row. Operations return a Status (never throw); reads give
+// "" and 0 for what is missing, also for a closed dataset or a field name that does not exist.
 #pragma once
 
 #include "catalogue/row_store.h"

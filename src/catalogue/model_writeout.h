@@ -5,8 +5,8 @@
 #pragma once
 
 #include "catalogue/dataset.h"
-#include "layout/program_directory.h"
 #include "layout/outcome.h"
+#include "layout/program_directory.h"
 
 #include <filesystem>
 #include <functional>

@@ -221,8 +221,7 @@ Value fieldValue(const PGresult* result, int row, int column, ColumnKind kind) {
         if (PQftype(result, column) != kBytea)
             return Bytes(text, text + length);
         std::size_t size = 0;
-        unsigned char* bytes =
-            PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &size);
+        unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &size);
         if (bytes == nullptr)
             throw std::bad_alloc();
         Bytes value(bytes, bytes + size);
@@ -256,10 +255,10 @@ std::string columnType(const FieldDef& field) {
 
 // The fingerprint a model is compared by, so that the check does not send it back whole.
 std::string modelDigest(const Bytes& bytes) {
-    return QCryptographicHash::hash(QByteArray::fromRawData(reinterpret_cast<const char*>(
-                                                                bytes.data()),
-                                                            static_cast<int>(bytes.size())),
-                                    QCryptographicHash::Md5)
+    return QCryptographicHash::hash(
+               QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                       static_cast<int>(bytes.size())),
+               QCryptographicHash::Md5)
         .toHex()
         .toStdString();
 }
@@ -304,7 +303,8 @@ std::string connectFailure(pg_conn* connection, const char* const* keywords,
 // so the key is asked of it as the last order key. Missing values come first, as in the
 // file.
 std::string inKeyOrder(std::string sql) {
-    while (!sql.empty() && (sql.back() == ';' || std::isspace(static_cast<unsigned char>(sql.back()))))
+    while (!sql.empty() &&
+           (sql.back() == ';' || std::isspace(static_cast<unsigned char>(sql.back()))))
         sql.pop_back();
     // A lower-case copy with the literals blanked, at the same positions as the statement.
     std::string words = sql;
@@ -388,9 +388,9 @@ std::string serverStatement(std::string_view statement, int& placeholders) {
             while (digits < statement.size() && statement[digits] >= '0' &&
                    statement[digits] <= '9')
                 ++digits;
-            const int number =
-                digits > i + 1 ? std::stoi(std::string(statement.substr(i + 1, digits - i - 1)))
-                               : ++next;
+            const int number = digits > i + 1
+                                   ? std::stoi(std::string(statement.substr(i + 1, digits - i - 1)))
+                                   : ++next;
             next = std::max(next, number);
             placeholders = std::max(placeholders, number);
             out += '$' + std::to_string(number);
@@ -453,7 +453,8 @@ Status ServerEngine::connect(const ServerSettings& settings, OpenMode mode,
     }
     // The server's own notices ("WARNING: terminating connection…") are English text for
     // its administrator; the engineer reads the catalogue's Russian message instead.
-    PQsetNoticeProcessor(made, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        made, [](void*, const char*) {}, nullptr);
     std::unique_ptr<ServerEngine> connection(new ServerEngine(made, shown));
     // Doubles travel as the shortest text that reads back exactly (the default since
     // version 12, set here for older servers too).
@@ -557,8 +558,8 @@ Status ServerEngine::createTables() {
 }
 
 Status ServerEngine::readRows(std::string_view what, const TableDef& table,
-                                  const std::string& statement,
-                                  const std::vector<Value>& parameters, RowStore& rows) {
+                              const std::string& statement, const std::vector<Value>& parameters,
+                              RowStore& rows) {
     const std::string name(what);
     int placeholders = 0;
     std::string sql = serverStatement(statement, placeholders);
@@ -642,11 +643,10 @@ Status ServerEngine::insertRow(const TableDef& table, Row& row, bool keepKey) {
         placeholders += (placeholders.empty() ? "$" : ", $") + std::to_string(bound.count());
     }
     const std::string name = serverName(table.name);
-    const std::string sql =
-        (bound.count() == 0
-             ? "INSERT INTO " + name + " DEFAULT VALUES"
-             : "INSERT INTO " + name + " (" + columns + ") VALUES (" + placeholders + ")") +
-        " RETURNING " + serverName(kKeyField);
+    const std::string sql = (bound.count() == 0 ? "INSERT INTO " + name + " DEFAULT VALUES"
+                                                : "INSERT INTO " + name + " (" + columns +
+                                                      ") VALUES (" + placeholders + ")") +
+                            " RETURNING " + serverName(kKeyField);
     Status status = ensureConnected();
     if (!status.ok())
         return Status::failed(notSaved(table, lastError_));
@@ -666,19 +666,19 @@ Status ServerEngine::keysFollowCopy(const TableDef& table) {
     names.addText(std::string(kKeyField));
     Result moved = run(connection_,
                        "SELECT setval(pg_get_serial_sequence($1, $2), "
-                       "(SELECT coalesce(max(" + serverName(kKeyField) + "), 0) + 1 FROM " +
-                           name + "), false)",
+                       "(SELECT coalesce(max(" +
+                           serverName(kKeyField) + "), 0) + 1 FROM " + name + "), false)",
                        names);
     if (!succeeded(moved.get())) {
         lastError_ = serverReason(connection_, moved.get());
-        return Status::failed("Не удалось продолжить нумерацию " + std::string(table.name) +
-                              ": " + lastError_ + ".");
+        return Status::failed("Не удалось продолжить нумерацию " + std::string(table.name) + ": " +
+                              lastError_ + ".");
     }
     return Status::done();
 }
 
 Status ServerEngine::updateRow(const TableDef& table, const Row& asRead, const Row& row,
-                                   const std::vector<bool>& changed) {
+                               const std::vector<bool>& changed) {
     const int keyColumn = keyColumnOf(table);
     Parameters bound;
     std::string assignments;
@@ -706,7 +706,8 @@ Status ServerEngine::updateRow(const TableDef& table, const Row& asRead, const R
                          std::to_string(bound.count()) + "::text";
         } else {
             bound.add(asRead[f]);
-            condition += " AND " + field + " IS NOT DISTINCT FROM $" + std::to_string(bound.count());
+            condition +=
+                " AND " + field + " IS NOT DISTINCT FROM $" + std::to_string(bound.count());
         }
     }
     const std::string name = serverName(table.name);
@@ -737,10 +738,10 @@ Status ServerEngine::deleteRow(const TableDef& table, std::int64_t key) {
         return Status::failed(notDeleted + lastError_ + ".");
     Parameters bound;
     bound.add(key);
-    Result result = run(connection_,
-                        "DELETE FROM " + serverName(table.name) + " WHERE " +
-                            serverName(kKeyField) + " = $1",
-                        bound);
+    Result result =
+        run(connection_,
+            "DELETE FROM " + serverName(table.name) + " WHERE " + serverName(kKeyField) + " = $1",
+            bound);
     if (!succeeded(result.get())) {
         lastError_ = serverReason(connection_, result.get());
         return Status::failed(notDeleted + lastError_ + ".");

@@ -20,7 +20,8 @@ std::filesystem::path settingsFileOf(const std::filesystem::path& programDir) {
 }
 
 bool isPort(const std::string& text) {
-    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
+    if (text.empty() || text.size() > 5 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
         return false;
     const int port = std::stoi(text);
     return port >= 1 && port <= 65535;
@@ -34,8 +35,8 @@ std::string ServerSettings::shownName() const {
     // A password written into the URI stays out of messages.
     const std::size_t scheme = uri.find("://");
     const std::size_t at = uri.find('@');
-    const std::size_t colon = scheme == std::string::npos ? std::string::npos
-                                                          : uri.find(':', scheme + 3);
+    const std::size_t colon =
+        scheme == std::string::npos ? std::string::npos : uri.find(':', scheme + 3);
     if (at != std::string::npos && colon != std::string::npos && colon < at)
         return uri.substr(0, colon) + uri.substr(at);
     return uri;
@@ -120,12 +121,12 @@ Status writeSettingsFilePassword(const std::filesystem::path& file, const std::s
 
 Status writeServerSettings(const std::filesystem::path& programDir, const ServerSettings& server) {
     return writeKeys(settingsFileOf(programDir), {{kDatabaseEngine, std::string(kServerEngine)},
-                                                {kServerHost, server.host},
-                                                {kServerPort, server.port},
-                                                {kServerDatabase, server.database},
-                                                {kServerUser, server.user},
-                                                {kServerTls, server.tlsMode},
-                                                {kDatabasePassword, server.password}});
+                                                  {kServerHost, server.host},
+                                                  {kServerPort, server.port},
+                                                  {kServerDatabase, server.database},
+                                                  {kServerUser, server.user},
+                                                  {kServerTls, server.tlsMode},
+                                                  {kDatabasePassword, server.password}});
 }
 
 } // namespace cardan::catalogue

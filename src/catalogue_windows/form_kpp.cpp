@@ -5,16 +5,14 @@
 #include "catalogue/component_entry.h"
 #include "catalogue/fields.h"
 #include "catalogue/model_writeout.h"
-#include "catalogue_widgets/selector_list.h"
 #include "catalogue_pages.h"
+#include "catalogue_widgets/selector_list.h"
 #include "view3d/preview_view.h"
 #include "widgets/activity_indicator.h"
 #include "widgets/dialogs.h"
 #include "widgets/numeric_field.h"
 
 #include <QComboBox>
-#include <QPointer>
-#include <QSignalBlocker>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -26,9 +24,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>

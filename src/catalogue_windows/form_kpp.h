@@ -7,9 +7,9 @@
 
 #include "catalogue/schema.h"
 #include "layout/animation_pace.h"
+#include "session/layout_session.h"
 #include "widgets/message_component.h"
 #include "widgets/record_binding.h"
-#include "session/layout_session.h"
 
 #include <QString>
 #include <QWidget>

@@ -6,25 +6,25 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/component_entry.h"
 #include "catalogue/fields.h"
-#include "catalogue_widgets/selector_list.h"
 #include "catalogue_pages.h"
+#include "catalogue_widgets/selector_list.h"
 #include "layout/placement.h"
 #include "widgets/numeric_field.h"
 #include "widgets/outcome_report.h"
 #include "widgets/radio_group.h"
 
 #include <QComboBox>
-#include <QPointer>
-#include <QSignalBlocker>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
@@ -85,8 +85,8 @@ AxleWindow::AxleWindow(LayoutSession& session, QWidget* parent)
         const QSignalBlocker block(ComboBox_most);
         binding_->refresh();
         const AxleValues& most = session_.layout().axle;
-        Edit_Obozn_most->setText(most.ComboBox_most_selected ? QString::fromStdString(most.ComboBox_most)
-                                                             : QString());
+        Edit_Obozn_most->setText(
+            most.ComboBox_most_selected ? QString::fromStdString(most.ComboBox_most) : QString());
     });
 
     setFixedFrame(this, QSize(585, 740));

@@ -4,9 +4,9 @@
 // The second tab enters new axles over the same scheme.
 #pragma once
 
+#include "session/layout_session.h"
 #include "widgets/message_component.h"
 #include "widgets/record_binding.h"
-#include "session/layout_session.h"
 
 #include <QWidget>
 #include <memory>

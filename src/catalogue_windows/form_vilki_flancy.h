@@ -4,9 +4,9 @@
 // window shows every run's stop. The second tab enters and deletes fork-flanges.
 #pragma once
 
+#include "session/layout_session.h"
 #include "widgets/message_component.h"
 #include "widgets/record_binding.h"
-#include "session/layout_session.h"
 
 #include <QWidget>
 #include <memory>

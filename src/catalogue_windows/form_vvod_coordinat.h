@@ -4,8 +4,8 @@
 // whose reaction keeps the main window's attachment fields on the current set.
 #pragma once
 
-#include "widgets/message_component.h"
 #include "session/layout_session.h"
+#include "widgets/message_component.h"
 
 #include <QWidget>
 

@@ -45,7 +45,8 @@ struct Rezult_rash {
     // Joint centres, single precision read back from the scene.
     double NE_koordin_harnir_most_x = 0, NE_koordin_harnir_most_y = 0, NE_koordin_harnir_most_z = 0;
     double NE_koordin_harnir_KPP_x = 0, NE_koordin_harnir_KPP_y = 0, NE_koordin_harnir_KPP_z = 0;
-    double NE_Lkard_harnir = 0, NE_Lkard_flan = 0, NE_Lkard_flan_proboy = 0, NE_Lkard_flan_otboy = 0;
+    double NE_Lkard_harnir = 0, NE_Lkard_flan = 0, NE_Lkard_flan_proboy = 0,
+           NE_Lkard_flan_otboy = 0;
     double NE_bv_most = 0, NE_bh_most = 0, NE_bv_KPP = 0, NE_bh_KPP = 0;
     double NE_brez_most = 0, NE_brez_KPP = 0, NE_be = 0;
     FontColour brezMostColour = FontColour::Default;

@@ -26,7 +26,9 @@ double normalizeDegrees(double degrees) {
     return a;
 }
 
-void SceneObject::setPosition(int axis, double value) { position_.at(axis) = single(value); }
+void SceneObject::setPosition(int axis, double value) {
+    position_.at(axis) = single(value);
+}
 
 void SceneObject::setPosition(const Vec3& point) {
     setPosition(0, point.x);
@@ -34,7 +36,9 @@ void SceneObject::setPosition(const Vec3& point) {
     setPosition(2, point.z);
 }
 
-void SceneObject::setScale(int axis, double value) { scale_.at(axis) = single(value); }
+void SceneObject::setScale(int axis, double value) {
+    scale_.at(axis) = single(value);
+}
 
 void SceneObject::storeRotated(const Vec3& direction, const Vec3& up) {
     const Vec3 d = direction.normalized();
@@ -124,9 +128,15 @@ const ObjectDefinition kObjects[kObjectCount] = {
     {ObjectId::StupRignMosta, "StupRignMosta", ObjectKind::Mesh, ObjectId::Scena, {120, 144, 156}},
     {ObjectId::Bango_Flanec, "Bango_Flanec", ObjectKind::Group, ObjectId::Scena, {}},
     {ObjectId::BangoMosta, "BangoMosta", ObjectKind::Mesh, ObjectId::Bango_Flanec, {84, 110, 122}},
-    {ObjectId::Flanec_150_mosta, "Flanec_150_mosta", ObjectKind::Mesh, ObjectId::Bango_Flanec,
+    {ObjectId::Flanec_150_mosta,
+     "Flanec_150_mosta",
+     ObjectKind::Mesh,
+     ObjectId::Bango_Flanec,
      {158, 158, 158}},
-    {ObjectId::Flanec_180_mosta, "Flanec_180_mosta", ObjectKind::Mesh, ObjectId::Bango_Flanec,
+    {ObjectId::Flanec_180_mosta,
+     "Flanec_180_mosta",
+     ObjectKind::Mesh,
+     ObjectId::Bango_Flanec,
      {158, 158, 158}},
     {ObjectId::Vil_flan_KPP, "Vil_flan_KPP", ObjectKind::Mesh, ObjectId::Scena, {33, 150, 243}},
     {ObjectId::Vil_flan_most, "Vil_flan_most", ObjectKind::Mesh, ObjectId::Scena, {33, 150, 243}},

@@ -62,7 +62,7 @@ struct Frame {
 double normalizeDegrees(double degrees);
 
 class SceneObject {
-public:
+  public:
     SceneObject() = default;
     SceneObject(ObjectId id, std::string_view name, ObjectKind kind, std::optional<ObjectId> parent)
         : id_(id), name_(name), kind_(kind), parent_(parent) {}
@@ -114,7 +114,7 @@ public:
     std::string label;       // arrows: the letter at the tip
     double labelOffset = 0;  // arrows: distance of the letter beyond the centre
 
-private:
+  private:
     void storeRotated(const Vec3& direction, const Vec3& up);
 
     ObjectId id_ = ObjectId::Scena;
@@ -132,13 +132,13 @@ private:
 // Reads a model file into the drawing of a mesh object. Fails with the reader's error text
 // when the file cannot be read; the object then keeps the model it had.
 class MeshLoader {
-public:
+  public:
     virtual ~MeshLoader() = default;
     virtual Outcome loadMesh(ObjectId object, const std::filesystem::path& file) = 0;
 };
 
 class Scene {
-public:
+  public:
     Scene(); // every object of the main scene, at rest, meshes empty
 
     SceneObject& operator[](ObjectId id) { return objects_[static_cast<int>(id)]; }
@@ -154,7 +154,7 @@ public:
     // The object's frame in world terms, through its parents up to the scene root.
     Frame worldFrame(ObjectId id) const;
 
-private:
+  private:
     std::array<SceneObject, kObjectCount> objects_;
     MeshLoader* loader_ = nullptr;
 };

@@ -20,8 +20,8 @@ using model_files::under;
 Vec3 powerUnitJointCentre(const Layout& layout) {
     const double v = toRadians(layout.powerUnit.NE_al_v);
     const double g = toRadians(layout.powerUnit.NE_al_g);
-    const double s =
-        (layout.powerUnit.NE_LL + layout.powerUnit.NE_induk) + layout.forkFlanges.NE_vybor_L_vil_flan_KPP;
+    const double s = (layout.powerUnit.NE_LL + layout.powerUnit.NE_induk) +
+                     layout.forkFlanges.NE_vybor_L_vil_flan_KPP;
     const Ishod_dannye& ishod = layout.inputs;
     return {ishod.NE_X - std::cos(v) * s * std::cos(g), ishod.NE_Y - std::sin(v) * s,
             ishod.NE_Z + std::cos(v) * s * std::sin(g)};

@@ -17,6 +17,8 @@ inline double toDegrees(double radians) {
 
 // A value written into a scene position, scale or angle is held as an IEEE single;
 // reading it back yields that single. Results that pass through the scene carry it.
-inline float single(double value) { return static_cast<float>(value); }
+inline float single(double value) {
+    return static_cast<float>(value);
+}
 
 } // namespace cardan

@@ -23,7 +23,9 @@ Projection projectionFor(int widthPx, int heightPx) {
     return p;
 }
 
-void showSideView(SceneObject& scena) { scena.resetRotations(); }
+void showSideView(SceneObject& scena) {
+    scena.resetRotations();
+}
 
 void showTopView(SceneObject& scena) {
     scena.resetRotations();
@@ -67,8 +69,8 @@ void panScene(const Camera& camera, SceneObject& scena, int dx, int dy) {
 
 } // namespace
 
-void onPointerMove(PointerTracker& tracker, const Camera& camera, SceneObject& scena, int x,
-                   int y, unsigned buttonsHeld) {
+void onPointerMove(PointerTracker& tracker, const Camera& camera, SceneObject& scena, int x, int y,
+                   unsigned buttonsHeld) {
     const int dx = tracker.previousX - x;
     const int dy = tracker.previousY - y;
     tracker.previousX = x;

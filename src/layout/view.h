@@ -46,8 +46,8 @@ void show3DView(SceneObject& scena);
 
 // Every move updates the tracker; the left button rotates (one degree per pixel), the
 // middle button pans (the layout at the target's depth keeps pace with the pointer).
-void onPointerMove(PointerTracker& tracker, const Camera& camera, SceneObject& scena, int x,
-                   int y, unsigned buttonsHeld);
+void onPointerMove(PointerTracker& tracker, const Camera& camera, SceneObject& scena, int x, int y,
+                   unsigned buttonsHeld);
 
 // One notch (120) away from the user moves the camera 10 % farther; toward the user,
 // the distance is divided by 1.1. No bounds.

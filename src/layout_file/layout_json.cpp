@@ -94,8 +94,8 @@ FieldReader textField(std::string_view name, std::string& target) {
         if (key != name)
             return FieldRead::NotHere;
         if (!value.is_string()) {
-            error = "Поле " + where + " должно быть строкой, а в файле — " +
-                    typeInRussian(value) + ".";
+            error =
+                "Поле " + where + " должно быть строкой, а в файле — " + typeInRussian(value) + ".";
             return FieldRead::Failed;
         }
         target = value.get<std::string>();
@@ -109,8 +109,8 @@ FieldReader numberField(std::string_view name, double& target) {
         if (key != name)
             return FieldRead::NotHere;
         if (!value.is_number()) {
-            error = "Поле " + where + " должно быть числом, а в файле — " +
-                    typeInRussian(value) + ".";
+            error =
+                "Поле " + where + " должно быть числом, а в файле — " + typeInRussian(value) + ".";
             return FieldRead::Failed;
         }
         if (!(std::fabs(value.get<double>()) <= kLargestNumber)) {
@@ -190,7 +190,8 @@ Outcome readLayoutFile(std::string_view text, LayoutFile& file) {
     if (version >= 2) {
         sections[0].second.push_back(textField("ComboBox_PerehSAE", read.adapter));
         sections[0].second.push_back(textField("ComboBox_Induk", read.inductor));
-        sections[3].second = {fieldsOf(layout.inputs), fieldsOf(layout.results, {"RadioGroup_shema"}),
+        sections[3].second = {fieldsOf(layout.inputs),
+                              fieldsOf(layout.results, {"RadioGroup_shema"}),
                               textField("Memo_Primech", read.notes)};
         sections.push_back({"Form_Search_Kard_val",
                             {textField("Nomer", layout.transferredShaft.nomer),
@@ -261,8 +262,9 @@ Outcome writeLayoutFile(const LayoutFile& file, std::string& text) {
     glavn["Memo_Primech"] = file.notes;
     out["Form_Glavn"] = std::move(glavn);
     if (l.transferredShaft.transferred)
-        out["Form_Search_Kard_val"] = {
-            {"Nomer", l.transferredShaft.nomer}, {"Lmin", l.transferredShaft.lminMm}, {"Lmax", l.transferredShaft.lmaxMm}};
+        out["Form_Search_Kard_val"] = {{"Nomer", l.transferredShaft.nomer},
+                                       {"Lmin", l.transferredShaft.lminMm},
+                                       {"Lmax", l.transferredShaft.lmaxMm}};
     try {
         text = out.dump(2) + "\n";
     } catch (const nlohmann::json::type_error&) {
@@ -305,7 +307,9 @@ std::string num(double value) {
 }
 
 const char* colourWord(FontColour colour) {
-    return colour == FontColour::Green ? " (зелёный)" : colour == FontColour::Red ? " (красный)" : "";
+    return colour == FontColour::Green ? " (зелёный)"
+           : colour == FontColour::Red ? " (красный)"
+                                       : "";
 }
 
 } // namespace
@@ -317,12 +321,11 @@ std::string readableSummary(const Layout& layout) {
     auto line = [&s](const std::string& text) { s += text + "\n"; };
 
     line("Исходные данные:");
-    line("  Координаты (*) привязки КПП(АКПП), эл.двиг.:  X: " + num(i.NE_X) + "  Y: " +
-         num(i.NE_Y) + "  Z: " + num(i.NE_Z) + "  al_V: " + num(i.NE_al_v) +
+    line("  Координаты (*) привязки КПП(АКПП), эл.двиг.:  X: " + num(i.NE_X) +
+         "  Y: " + num(i.NE_Y) + "  Z: " + num(i.NE_Z) + "  al_V: " + num(i.NE_al_v) +
          "  al_G: " + num(i.NE_al_g));
-    line("  Координаты моста:  Lx: " + num(i.NE_X_most) + "  Ly: " + num(i.NE_Y_most) +
-         "  Lz: " + num(i.NE_Z_most) + "  al_V: " + num(i.NE_al_v_most) +
-         "  al_G: " + num(i.NE_al_g_most));
+    line("  Координаты моста:  Lx: " + num(i.NE_X_most) + "  Ly: " + num(i.NE_Y_most) + "  Lz: " +
+         num(i.NE_Z_most) + "  al_V: " + num(i.NE_al_v_most) + "  al_G: " + num(i.NE_al_g_most));
     line("  Фланцы-вилки:  Lкпп: " + num(i.NE_flan_vil_KPP) + " (" + i.Edit_flan_vil_KPP +
          ")  Lмост: " + num(i.NE_flan_vil_most) + " (" + i.Edit_flan_vil_most + ")");
     line("  Подвеска моста:  Величина пробоя: " + num(i.NE__proboy) +
@@ -330,10 +333,10 @@ std::string readableSummary(const Layout& layout) {
     line("");
     line("Результаты расчёта:");
     line("Координаты центров шарниров:");
-    line("  Моста:        X= " + num(r.NE_koordin_harnir_most_x) + "  Y= " +
-         num(r.NE_koordin_harnir_most_y) + "  Z= " + num(r.NE_koordin_harnir_most_z));
-    line("  МКПП(АКПП):   X= " + num(r.NE_koordin_harnir_KPP_x) + "  Y= " +
-         num(r.NE_koordin_harnir_KPP_y) + "  Z= " + num(r.NE_koordin_harnir_KPP_z));
+    line("  Моста:        X= " + num(r.NE_koordin_harnir_most_x) +
+         "  Y= " + num(r.NE_koordin_harnir_most_y) + "  Z= " + num(r.NE_koordin_harnir_most_z));
+    line("  МКПП(АКПП):   X= " + num(r.NE_koordin_harnir_KPP_x) +
+         "  Y= " + num(r.NE_koordin_harnir_KPP_y) + "  Z= " + num(r.NE_koordin_harnir_KPP_z));
     line("Длина кард вала по шарнирам и фланцам:");
     line("  В номинальном положении:  Lш= " + num(r.NE_Lkard_harnir) +
          "  Lф= " + num(r.NE_Lkard_flan));

@@ -24,10 +24,10 @@ inline constexpr std::string_view kLayoutVersionKey = "format_version";
 // One layout file: the windows' records and what the windows hold beside them.
 struct LayoutFile {
     int version = kLayoutFormatVersion;
-    Layout layout;         // Rezult_rash is never read: a run computes it
-    std::string adapter;   // Form_KPP.ComboBox_PerehSAE, the SAE adapter row chosen
-    std::string inductor;  // Form_KPP.ComboBox_Induk, the inductor row chosen
-    std::string notes;     // Form_Glavn.Memo_Primech
+    Layout layout;        // Rezult_rash is never read: a run computes it
+    std::string adapter;  // Form_KPP.ComboBox_PerehSAE, the SAE adapter row chosen
+    std::string inductor; // Form_KPP.ComboBox_Induk, the inductor row chosen
+    std::string notes;    // Form_Glavn.Memo_Primech
     // The main window's input fields the file gives (Form_Glavn), by window name.
     std::vector<std::string> mainWindowFields;
 };

@@ -106,11 +106,11 @@ Outcome LayoutSession::placePowerUnit(const PowerUnitChoice& choice) {
                              kTempFolder, ".stl"},
                             ObjectId::PerehSAE,
                             catalogue::kStlLoadFailed};
-    const Component inductor{DatasetId::Query_Induk,
-                             {fields::Tab_Induk::Model3D_induk, fields::Tab_Induk::Obozn_induk,
-                              kTempFolder, ".stl"},
-                             ObjectId::Induk,
-                             catalogue::kStlLoadFailed};
+    const Component inductor{
+        DatasetId::Query_Induk,
+        {fields::Tab_Induk::Model3D_induk, fields::Tab_Induk::Obozn_induk, kTempFolder, ".stl"},
+        ObjectId::Induk,
+        catalogue::kStlLoadFailed};
 
     bool powerUnitFound = false;
     const Outcome applied = cardan::applyPowerUnit(layout_, scene_, [&](Scene& scene) {
@@ -131,8 +131,7 @@ Outcome LayoutSession::placePowerUnit(const PowerUnitChoice& choice) {
         if (const auto extension =
                 catalogue::extensionForFormat(kpp.readText(fields::Tab_KPP::Rashirenie)))
             (void)catalogue::removeModelFile(programDir_, kTempFolder,
-                                             kpp.readText(fields::Tab_KPP::Obozn),
-                                             *extension);
+                                             kpp.readText(fields::Tab_KPP::Obozn), *extension);
     }
     return applied;
 }
@@ -244,7 +243,8 @@ LayoutOpening LayoutSession::openLayout(const QString& path) {
     notes_ = read.notes;
 
     LayoutOpening opening;
-    const Outcome placed = placePowerUnit({layout_.powerUnit.ComboBox_KPP, read.adapter, read.inductor});
+    const Outcome placed =
+        placePowerUnit({layout_.powerUnit.ComboBox_KPP, read.adapter, read.inductor});
     if (placed.kind == Outcome::Kind::Failed)
         opening.notices.push_back(placed.message);
     const Outcome axle = placeAxle();

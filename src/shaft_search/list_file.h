@@ -1,10 +1,10 @@
 // The list files of the search window's size drop-downs (in the program directory's
-// Settings/, their names in `layout/program_directory.h`): the binary object stream of the list control ("TPF0"),
-// of which only the items of "Items.Strings" matter; every other record is skipped by its
-// tag. A damaged file is refused whole with a message naming it, and so is a file beyond
-// the size of any list of sizes (256 KiB, 1000 items); reading never allocates more than
-// the file holds. Writing goes through a temporary file and a rename, so a list file is
-// always either the old one or the new one. Standard C++ only.
+// Settings/, their names in `layout/program_directory.h`): the binary object stream of the list
+// control ("TPF0"), of which only the items of "Items.Strings" matter; every other record is
+// skipped by its tag. A damaged file is refused whole with a message naming it, and so is a file
+// beyond the size of any list of sizes (256 KiB, 1000 items); reading never allocates more than the
+// file holds. Writing goes through a temporary file and a rename, so a list file is always either
+// the old one or the new one. Standard C++ only.
 #pragma once
 
 #include "layout/outcome.h"

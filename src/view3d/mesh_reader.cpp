@@ -279,7 +279,9 @@ MeshReading readBinaryStl(const std::filesystem::path& file, std::uint32_t count
             const std::uint32_t facets = std::min<std::uint32_t>(kFacetsPerBlock, count - done);
             const auto bytes = static_cast<std::streamsize>(facets * kStlTriangleBytes);
             if (!in.read(block.data(), bytes) || in.gcount() != bytes) // shortened meanwhile
-                return {Outcome::failed(failure(file, "это не модель STL, или файл повреждён (обрезан)")), nullptr};
+                return {Outcome::failed(
+                            failure(file, "это не модель STL, или файл повреждён (обрезан)")),
+                        nullptr};
             for (std::uint32_t f = 0; f < std::min(facets, kSlotsAhead); ++f)
                 keysOf(block.data() + f * kStlTriangleBytes, ahead[f]);
             for (std::uint32_t f = 0; f < facets; ++f) {
@@ -292,8 +294,10 @@ MeshReading readBinaryStl(const std::filesystem::path& file, std::uint32_t count
                 std::memcpy(xyz, block.data() + f * kStlTriangleBytes + 12, sizeof xyz);
                 for (float v : xyz)
                     if (!isFinite(v))
-                        return {Outcome::failed(failure(file, "в модели есть нечисловые или слишком "
-                                                       "большие координаты")), nullptr};
+                        return {
+                            Outcome::failed(failure(file, "в модели есть нечисловые или слишком "
+                                                          "большие координаты")),
+                            nullptr};
                 const CornerTable::Key* keys = ahead[f % kSlotsAhead];
                 const std::int32_t a = table.insert(keys[0], xyz);
                 const std::int32_t b = table.insert(keys[1], xyz + 3);

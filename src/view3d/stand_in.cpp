@@ -22,8 +22,7 @@ constexpr double kCellsAlongLongestSide = 80;
 vtkSmartPointer<vtkPolyData> standInOf(vtkPolyData* model) {
     double bounds[6];
     model->GetBounds(bounds);
-    const double extent[3] = {bounds[1] - bounds[0], bounds[3] - bounds[2],
-                              bounds[5] - bounds[4]};
+    const double extent[3] = {bounds[1] - bounds[0], bounds[3] - bounds[2], bounds[5] - bounds[4]};
     const double longest = std::max({extent[0], extent[1], extent[2]});
     const double cell = longest > 0 ? longest / kCellsAlongLongestSide : 1;
     int divisions[3];

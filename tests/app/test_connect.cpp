@@ -2,8 +2,8 @@
 // the retry once the catalogue file is in place, and the connected state with the first
 // coordinate set in the attachment fields.
 #include "app/form_glavn.h"
-#include "session/layout_session.h"
 #include "program_dir_fixture.h"
+#include "session/layout_session.h"
 #include "view3d/scene_view.h"
 #include "widgets/numeric_field.h"
 

@@ -2,9 +2,9 @@
 // the screen picture written as a 24-bit bitmap with every panel over the view (or nothing
 // when cancelled), Qt's file dialogs under the theme, and the about window's text.
 #include "app/form_glavn.h"
-#include "session/layout_session.h"
 #include "app/form_o_prilojenii.h"
 #include "program_dir_fixture.h"
+#include "session/layout_session.h"
 #include "view3d/scene_view.h"
 #include "window_checks.h"
 

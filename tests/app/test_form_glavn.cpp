@@ -2,10 +2,10 @@
 // records, menus and their states, the resize rules, wheel zoom and scrolling, the
 // animation timer, the date stamp, and the hand-over from the splash.
 #include "app/form_glavn.h"
-#include "session/layout_session.h"
 #include "app/form_zastavka.h"
 #include "binding_check.h"
 #include "program_dir_fixture.h"
+#include "session/layout_session.h"
 #include "view3d/scene_view.h"
 #include "widgets/numeric_field.h"
 #include "widgets/radio_group.h"

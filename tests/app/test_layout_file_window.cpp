@@ -3,12 +3,12 @@
 // the same results bit for bit; the saved file runs through cardan-calc; a hand-written
 // file of format 1 opens; damaged, foreign and newer files change nothing; the question on
 // closing a changed layout; and the suspension sweep window over the opened layout.
+#include "app/form_hod_podveski.h"
+#include "dialog_recorder.h"
 #include "layout/placement.h"
 #include "layout/shaft.h"
 #include "layout/sweep.h"
 #include "layout_json.h"
-#include "app/form_hod_podveski.h"
-#include "dialog_recorder.h"
 #include "program_fixture.h"
 #include "record_compare.h"
 #include "view3d/scene_view.h"
@@ -157,14 +157,18 @@ class LayoutFileWindowTest : public QObject {
             QVERIFY2(dialogs.messages.isEmpty(),
                      qPrintable(dialogs.texts().join(QStringLiteral(" | "))));
             const Layout& shown = fresh.main->layout();
-            QVERIFY2(differenceOf(shown, before).isEmpty(),
-                     qPrintable(QString::fromUtf8(variant.name) + ": " + differenceOf(shown, before)));
+            QVERIFY2(
+                differenceOf(shown, before).isEmpty(),
+                qPrintable(QString::fromUtf8(variant.name) + ": " + differenceOf(shown, before)));
             QCOMPARE(powerUnitRows(fresh), rowsBefore);
-            QCOMPARE(child<QPlainTextEdit>(*fresh.main, "Memo_Primech")->toPlainText(), notesBefore);
+            QCOMPARE(child<QPlainTextEdit>(*fresh.main, "Memo_Primech")->toPlainText(),
+                     notesBefore);
             // The windows show the file's values, not what their selectors would choose.
             QCOMPARE(child<NumericField>(*fresh.axle, "NE_proboy")->value(), before.axle.NE_proboy);
-            QCOMPARE(child<NumericField>(*fresh.powerUnit, "NE_LL")->value(), before.powerUnit.NE_LL);
-            QCOMPARE(child<NumericField>(*fresh.main, "NE__otboy")->value(), before.inputs.NE__otboy);
+            QCOMPARE(child<NumericField>(*fresh.powerUnit, "NE_LL")->value(),
+                     before.powerUnit.NE_LL);
+            QCOMPARE(child<NumericField>(*fresh.main, "NE__otboy")->value(),
+                     before.inputs.NE__otboy);
             QCOMPARE(child<NumericField>(*fresh.main, "NE_be")->value(), before.results.NE_be);
             QCoreApplication::processEvents(); // no queued selector choice may change them
             QCOMPARE(differenceOf(fresh.main->layout(), before), QString());
@@ -177,7 +181,8 @@ class LayoutFileWindowTest : public QObject {
             QVERIFY2(run.status == 0, run.out.c_str());
             const nlohmann::json out = nlohmann::json::parse(run.out);
             for (const auto& [name, member] : fieldTable<Rezult_rash>().numbers)
-                QVERIFY2(out["Rezult_rash"][std::string(name)].get<double>() == before.results.*member,
+                QVERIFY2(out["Rezult_rash"][std::string(name)].get<double>() ==
+                             before.results.*member,
                          std::string(name).c_str());
         }
     }
@@ -226,7 +231,8 @@ class LayoutFileWindowTest : public QObject {
             {"empty", QByteArray(), "не является правильным JSON"},
             {"a picture", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
              "не является правильным JSON"},
-            {"foreign JSON", R"({"name": "package", "version": "1.0.0"})", "Неизвестный раздел «name»"},
+            {"foreign JSON", R"({"name": "package", "version": "1.0.0"})",
+             "Неизвестный раздел «name»"},
             {"a newer format", R"({"format_version": 7, "Form_KPP": {}})",
              "более новой версией программы (формат 7)"},
             {"misspelt field", QByteArray(saved).replace("\"NE_LL\"", "\"NE_Ll\""),
@@ -238,7 +244,8 @@ class LayoutFileWindowTest : public QObject {
             QVERIFY(!program.main->openLayoutFrom(file));
             const QStringList shown = dialogs.takeTexts();
             QCOMPARE(shown.size(), 1);
-            QVERIFY2(shown[0].startsWith(QStringLiteral("Компоновка не открыта:")), qPrintable(shown[0]));
+            QVERIFY2(shown[0].startsWith(QStringLiteral("Компоновка не открыта:")),
+                     qPrintable(shown[0]));
             QVERIFY2(shown[0].contains(QString::fromUtf8(c.mentions)), qPrintable(shown[0]));
             QCOMPARE(differenceOf(program.main->layout(), before), QString());
             QCOMPARE(program.main->windowTitle(), title);
@@ -252,7 +259,8 @@ class LayoutFileWindowTest : public QObject {
 
         // A save that cannot be written leaves the old file whole.
         QVERIFY(!program.main->saveLayoutTo(files.filePath(QStringLiteral("no/such/folder.json"))));
-        QVERIFY(dialogs.takeTexts().value(0).startsWith(QStringLiteral("Компоновка не сохранена:")));
+        QVERIFY(
+            dialogs.takeTexts().value(0).startsWith(QStringLiteral("Компоновка не сохранена:")));
         QCOMPARE(contentsOf(good), saved);
     }
 
@@ -286,7 +294,8 @@ class LayoutFileWindowTest : public QObject {
             dialogs.fileAnswer = c.chooseFile ? file : QString();
             QCOMPARE(program.main->close(), c.closes);
             QCOMPARE(dialogs.questions.size(), 1);
-            QCOMPARE(dialogs.questions[0].text, QStringLiteral("Сохранить изменения в компоновке?"));
+            QCOMPARE(dialogs.questions[0].text,
+                     QStringLiteral("Сохранить изменения в компоновке?"));
             QVERIFY2(program.main->isVisible() != c.closes, c.name);
             QCOMPARE(QFile::exists(file), c.saved);
             QCOMPARE(program.main->layoutChangedSinceSaved(), !c.saved);
@@ -332,7 +341,8 @@ class LayoutFileWindowTest : public QObject {
                 for (int x = 0; x < plot.width(); ++x) {
                     const QColor c = plot.pixelColor(x, y);
                     if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
-                            std::abs(c.blue() - colour.blue()) < 40)
+                            std::abs(c.blue() - colour.blue()) <
+                        40)
                         ++count;
                 }
             return count;
@@ -357,7 +367,8 @@ class LayoutFileWindowTest : public QObject {
         QTest::mouseClick(child<QPushButton>(*window, "Button_save_svg"), Qt::LeftButton);
         const QByteArray svg = contentsOf(dialogs.fileAnswer);
         QVERIFY(svg.contains("<svg") && svg.contains("</svg>"));
-        QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.texts().join(QStringLiteral(" | "))));
+        QVERIFY2(dialogs.messages.isEmpty(),
+                 qPrintable(dialogs.texts().join(QStringLiteral(" | "))));
 
         // A new bump travel and a run: the open window follows.
         program.main->layout().inputs.NE__proboy = 30;

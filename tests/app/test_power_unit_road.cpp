@@ -4,7 +4,6 @@
 // apply. The main window then shows the moved reference point and the unit's length, and
 // the main scene holds the three models where the placement puts them.
 #include "app/form_glavn.h"
-#include "session/layout_session.h"
 #include "catalogue/paths.h"
 #include "catalogue_widgets/dataset_grid.h"
 #include "catalogue_windows/form_kpp.h"
@@ -12,6 +11,7 @@
 #include "find_control.h"
 #include "program_dir_fixture.h"
 #include "sample_catalogue/sample_catalogue.h"
+#include "session/layout_session.h"
 #include "view3d/preview_view.h"
 #include "view3d/scene_view.h"
 #include "widgets/numeric_field.h"

@@ -64,15 +64,10 @@ class StartUpTest : public QObject {
         SupplementaryWindow* const supplementaryWindow = &running.supplementary();
         PowerUnitWindow* const powerUnitWindow = &running.powerUnit();
         ShaftSearchWindow* const searchWindow = &running.shaftSearch();
-        const QList<QWidget*> windows{&running.coordinates(),
-                                      powerUnitWindow,
-                                      &running.axle(),
-                                      &running.forkFlanges(),
-                                      supplementaryWindow,
-                                      &running.coordinateScheme(),
-                                      &running.criticalSpeedScheme(),
-                                      searchWindow,
-                                      &running.suspension()};
+        const QList<QWidget*> windows{
+            &running.coordinates(),         powerUnitWindow,     &running.axle(),
+            &running.forkFlanges(),         supplementaryWindow, &running.coordinateScheme(),
+            &running.criticalSpeedScheme(), searchWindow,        &running.suspension()};
         const QStringList names{"Form_vvod_coordinat",
                                 "Form_KPP",
                                 "Form_Most",
@@ -121,12 +116,10 @@ class StartUpTest : public QObject {
                  QStringList{QStringLiteral("Не найден файл: ComboBox_T_vil_flan.dat.\nСписок "
                                             "фланцев останется старым.\nВы можете снова "
                                             "дополнить.")});
-        QCOMPARE(
-            searchWindow->findChild<QLineEdit*>(QStringLiteral("NE_Lmin_kard"))->text(),
-            QStringLiteral("800"));
-        QCOMPARE(
-            searchWindow->findChild<QLineEdit*>(QStringLiteral("NE_Lmax_kard"))->text(),
-            QStringLiteral("900"));
+        QCOMPARE(searchWindow->findChild<QLineEdit*>(QStringLiteral("NE_Lmin_kard"))->text(),
+                 QStringLiteral("800"));
+        QCOMPARE(searchWindow->findChild<QLineEdit*>(QStringLiteral("NE_Lmax_kard"))->text(),
+                 QStringLiteral("900"));
         searchWindow->SpeedButton_Vnesti_nomer_valaClick();
         QVERIFY(dialogs.messages.isEmpty());
         QCOMPARE(mainWindow->findChild<QLineEdit*>(QStringLiteral("Edit_Kardan"))->text(),

@@ -3,10 +3,10 @@
 // file that cannot be read reported in the error box while the program goes on.
 #include "app/form_glavn.h"
 #include "layout/program_directory.h"
-#include "session/layout_session.h"
 #include "layout/shaft.h"
 #include "layout_examples.h"
 #include "program_dir_fixture.h"
+#include "session/layout_session.h"
 #include "view3d/scene_view.h"
 #include "widgets/outcome_report.h"
 #include "window_checks.h"

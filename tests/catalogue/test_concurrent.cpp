@@ -120,12 +120,14 @@ TEST_P(ConcurrentPost, IsRefusedOnlyOverARowSomeoneElseChanged) {
 
 INSTANTIATE_TEST_SUITE_P(
     Engineers, ConcurrentPost,
-    ::testing::Values(
-        OtherEngineer{"ChangedTheSameRow", 0, {"edit", "Obozn", "Чужой КПП"},
-                      "изменена другим пользователем"},
-        OtherEngineer{"DeletedTheSameRow", 0, {"delete"}, "удалена другим пользователем"},
-        OtherEngineer{"ChangedAnotherRow", 1, {"edit", "Obozn", "Чужой КПП"}, ""},
-        OtherEngineer{"DeletedAnotherRow", 1, {"delete"}, ""}),
+    ::testing::Values(OtherEngineer{"ChangedTheSameRow",
+                                    0,
+                                    {"edit", "Obozn", "Чужой КПП"},
+                                    "изменена другим пользователем"},
+                      OtherEngineer{
+                          "DeletedTheSameRow", 0, {"delete"}, "удалена другим пользователем"},
+                      OtherEngineer{"ChangedAnotherRow", 1, {"edit", "Obozn", "Чужой КПП"}, ""},
+                      OtherEngineer{"DeletedAnotherRow", 1, {"delete"}, ""}),
     [](const auto& info) { return std::string(info.param.what); });
 
 } // namespace

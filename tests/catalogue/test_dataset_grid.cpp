@@ -3,9 +3,9 @@
 // a refused post shown while the grid stays on its row, column widths in characters, and
 // the model icon where a row keeps a model.
 #include "catalogue/catalogue.h"
+#include "catalogue_fixture.h"
 #include "catalogue_widgets/dataset_grid.h"
 #include "catalogue_widgets/dataset_navigator.h"
-#include "catalogue_fixture.h"
 
 #include <QHeaderView>
 #include <QLineEdit>

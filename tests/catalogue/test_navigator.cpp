@@ -2,8 +2,8 @@
 // dataset, the delete confirmation (both answers, and the real box), refused actions
 // reported, and hints.
 #include "catalogue/catalogue.h"
-#include "catalogue_widgets/dataset_navigator.h"
 #include "catalogue_fixture.h"
+#include "catalogue_widgets/dataset_navigator.h"
 
 #include <QMessageBox>
 #include <QTimer>

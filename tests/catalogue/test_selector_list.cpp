@@ -2,8 +2,8 @@
 // repeated designations listed twice, the selector's text and selected entry kept, no
 // signal during the rebuild, the dataset left on its last row, and a large table in one go.
 #include "catalogue/catalogue.h"
-#include "catalogue_widgets/selector_list.h"
 #include "catalogue_fixture.h"
+#include "catalogue_widgets/selector_list.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -227,13 +227,14 @@ class TestSelectorList : public QObject {
         QCOMPARE(kpp().currentRow(), 0);
     }
 
-    void missingDesignationsAndMissingFields() {
+    // A field the table does not have is a programming error that stops the run (the
+    // dataset's field checks), not an empty list.
+    void missingDesignationsListAsEmptyEntries() {
         addRows(kpp(), "Obozn", {"A"});
         QVERIFY(kpp().append().ok());
         QVERIFY(kpp().writeNumber("L", 250).ok()); // a row without a designation
         QVERIFY(kpp().post().ok());
         QCOMPARE(designationsOf(kpp(), "Obozn"), QStringList({"A", ""}));
-        QVERIFY(designationsOf(kpp(), "Нет_такого").isEmpty());
     }
 
     void anEmptyOrClosedDatasetGivesAnEmptyList() {

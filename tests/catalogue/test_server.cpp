@@ -69,9 +69,9 @@ class OwnServer {
   private:
     int script(const char* command) {
         int exitCode = 0;
-        const std::string output = runCommand(
-            "bash '" CATALOGUE_SERVER_SCRIPT "' " + std::string(command) + " '" + run_.string() + "'",
-            exitCode);
+        const std::string output = runCommand("bash '" CATALOGUE_SERVER_SCRIPT "' " +
+                                                  std::string(command) + " '" + run_.string() + "'",
+                                              exitCode);
         if (exitCode != 0)
             std::fprintf(stderr, "%s", output.c_str());
         return exitCode;
@@ -432,9 +432,8 @@ TEST(CatalogueCopy, RoundTripFileToServerToFileKeepsEveryTableAndModel) {
     ASSERT_EQ(exitCode, 0) << output;
     EXPECT_NE(output.find("Tab_Search_Kardan: записей 2"), std::string::npos) << output;
     EXPECT_NE(output.find("Каталог скопирован и проверен."), std::string::npos) << output;
-    output = runCommand("'" CARDAN_CATALOGUE_TOOL "' copy '" + uri + "' '" + backFile.string() +
-                            "'",
-                        exitCode);
+    output = runCommand(
+        "'" CARDAN_CATALOGUE_TOOL "' copy '" + uri + "' '" + backFile.string() + "'", exitCode);
     ASSERT_EQ(exitCode, 0) << output;
 
     Database original, copy, onServer;
@@ -466,12 +465,11 @@ TEST(CatalogueCopy, ATargetThatHoldsRowsIsRefusedAndLeftAsItWas) {
     ASSERT_EQ(exitCode, 0) << output;
 
     // Into the server again, and into the file from the server: both hold rows.
-    for (const auto& [from, into] :
-         std::vector<std::pair<std::string, std::string>>{
+    for (const auto& [from, into] : std::vector<std::pair<std::string, std::string>>{
              {databasePath(source.path()).string(), uri},
              {uri, databasePath(source.path()).string()}}) {
-        output = runCommand("'" CARDAN_CATALOGUE_TOOL "' copy '" + from + "' '" + into + "'",
-                            exitCode);
+        output =
+            runCommand("'" CARDAN_CATALOGUE_TOOL "' copy '" + from + "' '" + into + "'", exitCode);
         EXPECT_EQ(exitCode, 1) << output;
         EXPECT_NE(output.find("уже есть записи"), std::string::npos) << output;
     }

@@ -7,11 +7,11 @@
 #include "catalogue_windows/form_kpp.h"
 #include "dialog_recorder.h"
 #include "find_control.h"
+#include "session_fixture.h"
 #include "view3d/box_models.h"
 #include "view3d/preview_view.h"
 #include "view3d/scene_view.h"
 #include "widgets/numeric_field.h"
-#include "session_fixture.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -7,9 +7,9 @@
 #include "dialog_recorder.h"
 #include "find_control.h"
 #include "layout_examples.h"
+#include "session_fixture.h"
 #include "widgets/numeric_field.h"
 #include "widgets/radio_group.h"
-#include "session_fixture.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -10,8 +10,8 @@
 #include "layout/program_directory.h"
 #include "layout/shaft.h"
 #include "layout_examples.h"
-#include "widgets/numeric_field.h"
 #include "session_fixture.h"
+#include "widgets/numeric_field.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -206,8 +206,9 @@ class FormVilkiFlancyTest : public QObject {
     void aRunToTheEndShowsTheResultsAndHidesTheWindow() {
         SessionBench bench;
         bench.layout = fixtures::parallelLayout();
-        bench.layout.forkFlanges.Edit_vybor_T_vil_flan_KPP = "Т-200"; // Cyrillic: no model of its own
-        bench.layout.forkFlanges.Edit_vybor_T_vil_most = "Гладкий";   // smooth: none on the axle side
+        bench.layout.forkFlanges.Edit_vybor_T_vil_flan_KPP =
+            "Т-200";                                                // Cyrillic: no model of its own
+        bench.layout.forkFlanges.Edit_vybor_T_vil_most = "Гладкий"; // smooth: none on the axle side
         DialogRecorder dialogs;
         ForkFlangeWindow w(bench.session);
         w.show();

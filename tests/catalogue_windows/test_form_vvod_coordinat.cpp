@@ -7,8 +7,8 @@
 #include "catalogue_windows/form_vvod_coordinat.h"
 #include "dialog_recorder.h"
 #include "find_control.h"
-#include "widgets/numeric_field.h"
 #include "session_fixture.h"
+#include "widgets/numeric_field.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -6,12 +6,11 @@
 #include "layout_json.h"
 #include "temp_dir.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -55,7 +54,8 @@ TEST(LayoutFile, FaultsAreNamedInRussian) {
     } cases[] = {
         {R"({"Form_KPP": {"NE_X": 2000,}})", "не является правильным JSON"},
         {R"([1, 2])", "должен быть объектом JSON"},
-        {R"({"Form_KPP": {"NE_X": "2000"}})", "«Form_KPP.NE_X» должно быть числом, а в файле — строка"},
+        {R"({"Form_KPP": {"NE_X": "2000"}})",
+         "«Form_KPP.NE_X» должно быть числом, а в файле — строка"},
         {R"({"Form_vilki_flancy": {"Edit_vybor_T_vil_most": 150}})", "должно быть строкой"},
         {R"({"Form_KPP": {"NE_XX": 1}})", "Неизвестное поле «Form_KPP.NE_XX»"},
         {R"({"Form_Glavn": {"NE_X": 1}})", "Неизвестное поле «Form_Glavn.NE_X»"},
@@ -66,7 +66,8 @@ TEST(LayoutFile, FaultsAreNamedInRussian) {
         {R"({"Form_KPP": {"NE_X": 1e999}})", "вне допустимого диапазона"},
         {R"({"Form_KPP": {"NE_X": 1e39}})", "«Form_KPP.NE_X» вне допустимого диапазона"},
         {R"({"Form_KPP": {"NE_X": 2000}, "Form_KPP": {"NE_Y": 5}})", "Ключ «Form_KPP» указан"},
-        {R"({"Form_Most": {"NE_proboy": 60, "NE_proboy": 70}})", "«NE_proboy» указан в файле расклада дважды"},
+        {R"({"Form_Most": {"NE_proboy": 60, "NE_proboy": 70}})",
+         "«NE_proboy» указан в файле расклада дважды"},
     };
     for (const auto& c : cases) {
         Layout layout;
@@ -235,8 +236,8 @@ TEST(CalculatorProgram, SweepPrintsTheCoresRowsReadingBackExactly) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<ShaftAtTravel> expected =
-            suspensionSweep(computedFrom(c.text), c.options.empty() ? 20 : std::stoi(c.options.substr(8)));
+        const std::vector<ShaftAtTravel> expected = suspensionSweep(
+            computedFrom(c.text), c.options.empty() ? 20 : std::stoi(c.options.substr(8)));
         const CalcRun run = calculator("sweep - --json " + c.options, c.text);
         ASSERT_EQ(run.status, 0) << run.out;
         const json rows = json::parse(run.out).at("rows");
@@ -385,7 +386,7 @@ TEST(CalculatorSteps, MutatedLayoutsNeverGiveAResultThatIsNotANumber) {
         ++computed;
         std::string where;
         EXPECT_TRUE(onlyFiniteNumbers(resultsJson(layout), where)) << "run " << i << ": " << where;
-        if (sweepFault(layout, 4))
+        if (!sweepFault(layout, 4).isDone())
             continue;
         for (const ShaftAtTravel& row : suspensionSweep(layout, 4))
             EXPECT_TRUE(std::isfinite(row.travelMm) && std::isfinite(row.lengthFlangesMm) &&

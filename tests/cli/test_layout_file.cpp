@@ -7,10 +7,9 @@
 #include "layout_json.h"
 #include "record_compare.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <limits>
 
@@ -50,7 +49,8 @@ LayoutFile saved(Layout layout, const std::function<void(LayoutFile&)>& edit = {
     file.layout = layout;
     file.layout = computed(file, true);
     file.layout.results = {};
-    file.layout.forkFlanges = layout.forkFlanges; // the fork-flange positions are the run's, not inputs
+    file.layout.forkFlanges =
+        layout.forkFlanges; // the fork-flange positions are the run's, not inputs
     if (edit)
         edit(file);
     return file;
@@ -92,7 +92,7 @@ std::vector<Case> savedLayouts() {
                    f.layout.powerUnit.NE_SAE = 1e-300;
                    f.layout.powerUnit.NE_al_g = -0.0;
                    f.layout.axle.NE_Lz_reduk = 1.0 / 3.0;
-                   f.layout.inputs.Edit_Kardan = "КВ-1250.01   (L= 1180...1340 мм, см. ЛиАЗ )."; 
+                   f.layout.inputs.Edit_Kardan = "КВ-1250.01   (L= 1180...1340 мм, см. ЛиАЗ ).";
                })},
     };
 }
@@ -111,7 +111,8 @@ TEST(LayoutFile, WhatIsWrittenReadsBackWithTheSameResultsBitForBit) {
         EXPECT_EQ(read.inductor, c.file.inductor);
         EXPECT_EQ(read.notes, c.file.notes);
         EXPECT_EQ(firstDifference(computed(read), computed(c.file, true)), "");
-        EXPECT_TRUE(std::signbit(read.layout.powerUnit.NE_al_g) == std::signbit(c.file.layout.powerUnit.NE_al_g));
+        EXPECT_TRUE(std::signbit(read.layout.powerUnit.NE_al_g) ==
+                    std::signbit(c.file.layout.powerUnit.NE_al_g));
     }
 }
 
@@ -183,8 +184,10 @@ TEST(LayoutFile, RefusesNewerDamagedAndForeignFilesNamingTheFault) {
          "логическим значением"},
         {R"({"format_version": 2, "Form_Search_Kard_val": {"Lmin": "1180"}})",
          "«Form_Search_Kard_val.Lmin» должно быть числом"},
-        {R"({"Form_Search_Kard_val": {"Lmin": 1180}})", "Неизвестный раздел «Form_Search_Kard_val»"},
-        {R"({"Form_KPP": {"ComboBox_PerehSAE": "П"}})", "Неизвестное поле «Form_KPP.ComboBox_PerehSAE»"},
+        {R"({"Form_Search_Kard_val": {"Lmin": 1180}})",
+         "Неизвестный раздел «Form_Search_Kard_val»"},
+        {R"({"Form_KPP": {"ComboBox_PerehSAE": "П"}})",
+         "Неизвестное поле «Form_KPP.ComboBox_PerehSAE»"},
         {R"({"format_version": 2, "format_version": 2})", "указан в файле расклада дважды"},
     };
     for (const auto& c : cases) {
@@ -207,7 +210,10 @@ TEST(LayoutFile, ANumberJsonCannotHoldIsNotWritten) {
         {[nan](LayoutFile& f) { f.layout.powerUnit.NE_X = nan; }, "«Form_KPP.NE_X»"},
         {[](LayoutFile& f) { f.layout.inputs.NE__otboy = INFINITY; }, "«Form_Glavn.NE__otboy»"},
         {[](LayoutFile& f) { f.layout.axle.NE_Ly_reduk = -INFINITY; }, "«Form_Most.NE_Ly_reduk»"},
-        {[nan](LayoutFile& f) { f.layout.transferredShaft = {true, "К", nan, 10}; }, "переданного вала"},
+        {[nan](LayoutFile& f) {
+             f.layout.transferredShaft = {true, "К", nan, 10};
+         },
+         "переданного вала"},
         {[](LayoutFile& f) { f.notes = "\xc3"; }, "UTF-8"},
     };
     for (const auto& c : cases) {

@@ -3,9 +3,8 @@
 #include "layout/scene.h"
 #include "layout_examples.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 using namespace cardan;
 
@@ -133,7 +132,8 @@ TEST(SceneStructure, EveryObjectHasItsNameAndParent) {
     EXPECT_EQ(scene.find("StupRignMosta"), &scene[ObjectId::StupRignMosta]);
     EXPECT_EQ(scene.find("Nothing"), nullptr);
     EXPECT_FALSE(scene[ObjectId::Scena].parent());
-    for (ObjectId child : {ObjectId::BangoMosta, ObjectId::Flanec_150_mosta, ObjectId::Flanec_180_mosta})
+    for (ObjectId child :
+         {ObjectId::BangoMosta, ObjectId::Flanec_150_mosta, ObjectId::Flanec_180_mosta})
         EXPECT_EQ(scene[child].parent(), ObjectId::Bango_Flanec);
     for (const SceneObject& object : scene.objects()) {
         if (object.id() == ObjectId::Scena || object.parent() == ObjectId::Bango_Flanec)

@@ -15,7 +15,7 @@ TEST(SearchLengthBounds, FromTheFlangeLengths) {
     } cases[] = {
         {1240.0, 1234.9, 1251.5, 1234, 1252}, // .5 rounds to the even 1252
         {1240.7, 1240.7, 1240.7, 1240, 1241},
-        {0, 0, 0, 0, 0},                      // before any calculation
+        {0, 0, 0, 0, 0}, // before any calculation
         {1318.034, 1308.253, 1336.321, 1308, 1336},
         {1200.0, 1210.0, 1190.0, 1200, 1200}, // axle above: bump longer, rebound shorter
         {1000.0, 999.0, 1002.5, 999, 1002},   // 1002.5 goes to the even 1002

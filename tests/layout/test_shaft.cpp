@@ -131,7 +131,8 @@ TEST(ShaftWorkedLayouts, WithOffsets) {
     EXPECT_NEAR(layout.forkFlanges.NE_koordin_VF_KPP_x,
                 2000 - std::cos(3 * M_PI / 180) * 500 * std::cos(2 * M_PI / 180), 1e-3);
     // The fork-flange's Z shift carries no cos v.
-    EXPECT_EQ(layout.forkFlanges.NE_koordin_VF_KPP_z, double(float(50 + std::sin(2 * M_PI / 180) * 500)));
+    EXPECT_EQ(layout.forkFlanges.NE_koordin_VF_KPP_z,
+              double(float(50 + std::sin(2 * M_PI / 180) * 500)));
     EXPECT_NEAR(layout.forkFlanges.NE_koordin_VF_most_y,
                 std::sin(3 * M_PI / 180) * 200 * std::cos(M_PI / 180) + 100, 1e-4);
     EXPECT_EQ(layout.inputs.NE_flan_vil_KPP, 100);
@@ -195,7 +196,8 @@ TEST(ShaftTravels, BumpLengthReadsTheAxleWindowAndBumpAnglesTheMainWindow) {
     EXPECT_EQ(mainWindowTravel.results.NE_Lkard_flan_proboy, base.results.NE_Lkard_flan_proboy);
     EXPECT_NE(mainWindowTravel.results.NEУголПробояРезультМоста,
               base.results.NEУголПробояРезультМоста);
-    EXPECT_EQ(mainWindowTravel.results.NEУголОтбояРезультМоста, base.results.NEУголОтбояРезультМоста);
+    EXPECT_EQ(mainWindowTravel.results.NEУголОтбояРезультМоста,
+              base.results.NEУголОтбояРезультМоста);
 
     Layout axleWindowTravel = fixtures::parallelLayout();
     axleWindowTravel.axle.NE_proboy = 100;
@@ -212,12 +214,16 @@ TEST(ShaftValidation, StopsAtTheFirstFailureWithNothingChanged) {
         std::string_view message;
     } cases[] = {
         {"both fork lengths 0",
-         [](Layout& l) { l.forkFlanges.NE_vybor_L_vil_flan_KPP = l.forkFlanges.NE_vybor_L_vil_flan_most = 0; },
+         [](Layout& l) {
+             l.forkFlanges.NE_vybor_L_vil_flan_KPP = l.forkFlanges.NE_vybor_L_vil_flan_most = 0;
+         },
          kMsgKppForkLengthZero},
         {"axle fork length 0", [](Layout& l) { l.forkFlanges.NE_vybor_L_vil_flan_most = 0; },
          kMsgMostForkLengthZero},
         {"power unit size empty, axle size empty too",
-         [](Layout& l) { l.forkFlanges.Edit_vybor_T_vil_flan_KPP = l.forkFlanges.Edit_vybor_T_vil_most = ""; },
+         [](Layout& l) {
+             l.forkFlanges.Edit_vybor_T_vil_flan_KPP = l.forkFlanges.Edit_vybor_T_vil_most = "";
+         },
          kMsgKppForkSizeMissing},
         {"axle size empty", [](Layout& l) { l.forkFlanges.Edit_vybor_T_vil_most = ""; },
          kMsgMostForkSizeMissing},

@@ -19,11 +19,11 @@ TEST(SweepTravels, EvenStepsFromReboundToBumpWithZeroAmongThem) {
         int steps;
         std::vector<double> travels;
     } cases[] = {
-        {80, 80, 4, {-80, -40, 0, 40, 80}},           // 0 on the grid: not repeated
-        {85, 65, 2, {-85, -10, 0, 65}},               // 0 off the grid: inserted in order
-        {0, 65, 4, {0, 16.25, 32.5, 48.75, 65}},      // no rebound: starts at 0
-        {85, 0, 1, {-85, 0}},                         // no bump: ends at 0
-        {0, 0, 5, {0}},                               // no travel at all: one position
+        {80, 80, 4, {-80, -40, 0, 40, 80}},      // 0 on the grid: not repeated
+        {85, 65, 2, {-85, -10, 0, 65}},          // 0 off the grid: inserted in order
+        {0, 65, 4, {0, 16.25, 32.5, 48.75, 65}}, // no rebound: starts at 0
+        {85, 0, 1, {-85, 0}},                    // no bump: ends at 0
+        {0, 0, 5, {0}},                          // no travel at all: one position
         {85, 65, 1, {-85, 0, 65}},
     };
     for (const auto& c : cases) {
@@ -53,10 +53,10 @@ TEST(SweepFault, RefusesTravelsAndStepsItCannotSweep) {
         int steps;
         const char* mentions; // nullptr: accepted
     } cases[] = {
-        {65, 85, 20, nullptr},          {0, 0, 1, nullptr},
-        {-1, 85, 20, "пробоя"},         {65, -0.5, 20, "отбоя"},
-        {nan, 85, 20, "пробоя"},        {65, INFINITY, 20, "отбоя"},
-        {65, 85, 0, "от 1 до 100000"},  {65, 85, 100001, "от 1 до 100000"},
+        {65, 85, 20, nullptr},         {0, 0, 1, nullptr},
+        {-1, 85, 20, "пробоя"},        {65, -0.5, 20, "отбоя"},
+        {nan, 85, 20, "пробоя"},       {65, INFINITY, 20, "отбоя"},
+        {65, 85, 0, "от 1 до 100000"}, {65, 85, 100001, "от 1 до 100000"},
     };
     for (const auto& c : cases) {
         Layout layout;
@@ -80,8 +80,9 @@ Layout ran(Layout layout) {
 }
 
 const ShaftAtTravel& rowAt(const std::vector<ShaftAtTravel>& rows, double travel) {
-    const auto found = std::find_if(rows.begin(), rows.end(),
-                                    [travel](const ShaftAtTravel& r) { return r.travelMm == travel; });
+    const auto found = std::find_if(rows.begin(), rows.end(), [travel](const ShaftAtTravel& r) {
+        return r.travelMm == travel;
+    });
     EXPECT_NE(found, rows.end()) << "no row at " << travel;
     return found == rows.end() ? rows.front() : *found;
 }

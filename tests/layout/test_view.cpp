@@ -3,9 +3,8 @@
 #include "layout/animation.h"
 #include "layout/view.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 using namespace cardan;
 
@@ -180,7 +179,8 @@ TEST(Animation, EachPartTurnsClockwiseAboutTheAxisItIsBuiltAlong) {
         EXPECT_NEAR(o.up().z, -std::sin(a), 1e-7) << o.name();
         EXPECT_EQ(o.pitchAngle(), 1) << o.name();
     }
-    for (ObjectId still : {ObjectId::GMP, ObjectId::PerehSAE, ObjectId::Most, ObjectId::SharV_F_KPP})
+    for (ObjectId still :
+         {ObjectId::GMP, ObjectId::PerehSAE, ObjectId::Most, ObjectId::SharV_F_KPP})
         EXPECT_EQ(scene[still].up(), Vec3(0, 1, 0));
 }
 

@@ -5,8 +5,8 @@
 #include "shaft_search/list_file.h"
 #include "temp_dir.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <optional>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -240,11 +240,11 @@ TEST(ListFileRead, DamagedFilesAreRefusedWholeNamingTheFile) {
 TEST(ListFileRead, ListsUpToTheLimitsAreRead) {
     const Items thousand(1000, "T-250");
     const ListRead read = decodeListFile(encodeListFile("ComboBox_T_vil_flan", thousand), "f.dat");
-    ASSERT_TRUE(read.ok) << read.error;
+    ASSERT_TRUE(read.isDone()) << read.message;
     EXPECT_EQ(read.items, thousand);
     const Items big{std::string(0x40000 - 60, 'x')};
     ASSERT_LE(encodeListFile("ComboBox_T_vil_flan", big).size(), 0x40000u);
-    EXPECT_TRUE(decodeListFile(encodeListFile("ComboBox_T_vil_flan", big), "f.dat").ok);
+    EXPECT_TRUE(decodeListFile(encodeListFile("ComboBox_T_vil_flan", big), "f.dat").isDone());
 }
 
 TEST(ListFileRead, EveryTruncationIsRefused) {
@@ -402,7 +402,7 @@ TEST_F(ListFiles, AddingAndDeletingSizes) {
 
 TEST_F(ListFiles, AListBeyondTheLimitIsNotWritten) {
     Items flanges(1000, "T-250");
-    ASSERT_TRUE(writeListFile(flangeFile(), "ComboBox_T_vil_flan", flanges).ok());
+    ASSERT_TRUE(writeListFile(flangeFile(), "ComboBox_T_vil_flan", flanges).isDone());
     const ListEdit edit = addSize(flanges, "T-300", dir.path(), kFlangeList);
     EXPECT_FALSE(edit.saved);
     EXPECT_EQ(edit.message, "Файл ComboBox_T_vil_flan.dat не записан: в списке больше 1000 строк.");
@@ -449,14 +449,15 @@ TEST_F(ListFiles, TwoProgramsChangingOneListLoseNothing) {
     for (const Case& c : cases) {
         fs::remove(flangeFile());
         if (c.file) {
-            ASSERT_TRUE(writeListFile(flangeFile(), "ComboBox_T_vil_flan", *c.file).ok());
+            ASSERT_TRUE(writeListFile(flangeFile(), "ComboBox_T_vil_flan", *c.file).isDone());
         }
         Items shownByFirst = c.file ? *c.file : builtIn;
         Items shownBySecond = shownByFirst;
         const ListEdit first = c.first(shownByFirst, dir.path());
         const ListEdit second = c.second(shownBySecond, dir.path());
         EXPECT_TRUE(first.saved && second.saved) << c.name << ": " << second.message;
-        EXPECT_EQ(second.message, "Данные сохранены в файле ComboBox_T_vil_flan.dat.") << c.name;
+        EXPECT_EQ(second.savedMessage, "Данные сохранены в файле ComboBox_T_vil_flan.dat.")
+            << c.name;
         EXPECT_EQ(readListFile(flangeFile()).items, c.expected) << c.name;
         // The other program sees it when its window is shown next.
         EXPECT_EQ(loadSizeLists(dir.path()).flangeItems, c.expected) << c.name;
@@ -483,7 +484,7 @@ TEST_F(ListFiles, AFileThatCannotBeReadIsNotOverwritten) {
 // list as it loaded it: every addition is in the file at the end.
 TEST_F(ListFiles, ProgramsSavingAtTheSameTimeKeepEveryAddition) {
     constexpr int kPrograms = 4, kAdditions = 25;
-    ASSERT_TRUE(writeListFile(jointFile(), "ComboBox_Harnir", builtInItems(kJointList)).ok());
+    ASSERT_TRUE(writeListFile(jointFile(), "ComboBox_Harnir", builtInItems(kJointList)).isDone());
     std::vector<pid_t> programs;
     for (int p = 0; p < kPrograms; ++p) {
         const pid_t pid = ::fork();
@@ -507,7 +508,7 @@ TEST_F(ListFiles, ProgramsSavingAtTheSameTimeKeepEveryAddition) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save was refused";
     }
     const ListRead read = readListFile(jointFile());
-    ASSERT_TRUE(read.ok) << read.error;
+    ASSERT_TRUE(read.isDone()) << read.message;
     EXPECT_EQ(read.items.size(), builtInItems(kJointList).size() + kPrograms * kAdditions);
     for (int p = 0; p < kPrograms; ++p) {
         // Each program's additions in its own order.

@@ -51,7 +51,7 @@ inline Layout offsetLayout() {
 }
 
 class RecordingLoader : public MeshLoader {
-public:
+  public:
     std::vector<std::pair<ObjectId, std::filesystem::path>> loads;
     std::set<std::string> refusedFileNames; // file names whose reading fails
 

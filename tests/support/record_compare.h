@@ -27,15 +27,18 @@ template <class Record> std::string firstDifference(const Record& a, const Recor
 }
 
 inline std::string firstDifference(const Layout& a, const Layout& b) {
-    for (std::string d : {firstDifference(a.inputs, b.inputs), firstDifference(a.results, b.results),
-                          firstDifference(a.powerUnit, b.powerUnit), firstDifference(a.axle, b.axle),
-                          firstDifference(a.forkFlanges, b.forkFlanges)})
+    for (std::string d :
+         {firstDifference(a.inputs, b.inputs), firstDifference(a.results, b.results),
+          firstDifference(a.powerUnit, b.powerUnit), firstDifference(a.axle, b.axle),
+          firstDifference(a.forkFlanges, b.forkFlanges)})
         if (!d.empty())
             return d;
     if (a.results.brezMostColour != b.results.brezMostColour ||
-        a.results.brezKppColour != b.results.brezKppColour || a.results.beColour != b.results.beColour)
+        a.results.brezKppColour != b.results.brezKppColour ||
+        a.results.beColour != b.results.beColour)
         return "colours";
-    if (a.transferredShaft.transferred != b.transferredShaft.transferred || a.transferredShaft.nomer != b.transferredShaft.nomer ||
+    if (a.transferredShaft.transferred != b.transferredShaft.transferred ||
+        a.transferredShaft.nomer != b.transferredShaft.nomer ||
         std::memcmp(&a.transferredShaft.lminMm, &b.transferredShaft.lminMm, sizeof(double)) != 0 ||
         std::memcmp(&a.transferredShaft.lmaxMm, &b.transferredShaft.lmaxMm, sizeof(double)) != 0)
         return "kardan";

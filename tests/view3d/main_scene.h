@@ -30,8 +30,9 @@ class MainScene {
         write("Temp/GMP.stl",
               mesh::toBinaryStl(models::manualGearbox(layout.powerUnit.NE_LL, flange), "gearbox"));
         write("Temp/Induk.stl",
-              mesh::toBinaryStl(models::inductor(layout.powerUnit.NE_LL, layout.powerUnit.NE_induk, flange),
-                                "inductor"));
+              mesh::toBinaryStl(
+                  models::inductor(layout.powerUnit.NE_LL, layout.powerUnit.NE_induk, flange),
+                  "inductor"));
 
         require(scene.loadMesh(ObjectId::GMP, programDir / "Temp/GMP.stl"));
         require(scene.loadMesh(ObjectId::Induk, programDir / "Temp/Induk.stl"));

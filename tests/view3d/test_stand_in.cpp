@@ -34,8 +34,8 @@ void moveTo(QWidget* target, QPoint at, Qt::MouseButtons held) {
 }
 
 void release(QWidget* target, QPoint at, Qt::MouseButton button) {
-    QMouseEvent up(QEvent::MouseButtonRelease, at, target->mapToGlobal(at), button,
-                   Qt::NoButton, Qt::NoModifier);
+    QMouseEvent up(QEvent::MouseButtonRelease, at, target->mapToGlobal(at), button, Qt::NoButton,
+                   Qt::NoModifier);
     QCoreApplication::sendEvent(target, &up);
 }
 

@@ -121,7 +121,10 @@ std::vector<SoundFile> soundFiles() {
         {"collapsed_facets", collapsedFacets},
         {"unshared_corners", unsharedCorners},
         {"header_beginning_with_solid", headerBeginningWithSolid},
-        {"ascii", [] { return boxes::asciiStl({kBox, {{200, 0, 0}, {260, 40, 40}}}); }},
+        {"ascii",
+         [] {
+             return boxes::asciiStl({kBox, {{200, 0, 0}, {260, 40, 40}}});
+         }},
     };
     for (const models::ModelFile& model : models::installedModelFiles()) {
         std::string extension = std::filesystem::path(model.relativePath).extension().string();
@@ -223,8 +226,8 @@ TEST_P(AsciiStlVariant, ReadsAsThePlainFileDoes) {
 
     const ModelGeometry expected = view3d::readStlGeometry(plain, StlReader::VtkMerging);
     const ModelGeometry ours = view3d::readStlGeometry(variant, StlReader::Own);
-    ASSERT_EQ(expected.error, "");
-    ASSERT_EQ(ours.error, "");
+    ASSERT_TRUE(expected.isDone()) << expected.message;
+    ASSERT_TRUE(ours.isDone()) << ours.message;
     ASSERT_EQ(ours.triangleCount, 24u);
     EXPECT_EQ(ours.pointCount, expected.pointCount);
     EXPECT_TRUE(sortedPoints(ours) == sortedPoints(expected)) << "the points differ";
@@ -281,8 +284,7 @@ const DamagedFile kDamagedFiles[] = {
          return bytes.substr(0, bytes.size() - 31);
      },
      "это не модель STL, или файл повреждён (обрезан)"},
-    {"count_disagrees_with_size",
-     [] { return boxes::binaryStl(boxes::trianglesOf(kBox), 13); },
+    {"count_disagrees_with_size", [] { return boxes::binaryStl(boxes::trianglesOf(kBox), 13); },
      "это не модель STL, или файл повреждён (обрезан)"},
     {"random_bytes",
      [] {
@@ -294,7 +296,9 @@ const DamagedFile kDamagedFiles[] = {
      "это не модель STL, или файл повреждён (обрезан)"},
     {"no_facets", [] { return boxes::binaryStl({}, 0); }, "в модели нет ни одной грани"},
     {"only_collapsed_facets",
-     [] { return fileWith({{Vec3{1, 1, 1}, Vec3{1, 1, 1}, Vec3{2, 2, 2}}}); },
+     [] {
+         return fileWith({{Vec3{1, 1, 1}, Vec3{1, 1, 1}, Vec3{2, 2, 2}}});
+     },
      "в модели нет ни одной грани"},
 };
 

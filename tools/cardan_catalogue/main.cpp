@@ -113,8 +113,8 @@ int create(const std::filesystem::path& programDir) {
             std::cerr << status.message() << '\n';
             return kFailed;
         }
-        std::cout << "Созданы пустые таблицы каталога на сервере "
-                  << settings.server.shownName() << '\n';
+        std::cout << "Созданы пустые таблицы каталога на сервере " << settings.server.shownName()
+                  << '\n';
         return kDone;
     }
     const std::filesystem::path file = databasePath(programDir);

@@ -102,7 +102,8 @@ bool linkIntoPlace(const fs::path& staged, const fs::path& target) {
 class Preparation {
   public:
     Preparation(fs::path programDir, fs::path shippedData)
-        : dir_(std::move(programDir)), staging_(dir_ / kStaging), shipped_(std::move(shippedData)) {}
+        : dir_(std::move(programDir)), staging_(dir_ / kStaging), shipped_(std::move(shippedData)) {
+    }
 
     void run(PrepareReport& report) {
         makeFolders();

@@ -71,9 +71,9 @@ const std::vector<ForkFlangeRow>& forkFlanges() {
     // have installed models (T-150, T-180, "Гладкий") are 100 long, as those are drawn,
     // so the joint spheres of the scene sit in the crosses of the models.
     static const std::vector<ForkFlangeRow> rows{
-        {"КПП", 85, "T-120"},  {"КПП", 100, "T-150"}, {"КПП", 100, "T-180"},
-        {"КПП", 130, "Т-200"}, {"КПП", 100, "Гладкий"}, {"Мост", 85, "T-120"},
-        {"Мост", 100, "T-150"}, {"Мост", 100, "T-180"}, {"Мост", 130, "Т-200"},
+        {"КПП", 85, "T-120"},   {"КПП", 100, "T-150"},   {"КПП", 100, "T-180"},
+        {"КПП", 130, "Т-200"},  {"КПП", 100, "Гладкий"}, {"Мост", 85, "T-120"},
+        {"Мост", 100, "T-150"}, {"Мост", 100, "T-180"},  {"Мост", 130, "Т-200"},
     };
     return rows;
 }

@@ -225,8 +225,8 @@ void ShaftSearchWindow::createFilterGroup() {
     // A click on an item filters, even on the item already chosen; choosing in code does not.
     connect(buttons, &QButtonGroup::idClicked, this, [this] { RadioGroup_filtr_kardClick(); });
 
-    SpeedButton_Refreh = makeIconButton(reloadPicture(),
-                                        "SpeedButton_Refreh", QStringLiteral("Переискать"), this);
+    SpeedButton_Refreh =
+        makeIconButton(reloadPicture(), "SpeedButton_Refreh", QStringLiteral("Переискать"), this);
     SpeedButton_Refreh->setGeometry(671, 14, 48, 48);
     SpeedButton_Refreh->setIconSize(QSize(28, 28));
     SpeedButton_Sbros_filtr = makeIconButton(crossPicture(), "SpeedButton_Sbros_filtr",
@@ -486,8 +486,8 @@ void ShaftSearchWindow::SpeedButton_Vnesti_nomer_valaClick() {
         shaft_search::transferShaft(shaft, NE_Lmin_kard->value(), NE_Lmax_kard->value());
     if (outcome.editKardan) {
         // The range the shaft covers, for the suspension sweep's band.
-        session_.transferShaft(*outcome.editKardan, {true, shaft->nomer, double(shaft->lminMm),
-                                                     double(shaft->lmaxMm)});
+        session_.transferShaft(*outcome.editKardan,
+                               {true, shaft->nomer, double(shaft->lminMm), double(shaft->lmaxMm)});
     }
     reportOutcome(this, Message_Kard, outcome);
 }

@@ -35,7 +35,6 @@
 
 namespace cardan {
 
-
 namespace {
 
 constexpr QSize kClientSize{933, 648};

@@ -8,7 +8,6 @@
 
 namespace cardan {
 
-
 SchemeWindow::SchemeWindow(const QString& objectName, const QString& caption,
                            const QSize& clientSize, DrawnPicture* picture, QWidget* parent)
     : QWidget(parent), picture_(picture) {
