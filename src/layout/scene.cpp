@@ -193,6 +193,12 @@ Outcome Scene::loadMesh(ObjectId id, const std::filesystem::path& file) {
     return Outcome::done();
 }
 
+void Scene::clearMesh(ObjectId id) {
+    if (loader_)
+        loader_->clearMesh(id);
+    (*this)[id].setModelPath({});
+}
+
 Frame Scene::worldFrame(ObjectId id) const {
     Frame frame = (*this)[id].localFrame();
     for (auto parent = (*this)[id].parent(); parent; parent = (*this)[*parent].parent())

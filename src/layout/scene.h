@@ -135,6 +135,8 @@ class MeshLoader {
   public:
     virtual ~MeshLoader() = default;
     virtual Outcome loadMesh(ObjectId object, const std::filesystem::path& file) = 0;
+    // Drops the object's model: the mesh then draws nothing.
+    virtual void clearMesh(ObjectId object) = 0;
 };
 
 class Scene {
@@ -150,6 +152,8 @@ class Scene {
     void setMeshLoader(MeshLoader* loader) { loader_ = loader; }
     // Replaces the mesh's geometry; position, angles and scale stay.
     Outcome loadMesh(ObjectId id, const std::filesystem::path& file);
+    // Empties the mesh (no model, no model path); position, angles and scale stay.
+    void clearMesh(ObjectId id);
 
     // The object's frame in world terms, through its parents up to the scene root.
     Frame worldFrame(ObjectId id) const;

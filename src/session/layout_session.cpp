@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <initializer_list>
 #include <tuple>
 
 namespace cardan {
@@ -243,13 +244,44 @@ LayoutOpening LayoutSession::openLayout(const QString& path) {
     notes_ = read.notes;
 
     LayoutOpening opening;
+    // A record the file names that this catalogue lacks has no model to load: the model of
+    // the layout shown before would stay drawn as this one's, so it is dropped and the
+    // engineer told. The numbers come from the file and are computed all the same.
+    const auto missing = [this, &opening](DatasetId dataset, std::string_view field,
+                                          const std::string& designation, std::string_view what,
+                                          std::initializer_list<ObjectId> objects) {
+        if (designation.empty())
+            return false;
+        const Dataset::LocateResult located =
+            catalogue::locateDesignation(catalogue_[dataset], field, designation);
+        if (!located.status.ok() || located.found)
+            return false; // a catalogue that cannot be read is told by the placement
+        for (const ObjectId object : objects)
+            scene_.clearMesh(object);
+        opening.notices.push_back("В базе нет " + std::string(what) + " «" + designation +
+                                  "»; модель не показана.");
+        return true;
+    };
+    missing(DatasetId::Query_KPP, fields::Tab_KPP::Obozn, layout_.powerUnit.ComboBox_KPP, "КПП",
+            {ObjectId::GMP});
+    missing(DatasetId::Query_PerehSAE, fields::Tab_PerehSAE::Obozn_pereh, read.adapter,
+            "переходника SAE", {ObjectId::PerehSAE});
+    missing(DatasetId::Query_Induk, fields::Tab_Induk::Obozn_induk, read.inductor, "индуктора",
+            {ObjectId::Induk});
+    const bool axleMissing = missing(
+        DatasetId::Query_Most, fields::Tab_Most::Obozn_most, layout_.axle.ComboBox_most, "моста",
+        {ObjectId::Most, ObjectId::StupLeftMosta, ObjectId::StupRignMosta, ObjectId::BangoMosta,
+         ObjectId::Flanec_150_mosta, ObjectId::Flanec_180_mosta});
+
     const Outcome placed =
         placePowerUnit({layout_.powerUnit.ComboBox_KPP, read.adapter, read.inductor});
     if (placed.kind == Outcome::Kind::Failed)
         opening.notices.push_back(placed.message);
-    const Outcome axle = placeAxle();
-    if (!axle.isDone())
+    if (axleMissing) {
+        copyAxleToMainWindow(layout_); // the copies without models
+    } else if (const Outcome axle = placeAxle(); !axle.isDone()) {
         opening.notices.push_back(axle.message);
+    }
     restoreMainWindowInputs(read, layout_);
     const Outcome run = runShaftCalculation(layout_, scene_, programDir_);
     markSaved(QFileInfo(path).absoluteFilePath());

@@ -36,7 +36,9 @@ struct PowerUnitRows {
 // not be read, and then nothing changed), and what could not be shown of it.
 struct LayoutOpening {
     Outcome outcome;
-    std::vector<std::string> notices; // a model that failed to load, one line each
+    // A record the catalogue lacks (its model not shown) or a model that failed to load,
+    // one line each.
+    std::vector<std::string> notices;
 };
 
 class LayoutSession : public QObject {
@@ -93,7 +95,8 @@ class LayoutSession : public QObject {
     // The layout file. Saving writes the whole layout through a temporary file renamed over
     // the old one; Failed with the reason leaves the old file whole. Opening fills every
     // window (WorkingValues, Notes), places the units as the apply buttons do and runs the
-    // shaft; a file that cannot be read is Stopped with the reason and changes nothing.
+    // shaft; a unit, adapter, inductor or axle the catalogue lacks is told and its old model
+    // dropped. A file that cannot be read is Stopped with the reason and changes nothing.
     [[nodiscard]] Outcome saveLayout(const QString& file);
     [[nodiscard]] LayoutOpening openLayout(const QString& file);
     // The file last saved or opened ("" before either), and whether the layout has changed

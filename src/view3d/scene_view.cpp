@@ -155,6 +155,11 @@ Outcome SceneView::loadMesh(ObjectId object, const std::filesystem::path& file) 
     return Outcome::done();
 }
 
+void SceneView::clearMesh(ObjectId object) {
+    d->meshes[static_cast<int>(object)] = DrawnModel{};
+    refresh();
+}
+
 std::size_t SceneView::meshFaceCount(ObjectId object) const {
     vtkPolyData* mesh = d->meshes[static_cast<int>(object)].full;
     return mesh ? static_cast<std::size_t>(mesh->GetNumberOfPolys() + mesh->GetNumberOfStrips())

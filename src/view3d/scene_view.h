@@ -32,6 +32,7 @@ class SceneView : public QWidget, public MeshLoader {
     // Reads the file now (".stl" or ".wrl", either letter case). A file that cannot be read
     // fails with a Russian message naming it, and the mesh keeps the model it had.
     Outcome loadMesh(ObjectId object, const std::filesystem::path& file) override;
+    void clearMesh(ObjectId object) override;
 
     // Faces of the model loaded into a mesh object; 0 while it is empty.
     std::size_t meshFaceCount(ObjectId object) const;

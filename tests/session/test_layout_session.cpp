@@ -1,13 +1,17 @@
 // The layout session: each action changes the layout as the windows did and tells the
 // windows once; a stopped action tells nothing but its stop.
+#include "layout/placement.h"
 #include "layout/shaft.h"
 #include "layout_examples.h"
+#include "layout_file/layout_json.h"
 #include "record_compare.h"
 #include "session/layout_session.h"
 #include "temp_dir.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace cardan {
@@ -151,6 +155,72 @@ TEST_F(SessionTest, ASavedLayoutOpensWholeInAnotherSessionToldOnce) {
     EXPECT_GT(reopened.layout().results.NE_Lkard_flan, 0.0);
     EXPECT_FALSE(reopened.changedSinceSaved());
     EXPECT_EQ(reopened.layoutFile(), file);
+}
+
+// Records the file names that this catalogue lacks: each is told, and the models of the
+// layout shown before are not left drawn as this one's; the numbers are the core run's.
+TEST_F(SessionTest, RecordsTheCatalogueLacksAreToldAndTheirOldModelsDropped) {
+    Layout saved = runnableLayout();
+    saved.powerUnit.ComboBox_KPP = "КП-9";
+    saved.axle.ComboBox_most = "МАЗ-9";
+    saved.axle.ComboBox_most_selected = true;
+    session.layout() = saved;
+    session.setPowerUnitRows({"ПП-9", "ИНД-9"});
+    const QString file = QString::fromStdString((dir.path() / "чужая база.json").string());
+    ASSERT_TRUE(session.saveLayout(file).isDone());
+
+    // What the layout shown before drew.
+    const ObjectId dropped[] = {
+        ObjectId::GMP,        ObjectId::PerehSAE,         ObjectId::Induk,
+        ObjectId::Most,       ObjectId::StupLeftMosta,    ObjectId::StupRignMosta,
+        ObjectId::BangoMosta, ObjectId::Flanec_150_mosta, ObjectId::Flanec_180_mosta};
+    for (const ObjectId object : dropped)
+        ASSERT_TRUE(session.scene().loadMesh(object, dir.path() / "прежняя.stl").isDone());
+
+    const LayoutOpening opened = session.openLayout(file);
+    ASSERT_TRUE(opened.outcome.isDone()) << opened.outcome.message;
+    EXPECT_EQ(opened.notices, (std::vector<std::string>{
+                                  "В базе нет КПП «КП-9»; модель не показана.",
+                                  "В базе нет переходника SAE «ПП-9»; модель не показана.",
+                                  "В базе нет индуктора «ИНД-9»; модель не показана.",
+                                  "В базе нет моста «МАЗ-9»; модель не показана.",
+                              }));
+    for (const ObjectId object : dropped)
+        EXPECT_EQ(session.scene()[object].modelPath(), "") << session.scene()[object].name();
+
+    // The file read and run as the calculator runs it.
+    std::ifstream in(file.toStdString(), std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    LayoutFile read;
+    ASSERT_TRUE(readLayoutFile(text, read).isDone());
+    Layout expected = read.layout;
+    Scene scene;
+    placePowerUnit(expected, scene);
+    copyAxleToMainWindow(expected);
+    restoreMainWindowInputs(read, expected);
+    ASSERT_TRUE(runShaftCalculation(expected, scene, dir.path()).isDone());
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_TRUE(runs[0].isDone());
+    EXPECT_EQ(fixtures::firstDifference(session.layout().inputs, expected.inputs), "");
+    EXPECT_EQ(fixtures::firstDifference(session.layout().results, expected.results), "");
+}
+
+// An axle the catalogue has is placed with its models as before, and nothing is told.
+TEST_F(SessionTest, AnAxleTheCatalogueHasIsPlacedUntold) {
+    catalogue::Dataset& axles = session.catalogue()[catalogue::DatasetId::Query_Most];
+    ASSERT_TRUE(axles.append().ok());
+    ASSERT_TRUE(axles.writeText("Obozn_most", "МАЗ-5336").ok());
+    ASSERT_TRUE(axles.post().ok());
+    session.layout() = runnableLayout();
+    session.layout().axle.ComboBox_most = "МАЗ-5336";
+    session.layout().axle.ComboBox_most_selected = true;
+    const QString file = QString::fromStdString((dir.path() / "своя база.json").string());
+    ASSERT_TRUE(session.saveLayout(file).isDone());
+
+    const LayoutOpening opened = session.openLayout(file);
+    ASSERT_TRUE(opened.outcome.isDone()) << opened.outcome.message;
+    EXPECT_TRUE(opened.notices.empty()) << opened.notices.front();
+    EXPECT_EQ(session.scene()[ObjectId::Most].modelPath().filename(), "Most.stl");
 }
 
 // A file that cannot be read is refused with the reason; the layout stays as it was and

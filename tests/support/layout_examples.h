@@ -54,6 +54,7 @@ class RecordingLoader : public MeshLoader {
   public:
     std::vector<std::pair<ObjectId, std::filesystem::path>> loads;
     std::set<std::string> refusedFileNames; // file names whose reading fails
+    std::vector<ObjectId> cleared;          // objects whose model was dropped, in order
 
     Outcome loadMesh(ObjectId object, const std::filesystem::path& file) override {
         if (refusedFileNames.count(file.filename().string()))
@@ -61,6 +62,7 @@ class RecordingLoader : public MeshLoader {
         loads.emplace_back(object, file);
         return Outcome::done();
     }
+    void clearMesh(ObjectId object) override { cleared.push_back(object); }
     bool loaded(ObjectId object, const std::string& fileName) const {
         for (const auto& [id, path] : loads)
             if (id == object && path.filename() == fileName)
