@@ -127,11 +127,11 @@ Status Database::updateRow(const TableDef& table, const Row& asRead, const Row& 
     return engine_->updateRow(table, asRead, row, changed);
 }
 
-Status Database::deleteRow(const TableDef& table, std::int64_t key) {
+Status Database::deleteRow(const TableDef& table, const Row& asRead) {
     if (engine_ == nullptr)
         return Status::failed("Запись из " + std::string(table.name) +
                               " не удалена: база не подключена.");
-    return engine_->deleteRow(table, key);
+    return engine_->deleteRow(table, asRead);
 }
 
 Status Database::keysFollowCopy(const TableDef& table) {

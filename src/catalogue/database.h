@@ -81,7 +81,9 @@ class Database {
     // read is refused with a message naming it, and nothing is written.
     Status updateRow(const TableDef& table, const Row& asRead, const Row& row,
                      const std::vector<bool>& changed);
-    Status deleteRow(const TableDef& table, std::int64_t key);
+    // Deletes the row with the key of `asRead`, under the same check as a change: a row
+    // someone else changed or deleted since it was read is refused and stays.
+    Status deleteRow(const TableDef& table, const Row& asRead);
     // After rows were inserted with their own keys: new keys go on after the highest (the
     // file does this by itself).
     Status keysFollowCopy(const TableDef& table);

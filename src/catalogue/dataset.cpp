@@ -597,7 +597,7 @@ Status Dataset::remove() {
     if (database_ == nullptr || !database_->isOpen())
         return Status::failed("Запись из " + std::string(table_->name) +
                               " не удалена: база не подключена.");
-    status = database_->deleteRow(*table_, key());
+    status = database_->deleteRow(*table_, rows_.row(static_cast<std::size_t>(current_)));
     if (!status.ok())
         return status;
     const int row = current_;

@@ -48,7 +48,7 @@ class DatabaseEngine {
     // Called with at least one field changed.
     virtual Status updateRow(const TableDef& table, const Row& asRead, const Row& row,
                              const std::vector<bool>& changed) = 0;
-    virtual Status deleteRow(const TableDef& table, std::int64_t key) = 0;
+    virtual Status deleteRow(const TableDef& table, const Row& asRead) = 0;
     virtual Status keysFollowCopy(const TableDef& table) = 0;
     virtual Status begin() = 0;
 

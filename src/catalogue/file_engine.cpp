@@ -169,6 +169,24 @@ Status stepRows(sqlite3* db, Statement& select, const TableDef& table,
     return Status::done();
 }
 
+// The row with the key of `asRead` as it is in the file now; `current` stays empty when the
+// row is gone.
+Status readAgain(sqlite3* db, const TableDef& table, const Row& asRead, RowStore& current) {
+    Statement select(db, "SELECT * FROM " + quotedName(table.name) + " WHERE " +
+                             quotedName(kKeyField) + " = ?1");
+    if (!select.valid())
+        return Status::failed(engineReason(db));
+    bindValue(select, 1, asRead[keyColumnOf(table)]);
+    std::vector<std::string> columns;
+    for (int c = 0; c < sqlite3_column_count(select.get()); ++c)
+        columns.emplace_back(sqlite3_column_name(select.get(), c));
+    std::vector<int> sourceColumn;
+    Status status = matchColumns(table, columns, sourceColumn);
+    if (status.ok())
+        status = stepRows(db, select, table, sourceColumn, current);
+    return status;
+}
+
 } // namespace
 
 FileEngine::FileEngine(sqlite3* db, std::filesystem::path file) : db_(db), file_(std::move(file)) {}
@@ -402,22 +420,8 @@ Status FileEngine::updateRow(const TableDef& table, const Row& asRead, const Row
         return Status::failed(message);
     };
     RowStore current;
-    {
-        Statement select(db_, "SELECT * FROM " + quotedName(table.name) + " WHERE " +
-                                  quotedName(kKeyField) + " = ?1");
-        if (!select.valid())
-            return fail(notSaved(table, engineReason(db_)));
-        bindValue(select, 1, asRead[keyColumn]);
-        std::vector<std::string> columns;
-        for (int c = 0; c < sqlite3_column_count(select.get()); ++c)
-            columns.emplace_back(sqlite3_column_name(select.get(), c));
-        std::vector<int> sourceColumn;
-        Status status = matchColumns(table, columns, sourceColumn);
-        if (status.ok())
-            status = stepRows(db_, select, table, sourceColumn, current);
-        if (!status.ok())
-            return fail(notSaved(table, engineReason(db_)));
-    }
+    if (!readAgain(db_, table, asRead, current).ok())
+        return fail(notSaved(table, engineReason(db_)));
     if (current.empty() || current.row(0) != asRead)
         return fail(changedByOtherMessage(table, asRead, current.empty()));
 
@@ -444,13 +448,30 @@ Status FileEngine::updateRow(const TableDef& table, const Row& asRead, const Row
     return Status::done();
 }
 
-Status FileEngine::deleteRow(const TableDef& table, std::int64_t key) {
+// As a change, a delete is checked against the row as it was read inside its writing
+// transaction: deleting a row someone else changed would lose his change unseen.
+Status FileEngine::deleteRow(const TableDef& table, const Row& asRead) {
     const std::string notDeleted = "Запись из " + std::string(table.name) + " не удалена: ";
-    Statement statement(db_, "DELETE FROM " + quotedName(table.name) + " WHERE " +
-                                 quotedName(kKeyField) + " = ?");
-    statement.bindInteger(1, key);
-    if (statement.step() != SQLITE_DONE)
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
         return Status::failed(notDeleted + engineReason(db_) + ".");
+    auto fail = [&](const std::string& message) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return Status::failed(message);
+    };
+    RowStore current;
+    if (!readAgain(db_, table, asRead, current).ok())
+        return fail(notDeleted + engineReason(db_) + ".");
+    if (current.empty() || current.row(0) != asRead)
+        return fail(changedByOtherMessage(table, asRead, current.empty()));
+    {
+        Statement statement(db_, "DELETE FROM " + quotedName(table.name) + " WHERE " +
+                                     quotedName(kKeyField) + " = ?");
+        bindValue(statement, 1, asRead[keyColumnOf(table)]);
+        if (statement.step() != SQLITE_DONE)
+            return fail(notDeleted + engineReason(db_) + ".");
+    }
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail(notDeleted + engineReason(db_) + ".");
     return Status::done();
 }
 

@@ -36,7 +36,7 @@ class FileEngine final : public DatabaseEngine {
     Status insertRow(const TableDef& table, Row& row, bool keepKey) override;
     Status updateRow(const TableDef& table, const Row& asRead, const Row& row,
                      const std::vector<bool>& changed) override;
-    Status deleteRow(const TableDef& table, std::int64_t key) override;
+    Status deleteRow(const TableDef& table, const Row& asRead) override;
     // The file goes on after the highest key by itself.
     Status keysFollowCopy(const TableDef&) override { return Status::done(); }
     Status begin() override;

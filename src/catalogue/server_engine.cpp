@@ -354,6 +354,46 @@ std::string inKeyOrder(std::string sql) {
     return ordered + key;
 }
 
+// The condition that holds only while the row with the key of `asRead` is still as it was
+// read; models are compared by their digest, not sent back whole.
+std::string asReadCondition(const TableDef& table, const Row& asRead, Parameters& bound) {
+    const int keyColumn = keyColumnOf(table);
+    bound.add(asRead[keyColumn]);
+    std::string condition = serverName(kKeyField) + " = $" + std::to_string(bound.count());
+    for (std::size_t f = 0; f < asRead.size(); ++f) {
+        if (static_cast<int>(f) == keyColumn)
+            continue;
+        const std::string field = serverName(table.fields[f].name);
+        if (table.fields[f].kind == ColumnKind::Blob) {
+            const auto* bytes = std::get_if<Bytes>(&asRead[f]);
+            if (bytes != nullptr)
+                bound.addText(modelDigest(*bytes));
+            else
+                bound.pushNull();
+            condition += " AND md5(" + field + ") IS NOT DISTINCT FROM $" +
+                         std::to_string(bound.count()) + "::text";
+        } else {
+            bound.add(asRead[f]);
+            condition +=
+                " AND " + field + " IS NOT DISTINCT FROM $" + std::to_string(bound.count());
+        }
+    }
+    return condition;
+}
+
+// Nothing was written under the condition above: the row was changed or deleted by someone
+// else since it was read.
+Status changedByOther(pg_conn* connection, const TableDef& table, const Row& asRead) {
+    Parameters key;
+    key.add(asRead[keyColumnOf(table)]);
+    Result there =
+        run(connection,
+            "SELECT 1 FROM " + serverName(table.name) + " WHERE " + serverName(kKeyField) + " = $1",
+            key);
+    const bool deleted = succeeded(there.get()) && PQntuples(there.get()) == 0;
+    return Status::failed(changedByOtherMessage(table, asRead, deleted));
+}
+
 } // namespace
 
 std::string serverName(std::string_view name) {
@@ -679,7 +719,6 @@ Status ServerEngine::keysFollowCopy(const TableDef& table) {
 
 Status ServerEngine::updateRow(const TableDef& table, const Row& asRead, const Row& row,
                                const std::vector<bool>& changed) {
-    const int keyColumn = keyColumnOf(table);
     Parameters bound;
     std::string assignments;
     for (std::size_t f = 0; f < row.size(); ++f) {
@@ -690,26 +729,7 @@ Status ServerEngine::updateRow(const TableDef& table, const Row& asRead, const R
                        " = $" + std::to_string(bound.count());
     }
     // The row is written only while every field is as it was read.
-    bound.add(asRead[keyColumn]);
-    std::string condition = serverName(kKeyField) + " = $" + std::to_string(bound.count());
-    for (std::size_t f = 0; f < asRead.size(); ++f) {
-        if (static_cast<int>(f) == keyColumn)
-            continue;
-        const std::string field = serverName(table.fields[f].name);
-        if (table.fields[f].kind == ColumnKind::Blob) {
-            const auto* bytes = std::get_if<Bytes>(&asRead[f]);
-            if (bytes != nullptr)
-                bound.addText(modelDigest(*bytes));
-            else
-                bound.pushNull();
-            condition += " AND md5(" + field + ") IS NOT DISTINCT FROM $" +
-                         std::to_string(bound.count()) + "::text";
-        } else {
-            bound.add(asRead[f]);
-            condition +=
-                " AND " + field + " IS NOT DISTINCT FROM $" + std::to_string(bound.count());
-        }
-    }
+    const std::string condition = asReadCondition(table, asRead, bound);
     const std::string name = serverName(table.name);
     Status status = ensureConnected();
     if (!status.ok())
@@ -722,31 +742,27 @@ Status ServerEngine::updateRow(const TableDef& table, const Row& asRead, const R
     }
     if (std::strcmp(PQcmdTuples(result.get()), "0") != 0)
         return Status::done();
-    // Nothing written: the row was changed or deleted by someone else since it was read.
-    Parameters key;
-    key.add(asRead[keyColumn]);
-    Result there = run(connection_,
-                       "SELECT 1 FROM " + name + " WHERE " + serverName(kKeyField) + " = $1", key);
-    const bool deleted = succeeded(there.get()) && PQntuples(there.get()) == 0;
-    return Status::failed(changedByOtherMessage(table, asRead, deleted));
+    return changedByOther(connection_, table, asRead);
 }
 
-Status ServerEngine::deleteRow(const TableDef& table, std::int64_t key) {
+// As a change, a delete goes through only while the row is as it was read: deleting a row
+// someone else changed would lose his change unseen.
+Status ServerEngine::deleteRow(const TableDef& table, const Row& asRead) {
     const std::string notDeleted = "Запись из " + std::string(table.name) + " не удалена: ";
     Status status = ensureConnected();
     if (!status.ok())
         return Status::failed(notDeleted + lastError_ + ".");
     Parameters bound;
-    bound.add(key);
+    const std::string condition = asReadCondition(table, asRead, bound);
     Result result =
-        run(connection_,
-            "DELETE FROM " + serverName(table.name) + " WHERE " + serverName(kKeyField) + " = $1",
-            bound);
+        run(connection_, "DELETE FROM " + serverName(table.name) + " WHERE " + condition, bound);
     if (!succeeded(result.get())) {
         lastError_ = serverReason(connection_, result.get());
         return Status::failed(notDeleted + lastError_ + ".");
     }
-    return Status::done();
+    if (std::strcmp(PQcmdTuples(result.get()), "0") != 0)
+        return Status::done();
+    return changedByOther(connection_, table, asRead);
 }
 
 } // namespace cardan::catalogue

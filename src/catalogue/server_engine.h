@@ -47,7 +47,7 @@ class ServerEngine final : public DatabaseEngine {
     Status insertRow(const TableDef& table, Row& row, bool keepKey) override;
     Status updateRow(const TableDef& table, const Row& asRead, const Row& row,
                      const std::vector<bool>& changed) override;
-    Status deleteRow(const TableDef& table, std::int64_t key) override;
+    Status deleteRow(const TableDef& table, const Row& asRead) override;
     // After rows were inserted with their own keys: new keys go on after the highest.
     Status keysFollowCopy(const TableDef& table) override;
     Status begin() override { return execute("BEGIN"); }

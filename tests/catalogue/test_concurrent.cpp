@@ -1,5 +1,5 @@
-// Several engineers on one catalogue, each in a process of his own: a post over a row that
-// someone else changed or deleted since it was read is refused, names the row and
+// Several engineers on one catalogue, each in a process of his own: a post or a delete over
+// a row that someone else changed or deleted since it was read is refused, names the row and
 // overwrites nothing; a refresh brings in the others' rows.
 // The suite runs against the file and, under the test set-up's server, against the server.
 #include "catalogue/catalogue.h"
@@ -43,10 +43,11 @@ struct OtherEngineer {
     const char* what;
     int otherRow; // 0-based row the other engineer works on
     std::vector<std::string> action;
-    const char* refusal; // "" when our post must go through
+    const char* refusal; // "" when our post or delete must go through
 };
 
-class ConcurrentPost : public ::testing::TestWithParam<OtherEngineer> {
+// Two power units, each with a model, so that the check compares models too.
+class TwoPowerUnits : public ::testing::TestWithParam<OtherEngineer> {
   protected:
     void SetUp() override {
         cardan::fixtures::makeCatalogue(dir);
@@ -57,7 +58,6 @@ class ConcurrentPost : public ::testing::TestWithParam<OtherEngineer> {
             require(kpp.writeText("Obozn", designation), "write");
             require(kpp.writeText("Opisanie", "заводское"), "write");
             require(kpp.writeNumber("L", 512.25), "write");
-            // A model in the row, so that the check compares models too.
             require(kpp.storeModel("3D", Bytes(100000, 0x5A)), "model");
             require(kpp.post(), "post");
         }
@@ -65,7 +65,21 @@ class ConcurrentPost : public ::testing::TestWithParam<OtherEngineer> {
 
     ProgramDir dir;
     Catalogue catalogue{dir.path()};
+
+    // Runs the other engineer's action on his row, as read by `kpp`.
+    void otherEngineerActs(const Dataset& kpp) {
+        const OtherEngineer& other = GetParam();
+        const std::int64_t otherKey = std::get<std::int64_t>(kpp.value(other.otherRow, 0));
+        std::vector<std::string> arguments{CATALOGUE_ROW_EDITOR, dir.path().string(),
+                                           std::to_string(otherKey)};
+        arguments.insert(arguments.end(), other.action.begin(), other.action.end());
+        const Finished finished = runOther(arguments);
+        ASSERT_EQ(finished.exitCode, 0) << finished.output;
+    }
 };
+
+class ConcurrentPost : public TwoPowerUnits {};
+class ConcurrentDelete : public TwoPowerUnits {};
 
 TEST_P(ConcurrentPost, IsRefusedOnlyOverARowSomeoneElseChanged) {
     const OtherEngineer& other = GetParam();
@@ -128,6 +142,69 @@ INSTANTIATE_TEST_SUITE_P(
                           "DeletedTheSameRow", 0, {"delete"}, "удалена другим пользователем"},
                       OtherEngineer{"ChangedAnotherRow", 1, {"edit", "Obozn", "Чужой КПП"}, ""},
                       OtherEngineer{"DeletedAnotherRow", 1, {"delete"}, ""}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_P(ConcurrentDelete, IsRefusedOnlyOverARowSomeoneElseChanged) {
+    const OtherEngineer& other = GetParam();
+    Dataset& kpp = catalogue[DatasetId::Query_KPP];
+    ASSERT_TRUE(kpp.first().ok());
+    const std::int64_t ourKey = kpp.key();
+    // We have read the first row; meanwhile the other engineer posts, then we delete.
+    otherEngineerActs(kpp);
+    if (HasFatalFailure())
+        return;
+
+    const Status deleted = kpp.remove();
+    Catalogue restarted(dir.path());
+    ASSERT_TRUE(restarted.connect().ok());
+    Dataset& stored = restarted[DatasetId::Query_KPP];
+    const int othersLeft = other.action[0] == "delete" ? 1 : 2;
+    if (*other.refusal == '\0') {
+        ASSERT_TRUE(deleted.ok()) << deleted.message();
+        EXPECT_EQ(kpp.recordCount(), 1);
+        ASSERT_EQ(stored.recordCount(), othersLeft - 1);
+        if (stored.recordCount() == 1) {
+            EXPECT_NE(stored.key(), ourKey);
+            EXPECT_EQ(stored.readText("Obozn"), "Чужой КПП");
+        }
+        return;
+    }
+    ASSERT_FALSE(deleted.ok());
+    EXPECT_NE(deleted.message().find(other.refusal), std::string::npos) << deleted.message();
+    EXPECT_NE(deleted.message().find("«КПП-1»"), std::string::npos) << deleted.message();
+    EXPECT_NE(deleted.message().find("код " + std::to_string(ourKey)), std::string::npos)
+        << deleted.message();
+    // The grid keeps the row, still current; the other engineer's change stays stored.
+    EXPECT_EQ(kpp.recordCount(), 2);
+    EXPECT_EQ(kpp.key(), ourKey);
+    EXPECT_EQ(kpp.readText("Obozn"), "КПП-1");
+    ASSERT_EQ(stored.recordCount(), othersLeft);
+    if (othersLeft == 2) {
+        ASSERT_TRUE(stored.first().ok());
+        EXPECT_EQ(stored.key(), ourKey);
+        EXPECT_EQ(stored.readText("Obozn"), "Чужой КПП");
+    }
+
+    // Reading again brings in the row as it is now, and a delete over it goes through.
+    ASSERT_TRUE(kpp.refresh().ok());
+    EXPECT_EQ(kpp.recordCount(), othersLeft);
+    if (kpp.key() == ourKey) {
+        ASSERT_TRUE(kpp.remove().ok());
+        Catalogue again(dir.path());
+        ASSERT_TRUE(again.connect().ok());
+        EXPECT_EQ(again[DatasetId::Query_KPP].recordCount(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engineers, ConcurrentDelete,
+    ::testing::Values(OtherEngineer{"ChangedTheSameRow",
+                                    0,
+                                    {"edit", "Obozn", "Чужой КПП"},
+                                    "изменена другим пользователем"},
+                      OtherEngineer{
+                          "DeletedTheSameRow", 0, {"delete"}, "удалена другим пользователем"},
+                      OtherEngineer{"ChangedAnotherRow", 1, {"edit", "Obozn", "Чужой КПП"}, ""}),
     [](const auto& info) { return std::string(info.param.what); });
 
 } // namespace
