@@ -1,7 +1,7 @@
 // Shaft search figures: over 100 000 shafts with varied flanges, joints and torques, the time
 // from a filter click to Query_Kard reopened, for each of the six filters and the reset, side
 // by side with the sqlcipher command-line tool running the same selection on the same
-// encrypted file, timed by the tool itself inside its session (`.timer on`, after the key
+// encrypted file, timed by the tool itself while it runs (`.timer on`, after the key
 // is derived and the schema read), so its start-up is not counted; LIKE stands in for the
 // program's cardan_begins, which the tool lacks. The ratio is ours over the tool's. Each
 // figure is printed again in processor time ("search-processor"), which other work on a
@@ -82,7 +82,7 @@ Timed timeOf(const std::function<void()>& run) {
     return best;
 }
 
-// The best of the statement's runs in one session of the tool, as its timer gives them (on
+// The best of the statement's runs in one run of the tool, as its timer gives them (on
 // the clock, and user and system time together); the rows are written to /dev/null as ours
 // are read into the snapshot.
 Timed toolSeconds(const fs::path& file, const std::string& statement) {

@@ -7,9 +7,9 @@
 #include "catalogue/catalogue.h"
 #include "catalogue_widgets/selector_list.h"
 #include "catalogue_windows/form_kpp.h"
+#include "document/layout_document.h"
 #include "layout/records.h"
 #include "layout/scene.h"
-#include "session/layout_session.h"
 #include "view3d/preview_view.h"
 #include "view3d/scene_view.h"
 
@@ -114,7 +114,7 @@ void writeBytes(const fs::path& file, const catalogue::Bytes& bytes) {
         fail("cannot write " + file.string());
 }
 
-// The layout session of the power-unit window, over a catalogue in a program directory of
+// The layout document of the power-unit window, over a catalogue in a program directory of
 // its own.
 struct Bench {
     Bench() {
@@ -124,8 +124,8 @@ struct Bench {
 
     QTemporaryDir dir;
     fs::path programDir = dir.path().toStdString();
-    LayoutSession session{programDir};
-    catalogue::Catalogue& store = session.catalogue();
+    LayoutDocument document{programDir};
+    catalogue::Catalogue& store = document.catalogue();
 };
 
 void writePowerUnit(catalogue::Dataset& kpp, const std::string& designation, double length,
@@ -171,7 +171,7 @@ void choiceFigures(int choices) {
     writePowerUnit(kpp, "КПП-16", 720, sheetStl(4, 3));
     writePowerUnit(kpp, "ЭД-200", 450, {});
 
-    PowerUnitWindow window(bench.session);
+    PowerUnitWindow window(bench.document);
     waitShown(window);
     QComboBox& selector = powerUnitSelector(window);
     // The floor's own preview, the size of the window's and on the screen as well.
@@ -257,7 +257,7 @@ void selectorFigures() {
     check(bench.store.database().execute("COMMIT"), "commit");
     const double fillMs = msSince(fillStart);
 
-    PowerUnitWindow window(bench.session);
+    PowerUnitWindow window(bench.document);
     waitShown(window); // showing it builds the list once
     QComboBox& selector = powerUnitSelector(window);
     if (selector.count() != kRows)

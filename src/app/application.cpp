@@ -6,10 +6,10 @@
 #include "catalogue_windows/form_most.h"
 #include "catalogue_windows/form_vilki_flancy.h"
 #include "catalogue_windows/form_vvod_coordinat.h"
+#include "document/layout_document.h"
 #include "form_glavn.h"
 #include "form_o_prilojenii.h"
 #include "form_zastavka.h"
-#include "session/layout_session.h"
 #include "shaft_search/windows/form_search_kard_val.h"
 #include "supplementary/windows/form_rashetov.h"
 #include "supplementary/windows/scheme_windows.h"
@@ -60,19 +60,19 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 ProgramWindows::ProgramWindows()
-    : session_(std::make_unique<LayoutSession>(std::filesystem::current_path())),
+    : document_(std::make_unique<LayoutDocument>(std::filesystem::current_path())),
       splash_(std::make_unique<SplashWindow>()),
-      main_(std::make_unique<MainWindow>(*session_, splash_.get())),
-      coordinates_(std::make_unique<CoordinateWindow>(*session_)),
-      powerUnit_(std::make_unique<PowerUnitWindow>(*session_)),
-      axle_(std::make_unique<AxleWindow>(*session_)),
-      forkFlanges_(std::make_unique<ForkFlangeWindow>(*session_)),
+      main_(std::make_unique<MainWindow>(*document_, splash_.get())),
+      coordinates_(std::make_unique<CoordinateWindow>(*document_)),
+      powerUnit_(std::make_unique<PowerUnitWindow>(*document_)),
+      axle_(std::make_unique<AxleWindow>(*document_)),
+      forkFlanges_(std::make_unique<ForkFlangeWindow>(*document_)),
       supplementary_(std::make_unique<SupplementaryWindow>()),
       coordinateScheme_(makeCoordinateSchemeWindow()),
       criticalSpeedScheme_(makeCriticalSpeedSchemeWindow()),
-      shaftSearch_(std::make_unique<ShaftSearchWindow>(*session_)),
+      shaftSearch_(std::make_unique<ShaftSearchWindow>(*document_)),
       about_(std::make_unique<AboutWindow>()),
-      suspension_(std::make_unique<SuspensionWindow>(session_->catalogue())) {
+      suspension_(std::make_unique<SuspensionWindow>(document_->catalogue())) {
     main_->attachWindow(MainWindow::WindowCommand::Coordinates, coordinates_.get());
     main_->attachWindow(MainWindow::WindowCommand::PowerUnit, powerUnit_.get());
     main_->attachWindow(MainWindow::WindowCommand::Axle, axle_.get());
@@ -101,7 +101,7 @@ ProgramWindows::~ProgramWindows() {
     coordinates_.reset();
     main_.reset();
     splash_.reset();
-    session_.reset();
+    document_.reset();
 }
 
 ProgramWindows& startUp() {

@@ -23,7 +23,7 @@ class GuardedApplication : public QApplication {
 // are rasterized at the device resolution. Call before the application object exists.
 void enableHighDpiScaling();
 
-class LayoutSession;
+class LayoutDocument;
 class SplashWindow;
 class MainWindow;
 class CoordinateWindow;
@@ -36,11 +36,11 @@ class ShaftSearchWindow;
 class AboutWindow;
 class SuspensionWindow;
 
-// The running program: the layout session and every window, created once each in the
+// The running program: the layout document and every window, created once each in the
 // start-up order, each attached to its menu command. Released in the order the program
 // ends in: the preview's timer stopped first, then the windows that work on the layout,
 // scene and catalogue, then the main window with its 3D view and drawing context, the
-// splash, and last the session they all worked on.
+// splash, and last the document they all worked on.
 class ProgramWindows {
   public:
     ProgramWindows(); // reads the program directory (the current directory)
@@ -48,7 +48,7 @@ class ProgramWindows {
     ProgramWindows(const ProgramWindows&) = delete;
     ProgramWindows& operator=(const ProgramWindows&) = delete;
 
-    LayoutSession& session() { return *session_; }
+    LayoutDocument& document() { return *document_; }
     SplashWindow& splash() { return *splash_; }
     MainWindow& main() { return *main_; }
     CoordinateWindow& coordinates() { return *coordinates_; }
@@ -63,7 +63,7 @@ class ProgramWindows {
     SuspensionWindow& suspension() { return *suspension_; }
 
   private:
-    std::unique_ptr<LayoutSession> session_;
+    std::unique_ptr<LayoutDocument> document_;
     std::unique_ptr<SplashWindow> splash_;               // Form_Zastavka
     std::unique_ptr<MainWindow> main_;                   // Form_Glavn
     std::unique_ptr<CoordinateWindow> coordinates_;      // Form_vvod_coordinat

@@ -128,8 +128,8 @@ QString dateStampText(const QDateTime& moment) {
                              withoutTimeZone(regional.timeFormat(QLocale::LongFormat)));
 }
 
-MainWindow::MainWindow(LayoutSession& session, SplashWindow* splash, QWidget* parent)
-    : QMainWindow(parent), session_(session), splash_(splash) {
+MainWindow::MainWindow(LayoutDocument& document, SplashWindow* splash, QWidget* parent)
+    : QMainWindow(parent), document_(document), splash_(splash) {
     initAppResources();
     setObjectName(QStringLiteral("Form_Glavn"));
     setWindowTitle(QStringLiteral("Окно главное"));
@@ -153,10 +153,11 @@ MainWindow::MainWindow(LayoutSession& session, SplashWindow* splash, QWidget* pa
     resultsBinding_ =
         std::make_unique<RecordBinding<Rezult_rash>>(GroupBox_rezult_rash, layout().results);
     refreshPanels();
-    connect(&session_, &LayoutSession::changed, this, &MainWindow::showChanges);
-    connect(&session_, &LayoutSession::layoutFileChanged, this, &MainWindow::showLayoutFileInTitle);
+    connect(&document_, &LayoutDocument::changed, this, &MainWindow::showChanges);
+    connect(&document_, &LayoutDocument::layoutFileChanged, this,
+            &MainWindow::showLayoutFileInTitle);
     connect(Memo_Primech, &QPlainTextEdit::textChanged, this,
-            [this] { session_.setNotes(Memo_Primech->toPlainText().toStdString()); });
+            [this] { document_.setNotes(Memo_Primech->toPlainText().toStdString()); });
     if (splash)
         splash->handOverTo(this);
 
@@ -400,11 +401,11 @@ void MainWindow::paintVerdictColours() {
     }
 }
 
-void MainWindow::showChanges(LayoutSession::Changes what) {
-    using Change = LayoutSession::Change;
+void MainWindow::showChanges(LayoutDocument::Changes what) {
+    using Change = LayoutDocument::Change;
     if (what & Change::Notes) {
         const QSignalBlocker block(Memo_Primech);
-        Memo_Primech->setPlainText(QString::fromStdString(session_.notes()));
+        Memo_Primech->setPlainText(QString::fromStdString(document_.notes()));
     }
     if (what & (Change::Results | Change::WorkingValues))
         refreshPanels();
@@ -490,7 +491,7 @@ void MainWindow::SpeedButtonПодключитьсяClick() {
     SpeedButtonПодключиться->hide();
     GroupBox_Ishod_dannye->show();
     if (untouched)
-        session_.markSaved(session_.layoutFile());
+        document_.markSaved(document_.layoutFile());
 }
 
 // --- Window events ----------------------------------------------------------------------

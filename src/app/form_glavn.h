@@ -1,13 +1,13 @@
 // The main window Form_Glavn: the connect button, the 3D view of the layout, the input and
 // results panels over it, the scheme picture and the notes, the main and context menus.
-// It shows the layout session's layout, scene and catalogue, and follows its changes.
+// It shows the layout document's layout, scene and catalogue, and follows its changes.
 #pragma once
 
+#include "document/layout_document.h"
 #include "layout/animation_pace.h"
 #include "layout/records.h"
 #include "layout/scene.h"
 #include "layout/view.h"
-#include "session/layout_session.h"
 #include "widgets/message_component.h"
 #include "widgets/record_binding.h"
 
@@ -48,25 +48,25 @@ class MainWindow : public QMainWindow {
   public:
     // FormCreate. The splash, when there is one, hands over to this window and is closed
     // with it.
-    explicit MainWindow(LayoutSession& session, SplashWindow* splash = nullptr,
+    explicit MainWindow(LayoutDocument& document, SplashWindow* splash = nullptr,
                         QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    const std::filesystem::path& programDir() const { return session_.programDir(); }
+    const std::filesystem::path& programDir() const { return document_.programDir(); }
 
-    // The session's layout. The panels show it again on every change the session tells;
-    // refreshPanels() shows it after it was changed behind the session's back.
-    Layout& layout() { return session_.layout(); }
+    // The document's layout. The panels show it again on every change the document tells;
+    // refreshPanels() shows it after it was changed behind the document's back.
+    Layout& layout() { return document_.layout(); }
     void refreshPanels();
 
-    // The session's main scene and the camera, drawn by the 3D view GLSceneViewer1, which
+    // The document's main scene and the camera, drawn by the 3D view GLSceneViewer1, which
     // also loads the scene's models.
-    Scene& scene() { return session_.scene(); }
+    Scene& scene() { return document_.scene(); }
     Camera& camera() { return camera_; }
     view3d::SceneView& sceneView() { return *GLSceneViewer1; }
 
     // ADOConnection1 with the datasets Query_Koordin ... Query_Kard.
-    catalogue::Catalogue& catalogue() { return session_.catalogue(); }
+    catalogue::Catalogue& catalogue() { return document_.catalogue(); }
     bool isConnected() const { return connected_; }
 
     const MessageComponent& messageGlav() const { return Message_Glav; }
@@ -105,8 +105,8 @@ class MainWindow : public QMainWindow {
     bool openLayoutFrom(const QString& file);
     // The file last saved or opened ("" before either), and whether the layout has changed
     // since then (or since the start, before either).
-    const QString& layoutFile() const { return session_.layoutFile(); }
-    bool layoutChangedSinceSaved() const { return session_.changedSinceSaved(); }
+    const QString& layoutFile() const { return document_.layoutFile(); }
+    bool layoutChangedSinceSaved() const { return document_.changedSinceSaved(); }
     // The suspension sweep window, created at its first showing.
     SuspensionSweepWindow* sweepWindow() const { return sweepWindow_; }
 
@@ -132,8 +132,8 @@ class MainWindow : public QMainWindow {
     void updateWindowCommands();
     void showWindow(QWidget* window);
     void paintVerdictColours();
-    // What the session changed, shown once.
-    void showChanges(LayoutSession::Changes what);
+    // What the document changed, shown once.
+    void showChanges(LayoutDocument::Changes what);
     void rememberLayoutFolder(const QString& file);
     QString layoutFolder() const;
     void showLayoutFileInTitle();
@@ -142,7 +142,7 @@ class MainWindow : public QMainWindow {
     // saved or opened; true when it may be left (unchanged, saved, or not to be saved).
     bool mayLeaveLayout();
 
-    LayoutSession& session_;
+    LayoutDocument& document_;
     QPointer<SplashWindow> splash_;
     Camera camera_;
     bool connected_ = false;

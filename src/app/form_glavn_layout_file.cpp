@@ -21,7 +21,7 @@ const QString kLayoutFilter = QStringLiteral("Компоновка кардан�
 
 void MainWindow::showLayoutFileInTitle() {
     const QString title = QStringLiteral("Окно главное");
-    const QString& file = session_.layoutFile();
+    const QString& file = document_.layoutFile();
     setWindowTitle(file.isEmpty() ? title
                                   : title + QStringLiteral(" — ") + QFileInfo(file).fileName() +
                                         QStringLiteral(" (") +
@@ -50,7 +50,7 @@ void MainWindow::rememberLayoutFolder(const QString& file) {
 }
 
 bool MainWindow::saveLayoutTo(const QString& path) {
-    const Outcome saved = session_.saveLayout(path);
+    const Outcome saved = document_.saveLayout(path);
     if (!saved.isDone()) {
         Message_Glav.showError(
             QStringLiteral("Компоновка не сохранена:\n%1\n%2")
@@ -71,7 +71,7 @@ void MainWindow::N_save_layoutClick() {
 }
 
 bool MainWindow::openLayoutFrom(const QString& path) {
-    const LayoutOpening opened = session_.openLayout(path);
+    const LayoutOpening opened = document_.openLayout(path);
     if (!opened.outcome.isDone()) {
         Message_Glav.showError(QStringLiteral("Компоновка не открыта:\n%1\n%2")
                                    .arg(QDir::toNativeSeparators(path),

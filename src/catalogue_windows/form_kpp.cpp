@@ -80,8 +80,8 @@ const QString kApplyHint = QStringLiteral(" Применить выбор КПП
 
 } // namespace
 
-PowerUnitWindow::PowerUnitWindow(LayoutSession& session, QWidget* parent)
-    : QWidget(parent), session_(session) {
+PowerUnitWindow::PowerUnitWindow(LayoutDocument& document, QWidget* parent)
+    : QWidget(parent), document_(document) {
     setObjectName(QStringLiteral("Form_KPP"));
     setWindowTitle(QStringLiteral("Окно выбора коробки передач или электродвигателя"));
 
@@ -104,19 +104,19 @@ PowerUnitWindow::PowerUnitWindow(LayoutSession& session, QWidget* parent)
     // The adapter and inductor selectors are the window's own: the record keeps the lengths
     // their rows give, not the rows chosen.
     binding_ = std::make_unique<RecordBinding<PowerUnitValues>>(
-        PageControl1->widget(0), session_.layout().powerUnit,
+        PageControl1->widget(0), document_.layout().powerUnit,
         QStringList{QStringLiteral("ComboBox_PerehSAE"), QStringLiteral("ComboBox_Induk")});
     binding_->refresh();
     // An opened layout file: its values as they are, the selectors' choices not run.
-    connect(&session_, &LayoutSession::changed, this, [this](LayoutSession::Changes what) {
-        if (what & LayoutSession::Change::WorkingValues)
+    connect(&document_, &LayoutDocument::changed, this, [this](LayoutDocument::Changes what) {
+        if (what & LayoutDocument::Change::WorkingValues)
             showOpenedValues();
     });
     // The adapter and inductor rows the selectors name belong to the layout file.
     for (QComboBox* selector : {ComboBox_PerehSAE, ComboBox_Induk})
         connect(selector, &QComboBox::currentTextChanged, this, [this] {
-            session_.setPowerUnitRows({ComboBox_PerehSAE->currentText().toStdString(),
-                                       ComboBox_Induk->currentText().toStdString()});
+            document_.setPowerUnitRows({ComboBox_PerehSAE->currentText().toStdString(),
+                                        ComboBox_Induk->currentText().toStdString()});
         });
 
     Timer_KPP = new QTimer(this);
@@ -230,7 +230,7 @@ void PowerUnitWindow::showEvent(QShowEvent* event) {
 }
 
 void PowerUnitWindow::FormShow() {
-    catalogue::Catalogue& store = session_.catalogue();
+    catalogue::Catalogue& store = document_.catalogue();
     catalogue::updateSelectorList(*ComboBox_KPP, store[DatasetId::Query_KPP], Kpp::Obozn);
     catalogue::updateSelectorList(*ComboBox_Induk, store[DatasetId::Query_Induk],
                                   Induk::Obozn_induk);
@@ -264,14 +264,14 @@ bool PowerUnitWindow::chooseRow(QComboBox& selector, Dataset& dataset, std::stri
 
 void PowerUnitWindow::ComboBox_KPPChange() {
     Memo_KPP->clear();
-    Dataset& kpp = session_.catalogue()[DatasetId::Query_KPP];
+    Dataset& kpp = document_.catalogue()[DatasetId::Query_KPP];
     if (!chooseRow(*ComboBox_KPP, kpp, Kpp::Obozn, catalogue::kPowerUnitLoadFailed))
         return; // nothing chosen: the working values and the preview stay as they were
 
     const bool samePowerUnit = kpp.key() == previewKppKey_;
     if (!samePowerUnit) {
         const WriteOut written = catalogue::writeOutPowerUnitModel(
-            kpp, session_.programDir(), [this](const std::filesystem::path& file) {
+            kpp, document_.programDir(), [this](const std::filesystem::path& file) {
                 return GLSceneViewer_KPP->loadMesh(view3d::PreviewObject::GMP, file);
             });
         if (written.result == WriteOut::Result::Failed) {
@@ -280,11 +280,11 @@ void PowerUnitWindow::ComboBox_KPPChange() {
             return;
         }
         if (written.result == WriteOut::Result::Loaded) {
-            GLSceneViewer_KPP->setPowerUnitX(-session_.layout().powerUnit.NE_SAE);
+            GLSceneViewer_KPP->setPowerUnitX(-document_.layout().powerUnit.NE_SAE);
             previewKppKey_ = kpp.key();
         }
     }
-    session_.layout().powerUnit.NE_LL = kpp.readNumber(Kpp::L);
+    document_.layout().powerUnit.NE_LL = kpp.readNumber(Kpp::L);
     binding_->refresh();
     Memo_KPP->setPlainText(
         QStringLiteral("Вы выбрали:\n\n") + QString::fromStdString(kpp.readText(Kpp::Opisanie)) +
@@ -296,13 +296,13 @@ void PowerUnitWindow::ComboBox_KPPChange() {
     switchPreviewOn();
     if (!samePowerUnit) {
         if (const auto extension = catalogue::extensionForFormat(kpp.readText(Kpp::Rashirenie)))
-            (void)catalogue::removeModelFile(session_.programDir(), catalogue::kTempFolder,
+            (void)catalogue::removeModelFile(document_.programDir(), catalogue::kTempFolder,
                                              kpp.readText(Kpp::Obozn), *extension);
     }
 }
 
 void PowerUnitWindow::ComboBox_PerehSAEChange() {
-    Dataset& adapters = session_.catalogue()[DatasetId::Query_PerehSAE];
+    Dataset& adapters = document_.catalogue()[DatasetId::Query_PerehSAE];
     if (!chooseRow(*ComboBox_PerehSAE, adapters, Pereh::Obozn_pereh, catalogue::kStlLoadFailed))
         return;
 
@@ -312,7 +312,7 @@ void PowerUnitWindow::ComboBox_PerehSAEChange() {
     if (!sameAdapter) {
         const WriteOut written = catalogue::writeOutModel(
             adapters, {Pereh::Model3D_pereh, Pereh::Obozn_pereh, catalogue::kTempFolder, ".stl"},
-            session_.programDir(), [this](const std::filesystem::path& file) {
+            document_.programDir(), [this](const std::filesystem::path& file) {
                 return GLSceneViewer_KPP->loadMesh(view3d::PreviewObject::SAE, file);
             });
         failed = written.result == WriteOut::Result::Failed;
@@ -322,19 +322,19 @@ void PowerUnitWindow::ComboBox_PerehSAEChange() {
     if (failed) {
         Message_KPP.showInformation(qText(catalogue::kStlLoadFailed));
     } else {
-        session_.layout().powerUnit.NE_SAE = adapters.readNumber(Pereh::L_pereh);
+        document_.layout().powerUnit.NE_SAE = adapters.readNumber(Pereh::L_pereh);
         binding_->refresh();
         switchPreviewOn();
         // The power unit stands directly behind the adapter ring.
-        GLSceneViewer_KPP->setPowerUnitX(-session_.layout().powerUnit.NE_SAE);
+        GLSceneViewer_KPP->setPowerUnitX(-document_.layout().powerUnit.NE_SAE);
     }
     // The adapter's file goes in every case.
-    (void)catalogue::removeModelFile(session_.programDir(), catalogue::kTempFolder, designation,
+    (void)catalogue::removeModelFile(document_.programDir(), catalogue::kTempFolder, designation,
                                      ".stl");
 }
 
 void PowerUnitWindow::ComboBox_IndukChange() {
-    Dataset& inductors = session_.catalogue()[DatasetId::Query_Induk];
+    Dataset& inductors = document_.catalogue()[DatasetId::Query_Induk];
     if (!chooseRow(*ComboBox_Induk, inductors, Induk::Obozn_induk, catalogue::kStlLoadFailed))
         return;
 
@@ -342,7 +342,7 @@ void PowerUnitWindow::ComboBox_IndukChange() {
         // The inductor's preview file stays beside the catalogue, in "Data/".
         const WriteOut written = catalogue::writeOutModel(
             inductors, {Induk::Model3D_induk, Induk::Obozn_induk, catalogue::kDataFolder, ".stl"},
-            session_.programDir(), [this](const std::filesystem::path& file) {
+            document_.programDir(), [this](const std::filesystem::path& file) {
                 return GLSceneViewer_KPP->loadMesh(view3d::PreviewObject::Induk, file);
             });
         if (written.result == WriteOut::Result::Failed) {
@@ -352,7 +352,7 @@ void PowerUnitWindow::ComboBox_IndukChange() {
         if (written.result == WriteOut::Result::Loaded)
             previewInductorKey_ = inductors.key();
     }
-    session_.layout().powerUnit.NE_induk = inductors.readNumber(Induk::L_induk);
+    document_.layout().powerUnit.NE_induk = inductors.readNumber(Induk::L_induk);
     binding_->refresh();
     switchPreviewOn();
 }
@@ -360,8 +360,8 @@ void PowerUnitWindow::ComboBox_IndukChange() {
 // --- Coordinates and apply ----------------------------------------------------------------
 
 void PowerUnitWindow::SpeedButton5Click() {
-    const Dataset& coordinates = session_.catalogue()[DatasetId::Query_Koordin];
-    PowerUnitValues& kpp = session_.layout().powerUnit;
+    const Dataset& coordinates = document_.catalogue()[DatasetId::Query_Koordin];
+    PowerUnitValues& kpp = document_.layout().powerUnit;
     kpp.NE_X = coordinates.readNumber(catalogue::fields::Tab_Koordin::X);
     kpp.NE_Y = coordinates.readNumber(catalogue::fields::Tab_Koordin::Y);
     kpp.NE_Z = coordinates.readNumber(catalogue::fields::Tab_Koordin::Z);
@@ -373,9 +373,9 @@ void PowerUnitWindow::SpeedButton5Click() {
 }
 
 bool PowerUnitWindow::applyChoice() {
-    const Outcome applied = session_.applyPowerUnit({ComboBox_KPP->currentText().toStdString(),
-                                                     ComboBox_PerehSAE->currentText().toStdString(),
-                                                     ComboBox_Induk->currentText().toStdString()});
+    const Outcome applied = document_.applyPowerUnit(
+        {ComboBox_KPP->currentText().toStdString(), ComboBox_PerehSAE->currentText().toStdString(),
+         ComboBox_Induk->currentText().toStdString()});
     if (!applied.isDone()) {
         // A refused apply and a model that failed both read as a notice of this window.
         Message_KPP.showInformation(QString::fromStdString(applied.message));
@@ -390,7 +390,7 @@ void PowerUnitWindow::showOpenedValues() {
         blockInductor(ComboBox_Induk);
     binding_->refresh();
     Memo_KPP->clear();
-    const PowerUnitRows& rows = session_.powerUnitRows();
+    const PowerUnitRows& rows = document_.powerUnitRows();
     ComboBox_PerehSAE->setCurrentText(QString::fromStdString(rows.adapter));
     ComboBox_Induk->setCurrentText(QString::fromStdString(rows.inductor));
     for (QComboBox* selector : {ComboBox_KPP, ComboBox_Induk, ComboBox_PerehSAE})
@@ -405,7 +405,7 @@ void PowerUnitWindow::SpeedButton4Click() {
     // A refused or failed apply leaves the reference point as it was: a shaft computed
     // from it would not be the shaft of this choice.
     if (applyChoice())
-        (void)session_.runShaft(); // shown through the session's shaftRun
+        (void)document_.runShaft(); // shown through the document's shaftRun
 }
 
 // --- Entry tabs ---------------------------------------------------------------------------
@@ -449,7 +449,7 @@ QWidget* PowerUnitWindow::createPowerUnitPage() {
     layout->addWidget(Edit_opisanie_KPP);
 
     const GridWithNavigator pair = addGridWithNavigator(
-        layout, session_.catalogue()[DatasetId::Query_KPP], QStringLiteral("DBGrid_KPP"),
+        layout, document_.catalogue()[DatasetId::Query_KPP], QStringLiteral("DBGrid_KPP"),
         QStringLiteral("DBNavigator1"),
         {DatasetNavigator::First, DatasetNavigator::Prior, DatasetNavigator::Next,
          DatasetNavigator::Last, DatasetNavigator::Post, DatasetNavigator::Cancel});
@@ -482,7 +482,7 @@ QWidget* PowerUnitWindow::createLengthPage(const LengthPage& tab) {
     layout->addLayout(top);
 
     const GridWithNavigator pair = addGridWithNavigator(
-        layout, session_.catalogue()[tab.dataset], QString::fromUtf8(tab.gridName),
+        layout, document_.catalogue()[tab.dataset], QString::fromUtf8(tab.gridName),
         QString::fromUtf8(tab.navigatorName),
         {DatasetNavigator::First, DatasetNavigator::Prior, DatasetNavigator::Next,
          DatasetNavigator::Last, DatasetNavigator::Post, DatasetNavigator::Cancel});
@@ -565,7 +565,7 @@ void PowerUnitWindow::SpeedButton_vvod_KPPClick() {
     if (status.ok()) {
         DBGrid_KPP->commitEditing();
         ActivityIndicator_KPP->start();
-        status = catalogue::enterRow(session_.catalogue()[DatasetId::Query_KPP],
+        status = catalogue::enterRow(document_.catalogue()[DatasetId::Query_KPP],
                                      {{Kpp::Obozn, input.designation},
                                       {Kpp::Model3D, std::move(model)},
                                       {Kpp::L, input.lengthMm},
@@ -577,7 +577,7 @@ void PowerUnitWindow::SpeedButton_vvod_KPPClick() {
     }
     Message_KPP.showInformation(status.ok()
                                     ? qText(catalogue::kMsgEntered)
-                                    : entryFailedText(session_.programDir(), status.message()));
+                                    : entryFailedText(document_.programDir(), status.message()));
 }
 
 void PowerUnitWindow::enterLengthComponent(const LengthEntry& entry) {
@@ -602,7 +602,7 @@ void PowerUnitWindow::enterLengthComponent(const LengthEntry& entry) {
     }
     Message_KPP.showInformation(status.ok()
                                     ? qText(catalogue::kMsgEntered)
-                                    : entryFailedText(session_.programDir(), status.message()));
+                                    : entryFailedText(document_.programDir(), status.message()));
 }
 
 void PowerUnitWindow::SpeedButton_vvod_InducClick() {

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "catalogue/schema.h"
+#include "document/layout_document.h"
 #include "layout/animation_pace.h"
-#include "session/layout_session.h"
 #include "widgets/message_component.h"
 #include "widgets/record_binding.h"
 
@@ -43,7 +43,7 @@ class PreviewView;
 class PowerUnitWindow : public QWidget {
     Q_OBJECT
   public:
-    explicit PowerUnitWindow(LayoutSession& session, QWidget* parent = nullptr);
+    explicit PowerUnitWindow(LayoutDocument& document, QWidget* parent = nullptr);
     ~PowerUnitWindow() override;
 
     const MessageComponent& messages() const { return Message_KPP; }
@@ -117,7 +117,7 @@ class PowerUnitWindow : public QWidget {
     };
     void enterLengthComponent(const LengthEntry& entry);
 
-    LayoutSession& session_;
+    LayoutDocument& document_;
     MessageComponent Message_KPP{this};
     std::unique_ptr<RecordBinding<PowerUnitValues>> binding_;
 

@@ -62,8 +62,8 @@ void placeFields(AxleScheme* scheme, std::initializer_list<SchemeField> fields,
 
 } // namespace
 
-AxleWindow::AxleWindow(LayoutSession& session, QWidget* parent)
-    : QWidget(parent), session_(session) {
+AxleWindow::AxleWindow(LayoutDocument& document, QWidget* parent)
+    : QWidget(parent), document_(document) {
     setObjectName(QStringLiteral("Form_Most"));
     setWindowTitle(QStringLiteral("окно выбора мостов ведущих"));
 
@@ -76,15 +76,15 @@ AxleWindow::AxleWindow(LayoutSession& session, QWidget* parent)
     layout->addWidget(PageControl1);
 
     binding_ = std::make_unique<RecordBinding<AxleValues>>(PageControl1->widget(0),
-                                                           session_.layout().axle);
+                                                           document_.layout().axle);
     binding_->refresh(); // the travels show 65 and 85 from the start
     // An opened layout file: its values as they are, the axle choice not run again.
-    connect(&session_, &LayoutSession::changed, this, [this](LayoutSession::Changes what) {
-        if (!(what & LayoutSession::Change::WorkingValues))
+    connect(&document_, &LayoutDocument::changed, this, [this](LayoutDocument::Changes what) {
+        if (!(what & LayoutDocument::Change::WorkingValues))
             return;
         const QSignalBlocker block(ComboBox_most);
         binding_->refresh();
-        const AxleValues& most = session_.layout().axle;
+        const AxleValues& most = document_.layout().axle;
         Edit_Obozn_most->setText(
             most.ComboBox_most_selected ? QString::fromStdString(most.ComboBox_most) : QString());
     });
@@ -202,7 +202,7 @@ QWidget* AxleWindow::createEntryPage() {
     layout->addWidget(Image_most_vvod, 1);
 
     const GridWithNavigator pair = addGridWithNavigator(
-        layout, session_.catalogue()[DatasetId::Query_Most], QStringLiteral("DBGrid_most"),
+        layout, document_.catalogue()[DatasetId::Query_Most], QStringLiteral("DBGrid_most"),
         QStringLiteral("DBNavigator1"),
         {DatasetNavigator::First, DatasetNavigator::Prior, DatasetNavigator::Next,
          DatasetNavigator::Last, DatasetNavigator::Post, DatasetNavigator::Cancel});
@@ -222,19 +222,19 @@ void AxleWindow::showEvent(QShowEvent* event) {
 }
 
 void AxleWindow::FormShow() {
-    catalogue::updateSelectorList(*ComboBox_most, session_.catalogue()[DatasetId::Query_Most],
+    catalogue::updateSelectorList(*ComboBox_most, document_.catalogue()[DatasetId::Query_Most],
                                   Most::Obozn_most);
 }
 
 void AxleWindow::ComboBox_mostChange() {
-    Dataset& axles = session_.catalogue()[DatasetId::Query_Most];
-    AxleValues& most = session_.layout().axle;
+    Dataset& axles = document_.catalogue()[DatasetId::Query_Most];
+    AxleValues& most = document_.layout().axle;
     const Dataset::LocateResult located = catalogue::locateDesignation(
         axles, Most::Obozn_most, ComboBox_most->currentText().toStdString());
     most.ComboBox_most_selected = located.found;
     if (!located.status.ok()) {
         Message_most.showInformation(
-            entryFailedText(session_.programDir(), located.status.message()));
+            entryFailedText(document_.programDir(), located.status.message()));
         return;
     }
     if (!located.found)
@@ -249,7 +249,7 @@ void AxleWindow::ComboBox_mostChange() {
 }
 
 void AxleWindow::apply() {
-    reportOutcome(this, Message_most, session_.applyAxle());
+    reportOutcome(this, Message_most, document_.applyAxle());
     hide();
 }
 
@@ -260,7 +260,7 @@ void AxleWindow::SpeedButton_primen_mostClick() {
 void AxleWindow::SpeedButton_pereshitat_mostClick() {
     // The shaft first, with the travels as edited here; the bump and rebound angles still
     // take the main window's travels, which the apply after it brings in for the next run.
-    if (!session_.runShaft().isDone())
+    if (!document_.runShaft().isDone())
         return;
     apply();
 }
@@ -277,7 +277,7 @@ void AxleWindow::SpeedButton_save_mostClick() {
         Message_most.showInformation(qText(notice));
     DBGrid_most->commitEditing();
     const catalogue::Status entered =
-        catalogue::enterRow(session_.catalogue()[DatasetId::Query_Most],
+        catalogue::enterRow(document_.catalogue()[DatasetId::Query_Most],
                             {{Most::Obozn_most, designation},
                              {Most::Lx_reduk, NE_Lx_most_vvod->value()},
                              {Most::Ly_reduk, NE_Ly_most_vvod->value()},
@@ -286,7 +286,7 @@ void AxleWindow::SpeedButton_save_mostClick() {
                              {Most::al_g_reduk, NE_al_g_most_vvod->value()}});
     Message_most.showInformation(entered.ok()
                                      ? qText(catalogue::kMsgEntered)
-                                     : entryFailedText(session_.programDir(), entered.message()));
+                                     : entryFailedText(document_.programDir(), entered.message()));
 }
 
 void AxleWindow::Button_Inf_PodveskaClick() {

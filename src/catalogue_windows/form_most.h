@@ -4,7 +4,7 @@
 // The second tab enters new axles over the same scheme.
 #pragma once
 
-#include "session/layout_session.h"
+#include "document/layout_document.h"
 #include "widgets/message_component.h"
 #include "widgets/record_binding.h"
 
@@ -30,7 +30,7 @@ class DatasetNavigator;
 class AxleWindow : public QWidget {
     Q_OBJECT
   public:
-    explicit AxleWindow(LayoutSession& session, QWidget* parent = nullptr);
+    explicit AxleWindow(LayoutDocument& document, QWidget* parent = nullptr);
     ~AxleWindow() override;
 
     const MessageComponent& messages() const { return Message_most; }
@@ -53,7 +53,7 @@ class AxleWindow : public QWidget {
     QWidget* createEntryPage();
     void apply();
 
-    LayoutSession& session_;
+    LayoutDocument& document_;
     MessageComponent Message_most{this};
     std::unique_ptr<RecordBinding<AxleValues>> binding_;
     QWidget* suspensionWindow_ = nullptr;

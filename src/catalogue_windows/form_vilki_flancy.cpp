@@ -45,8 +45,8 @@ const QStringList kSizes{QStringLiteral("T-120"), QStringLiteral("T-150"), QStri
 
 } // namespace
 
-ForkFlangeWindow::ForkFlangeWindow(LayoutSession& session, QWidget* parent)
-    : QWidget(parent), session_(session) {
+ForkFlangeWindow::ForkFlangeWindow(LayoutDocument& document, QWidget* parent)
+    : QWidget(parent), document_(document) {
     setObjectName(QStringLiteral("Form_vilki_flancy"));
     setWindowTitle(QStringLiteral("Окно ввода вилок-фланцев карданного вала"));
 
@@ -59,13 +59,13 @@ ForkFlangeWindow::ForkFlangeWindow(LayoutSession& session, QWidget* parent)
     layout->addWidget(PageControl1);
 
     binding_ = std::make_unique<RecordBinding<ForkFlangeValues>>(PageControl1->widget(0),
-                                                                 session_.layout().forkFlanges);
+                                                                 document_.layout().forkFlanges);
     binding_->refresh();
-    connect(&session_, &LayoutSession::changed, this, [this](LayoutSession::Changes what) {
-        if (what & (LayoutSession::Change::Results | LayoutSession::Change::WorkingValues))
+    connect(&document_, &LayoutDocument::changed, this, [this](LayoutDocument::Changes what) {
+        if (what & (LayoutDocument::Change::Results | LayoutDocument::Change::WorkingValues))
             binding_->refresh();
     });
-    connect(&session_, &LayoutSession::shaftRun, this, &ForkFlangeWindow::showShaftRun);
+    connect(&document_, &LayoutDocument::shaftRun, this, &ForkFlangeWindow::showShaftRun);
 
     setFixedFrame(this, QSize(1041, 487));
 }
@@ -81,7 +81,7 @@ QWidget* ForkFlangeWindow::createChoicePage() {
     left->addWidget(
         new QLabel(QStringLiteral("Выберитесначала  вилку фланец для КПП а потом моста:"), page));
     DBGrid_vybor_vil_flan_KPP =
-        new catalogue::DatasetGrid(session_.catalogue()[DatasetId::Query_Vil_Flan],
+        new catalogue::DatasetGrid(document_.catalogue()[DatasetId::Query_Vil_Flan],
                                    QStringLiteral("DBGrid_vybor_vil_flan_KPP"), page);
     DBGrid_vybor_vil_flan_KPP->setReadOnly(true);
     DBGrid_vybor_vil_flan_KPP->setErrorHandler(
@@ -199,7 +199,7 @@ QWidget* ForkFlangeWindow::createEntryPage() {
 
     auto* right = new QVBoxLayout;
     const GridWithNavigator pair = addGridWithNavigator(
-        right, session_.catalogue()[DatasetId::Query_Vil_Flan],
+        right, document_.catalogue()[DatasetId::Query_Vil_Flan],
         QStringLiteral("DBGrid_vil_flan_KPP"), QStringLiteral("DBNavigator_vil_flan_KPP"),
         {DatasetNavigator::First, DatasetNavigator::Prior, DatasetNavigator::Next,
          DatasetNavigator::Last, DatasetNavigator::Post, DatasetNavigator::Cancel});
@@ -214,16 +214,16 @@ QWidget* ForkFlangeWindow::createEntryPage() {
 }
 
 void ForkFlangeWindow::SpeedButton_na_KPPClick() {
-    const Dataset& forks = session_.catalogue()[DatasetId::Query_Vil_Flan];
-    session_.layout().forkFlanges.NE_vybor_L_vil_flan_KPP = forks.readNumber(VilFlan::L_vil_flan);
-    session_.layout().forkFlanges.Edit_vybor_T_vil_flan_KPP = forks.readText(VilFlan::T_vil_flan);
+    const Dataset& forks = document_.catalogue()[DatasetId::Query_Vil_Flan];
+    document_.layout().forkFlanges.NE_vybor_L_vil_flan_KPP = forks.readNumber(VilFlan::L_vil_flan);
+    document_.layout().forkFlanges.Edit_vybor_T_vil_flan_KPP = forks.readText(VilFlan::T_vil_flan);
     binding_->refresh();
 }
 
 void ForkFlangeWindow::SpeedButton_na_mostClick() {
-    const Dataset& forks = session_.catalogue()[DatasetId::Query_Vil_Flan];
-    session_.layout().forkFlanges.NE_vybor_L_vil_flan_most = forks.readNumber(VilFlan::L_vil_flan);
-    session_.layout().forkFlanges.Edit_vybor_T_vil_most = forks.readText(VilFlan::T_vil_flan);
+    const Dataset& forks = document_.catalogue()[DatasetId::Query_Vil_Flan];
+    document_.layout().forkFlanges.NE_vybor_L_vil_flan_most = forks.readNumber(VilFlan::L_vil_flan);
+    document_.layout().forkFlanges.Edit_vybor_T_vil_most = forks.readText(VilFlan::T_vil_flan);
     binding_->refresh();
 }
 
@@ -236,7 +236,7 @@ void ForkFlangeWindow::showShaftRun(const Outcome& outcome) {
 }
 
 void ForkFlangeWindow::SpeedButton_Primenit_VFClick() {
-    (void)session_.runShaft(); // shown through shaftRun
+    (void)document_.runShaft(); // shown through shaftRun
 }
 
 void ForkFlangeWindow::SpeedButton_vvod_KPPClick() {
@@ -250,18 +250,18 @@ void ForkFlangeWindow::SpeedButton_vvod_KPPClick() {
     }
     DBGrid_vil_flan_KPP->commitEditing();
     const catalogue::Status entered = catalogue::enterRow(
-        session_.catalogue()[DatasetId::Query_Vil_Flan],
+        document_.catalogue()[DatasetId::Query_Vil_Flan],
         {{VilFlan::Identifikator, ComboBox_Index_vil_flan->currentText().toStdString()},
          {VilFlan::L_vil_flan, length},
          {VilFlan::T_vil_flan, ComboBox_T_vil_flan->currentText().toStdString()}});
     Message_vil_flan.showInformation(
         entered.ok() ? qText(catalogue::kMsgEntered)
-                     : entryFailedText(session_.programDir(), entered.message()));
+                     : entryFailedText(document_.programDir(), entered.message()));
 }
 
 void ForkFlangeWindow::SpeedButton1Click() {
     // The row both grids show as current goes.
-    deleteCurrentRow(this, session_.catalogue()[DatasetId::Query_Vil_Flan], Message_vil_flan);
+    deleteCurrentRow(this, document_.catalogue()[DatasetId::Query_Vil_Flan], Message_vil_flan);
 }
 
 } // namespace cardan

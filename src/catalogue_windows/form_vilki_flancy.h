@@ -1,10 +1,10 @@
 // The fork-flange window Form_vilki_flancy. The first tab puts a catalogue fork-flange on the
 // power unit side and one on the axle side, and " Применить" runs the shaft calculation:
-// the layout session's one run, which the power-unit and axle windows start as well; this
+// the layout document's one run, which the power-unit and axle windows start as well; this
 // window shows every run's stop. The second tab enters and deletes fork-flanges.
 #pragma once
 
-#include "session/layout_session.h"
+#include "document/layout_document.h"
 #include "widgets/message_component.h"
 #include "widgets/record_binding.h"
 
@@ -28,7 +28,7 @@ class DatasetNavigator;
 class ForkFlangeWindow : public QWidget {
     Q_OBJECT
   public:
-    explicit ForkFlangeWindow(LayoutSession& session, QWidget* parent = nullptr);
+    explicit ForkFlangeWindow(LayoutDocument& document, QWidget* parent = nullptr);
     ~ForkFlangeWindow() override;
 
     const MessageComponent& messages() const { return Message_vil_flan; }
@@ -48,7 +48,7 @@ class ForkFlangeWindow : public QWidget {
     QWidget* createChoicePage();
     QWidget* createEntryPage();
 
-    LayoutSession& session_;
+    LayoutDocument& document_;
     MessageComponent Message_vil_flan{this};
     std::unique_ptr<RecordBinding<ForkFlangeValues>> binding_;
 

@@ -23,8 +23,8 @@ using catalogue::DatasetId;
 using catalogue::DatasetNavigator;
 namespace Koordin = catalogue::fields::Tab_Koordin;
 
-CoordinateWindow::CoordinateWindow(LayoutSession& session, QWidget* parent)
-    : QWidget(parent), session_(session) {
+CoordinateWindow::CoordinateWindow(LayoutDocument& document, QWidget* parent)
+    : QWidget(parent), document_(document) {
     setObjectName(QStringLiteral("Form_vvod_coordinat"));
     setWindowTitle(QStringLiteral("Окно ввода координат точки привязки силового агрегата"));
 
@@ -48,7 +48,7 @@ QWidget* CoordinateWindow::createChoicePage() {
     page->setObjectName(QStringLiteral("TabSheet_vybor"));
     auto* layout = new QVBoxLayout(page);
     const GridWithNavigator pair = addGridWithNavigator(
-        layout, session_.catalogue()[DatasetId::Query_Koordin], QStringLiteral("DBGrid1"),
+        layout, document_.catalogue()[DatasetId::Query_Koordin], QStringLiteral("DBGrid1"),
         QStringLiteral("DBNavigator1"),
         {DatasetNavigator::First, DatasetNavigator::Prior, DatasetNavigator::Next,
          DatasetNavigator::Last, DatasetNavigator::Delete, DatasetNavigator::Post,
@@ -111,7 +111,7 @@ QWidget* CoordinateWindow::createEntryPage() {
 }
 
 void CoordinateWindow::TabSheet_vvodShow() {
-    const catalogue::Dataset& coordinates = session_.catalogue()[DatasetId::Query_Koordin];
+    const catalogue::Dataset& coordinates = document_.catalogue()[DatasetId::Query_Koordin];
     const std::string name = coordinates.readText(Koordin::Obozn_koordin);
     if (name.empty())
         return;
@@ -130,18 +130,18 @@ void CoordinateWindow::SpeedButton1Click() {
         return;
     }
     const catalogue::Status entered = catalogue::enterRow(
-        session_.catalogue()[DatasetId::Query_Koordin], {{Koordin::Obozn_koordin, name},
-                                                         {Koordin::X, NE_X->value()},
-                                                         {Koordin::Y, NE_Y->value()},
-                                                         {Koordin::Z, NE_Z->value()},
-                                                         {Koordin::al_v, NE_al_v->value()},
-                                                         {Koordin::al_g, NE_al_g->value()}});
+        document_.catalogue()[DatasetId::Query_Koordin], {{Koordin::Obozn_koordin, name},
+                                                          {Koordin::X, NE_X->value()},
+                                                          {Koordin::Y, NE_Y->value()},
+                                                          {Koordin::Z, NE_Z->value()},
+                                                          {Koordin::al_v, NE_al_v->value()},
+                                                          {Koordin::al_g, NE_al_g->value()}});
     if (!entered.ok()) {
-        Message_koordin.showInformation(entryFailedText(session_.programDir(), entered.message()));
+        Message_koordin.showInformation(entryFailedText(document_.programDir(), entered.message()));
         return;
     }
     // The new set is the current one: the main window shows it, as after a move.
-    session_.chooseCoordinateSet();
+    document_.chooseCoordinateSet();
     Message_koordin.showInformation(qText(catalogue::kMsgEntered));
 }
 

@@ -4,7 +4,7 @@
 // whose reaction keeps the main window's attachment fields on the current set.
 #pragma once
 
-#include "session/layout_session.h"
+#include "document/layout_document.h"
 #include "widgets/message_component.h"
 
 #include <QWidget>
@@ -25,7 +25,7 @@ class DatasetNavigator;
 class CoordinateWindow : public QWidget {
     Q_OBJECT
   public:
-    explicit CoordinateWindow(LayoutSession& session, QWidget* parent = nullptr);
+    explicit CoordinateWindow(LayoutDocument& document, QWidget* parent = nullptr);
 
     const MessageComponent& messages() const { return Message_koordin; }
 
@@ -38,7 +38,7 @@ class CoordinateWindow : public QWidget {
     QWidget* createChoicePage();
     QWidget* createEntryPage();
 
-    LayoutSession& session_;
+    LayoutDocument& document_;
     MessageComponent Message_koordin{this};
 
     QTabWidget* PageControl1 = nullptr;

@@ -9,10 +9,10 @@
 #include "catalogue_windows/form_most.h"
 #include "catalogue_windows/form_vilki_flancy.h"
 #include "catalogue_windows/form_vvod_coordinat.h"
+#include "document/layout_document.h"
 #include "find_control.h"
 #include "install/program_dir.h"
 #include "program_dir_fixture.h"
-#include "session/layout_session.h"
 #include "widgets/numeric_field.h"
 
 #include <QAction>
@@ -28,7 +28,7 @@ namespace cardan::fixtures {
 // The program as start-up assembles it, over a prepared program directory.
 struct Program {
     ProgramDir dir;
-    std::unique_ptr<LayoutSession> session;
+    std::unique_ptr<LayoutDocument> document;
     std::unique_ptr<MainWindow> main;
     std::unique_ptr<CoordinateWindow> coordinates;
     std::unique_ptr<PowerUnitWindow> powerUnit;
@@ -40,13 +40,13 @@ struct Program {
         const install::PrepareReport prepared = install::prepareProgramDir(dir.path());
         if (!prepared.ok)
             return false;
-        session = std::make_unique<LayoutSession>(std::filesystem::current_path());
-        main = std::make_unique<MainWindow>(*session);
-        coordinates = std::make_unique<CoordinateWindow>(*session);
-        powerUnit = std::make_unique<PowerUnitWindow>(*session);
-        axle = std::make_unique<AxleWindow>(*session);
-        forks = std::make_unique<ForkFlangeWindow>(*session);
-        suspension = std::make_unique<SuspensionWindow>(session->catalogue());
+        document = std::make_unique<LayoutDocument>(std::filesystem::current_path());
+        main = std::make_unique<MainWindow>(*document);
+        coordinates = std::make_unique<CoordinateWindow>(*document);
+        powerUnit = std::make_unique<PowerUnitWindow>(*document);
+        axle = std::make_unique<AxleWindow>(*document);
+        forks = std::make_unique<ForkFlangeWindow>(*document);
+        suspension = std::make_unique<SuspensionWindow>(document->catalogue());
         axle->setSuspensionWindow(suspension.get());
         main->attachWindow(MainWindow::WindowCommand::Coordinates, coordinates.get());
         main->attachWindow(MainWindow::WindowCommand::PowerUnit, powerUnit.get());
@@ -64,7 +64,7 @@ struct Program {
         forks.reset();
         suspension.reset();
         main.reset();
-        session.reset();
+        document.reset();
     }
 
     void menu(const char* command) { child<QAction>(*main, QString::fromUtf8(command))->trigger(); }

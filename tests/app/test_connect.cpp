@@ -2,8 +2,8 @@
 // the retry once the catalogue file is in place, and the connected state with the first
 // coordinate set in the attachment fields.
 #include "app/form_glavn.h"
+#include "document/layout_document.h"
 #include "program_dir_fixture.h"
-#include "session/layout_session.h"
 #include "view3d/scene_view.h"
 #include "widgets/numeric_field.h"
 
@@ -41,8 +41,8 @@ class ConnectTest : public QObject {
     void failureNamesTheDatabaseThenRetrySucceeds() {
         ProgramDir program;
         DialogRecorder dialogs;
-        LayoutSession session(std::filesystem::current_path());
-        MainWindow w(session);
+        LayoutDocument document(std::filesystem::current_path());
+        MainWindow w(document);
         w.show();
         QPushButton* button = connectButton(w);
         QVERIFY(button);
@@ -77,8 +77,8 @@ class ConnectTest : public QObject {
         QVERIFY(program.createCatalogue(
             {{"ЛиАЗ-5292", 2000, 300, 15.5, 3, -2}, {"МАЗ-203", 2500, 350, 0, 0, 0}}));
         DialogRecorder dialogs;
-        LayoutSession session(std::filesystem::current_path());
-        MainWindow w(session);
+        LayoutDocument document(std::filesystem::current_path());
+        MainWindow w(document);
         w.show();
         QTest::mouseClick(connectButton(w), Qt::LeftButton);
         QVERIFY(dialogs.messages.isEmpty());
@@ -130,8 +130,8 @@ class ConnectTest : public QObject {
         QFETCH(double, lmax);
         ProgramDir program;
         QVERIFY(program.createCatalogue({}));
-        LayoutSession session(std::filesystem::current_path());
-        MainWindow w(session);
+        LayoutDocument document(std::filesystem::current_path());
+        MainWindow w(document);
         QWidget searchWindow;
         double shownMin = -1, shownMax = -1;
         w.attachSearchWindow(&searchWindow, [&](double a, double b) {

@@ -3,8 +3,8 @@
 // when cancelled), Qt's file dialogs under the theme, and the about window's text.
 #include "app/form_glavn.h"
 #include "app/form_o_prilojenii.h"
+#include "document/layout_document.h"
 #include "program_dir_fixture.h"
-#include "session/layout_session.h"
 #include "view3d/scene_view.h"
 #include "window_checks.h"
 
@@ -85,8 +85,8 @@ class DocumentsTest : public QObject {
     void schemePictureLoadsFromAChosenFile() {
         ProgramDir program;
         DialogRecorder dialogs;
-        LayoutSession session(std::filesystem::current_path());
-        MainWindow w(session);
+        LayoutDocument document(std::filesystem::current_path());
+        MainWindow w(document);
         w.show();
         auto* panel = w.findChild<QWidget*>(QStringLiteral("Panel_Shema"));
         auto* image = w.findChild<QLabel*>(QStringLiteral("Image_Shema"));
@@ -143,8 +143,8 @@ class DocumentsTest : public QObject {
     void screenPictureShowsEveryPanelOverTheView() {
         ProgramDir program;
         DialogRecorder dialogs;
-        LayoutSession session(std::filesystem::current_path());
-        MainWindow w(session);
+        LayoutDocument document(std::filesystem::current_path());
+        MainWindow w(document);
         w.resize(1318, 900);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -225,8 +225,8 @@ class DocumentsTest : public QObject {
     void cancelledOrFailedSaveLeavesNoFile() {
         ProgramDir program;
         DialogRecorder dialogs;
-        LayoutSession session(std::filesystem::current_path());
-        MainWindow w(session);
+        LayoutDocument document(std::filesystem::current_path());
+        MainWindow w(document);
         w.show();
         QAction* save = w.findChild<QAction*>(QStringLiteral("N_save_image"));
         bool hiddenWhileAsked = false;
@@ -267,8 +267,8 @@ class DocumentsTest : public QObject {
         const fixtures::BlueTheme theme;
         ProgramDir program;
         QVERIFY(QDir(program.qPath()).mkdir(QStringLiteral("Images")));
-        LayoutSession session(std::filesystem::current_path());
-        MainWindow w(session);
+        LayoutDocument document(std::filesystem::current_path());
+        MainWindow w(document);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
 
@@ -318,8 +318,8 @@ class DocumentsTest : public QObject {
         QTemporaryDir home;
         const EnvironmentValue homeDir("HOME", home.path());
         const EnvironmentValue configDir("XDG_CONFIG_HOME", home.path() + "/.config");
-        LayoutSession session(std::filesystem::current_path());
-        MainWindow w(session);
+        LayoutDocument document(std::filesystem::current_path());
+        MainWindow w(document);
         QAction* save = w.findChild<QAction*>(QStringLiteral("N_save_image"));
 
         save->trigger();
@@ -337,8 +337,8 @@ class DocumentsTest : public QObject {
     void aboutWindowListsTheCapabilities() {
         ProgramDir program;
         AboutWindow about;
-        LayoutSession session(std::filesystem::current_path());
-        MainWindow w(session);
+        LayoutDocument document(std::filesystem::current_path());
+        MainWindow w(document);
         w.attachWindow(MainWindow::WindowCommand::About, &about);
         w.findChild<QAction*>(QStringLiteral("N_o_prilojenii"))->trigger();
         QVERIFY(about.isVisible());

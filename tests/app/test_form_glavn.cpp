@@ -4,8 +4,8 @@
 #include "app/form_glavn.h"
 #include "app/form_zastavka.h"
 #include "binding_check.h"
+#include "document/layout_document.h"
 #include "program_dir_fixture.h"
-#include "session/layout_session.h"
 #include "view3d/scene_view.h"
 #include "widgets/numeric_field.h"
 #include "widgets/radio_group.h"
@@ -80,8 +80,8 @@ class FormGlavnTest : public QObject {
     // a misspelt object name would leave what the engineer types unread.
     void everyInputControlIsBound() {
         ProgramDir program;
-        LayoutSession session(std::filesystem::current_path());
-        MainWindow w(session);
+        LayoutDocument document(std::filesystem::current_path());
+        MainWindow w(document);
         const fixtures::BindingCheck bound = fixtures::bindingCheck(w);
         QCOMPARE(bound.boundParts, 2);
         QCOMPARE(bound.unbound.join(QStringLiteral(", ")), QString());
@@ -89,8 +89,8 @@ class FormGlavnTest : public QObject {
 
     void startsWithOnlyTheConnectButton() {
         ProgramDir program;
-        LayoutSession session(std::filesystem::current_path());
-        MainWindow w(session);
+        LayoutDocument document(std::filesystem::current_path());
+        MainWindow w(document);
         w.show();
         QCOMPARE(w.windowTitle(), QStringLiteral("Окно главное"));
         QCOMPARE(w.programDir(), program.path());
@@ -121,8 +121,8 @@ class FormGlavnTest : public QObject {
         QFETCH(bool, bold);
         const fixtures::BlueTheme theme;
         ProgramDir program;
-        LayoutSession session(std::filesystem::current_path());
-        MainWindow w(session);
+        LayoutDocument document(std::filesystem::current_path());
+        MainWindow w(document);
         QWidget* control = child(w, name);
         QVERIFY(control);
         control->ensurePolished();
@@ -133,8 +133,8 @@ class FormGlavnTest : public QObject {
 
     void panelsCarryEveryFieldOfTheirRecord() {
         ProgramDir program;
-        LayoutSession session(std::filesystem::current_path());
-        MainWindow w(session);
+        LayoutDocument document(std::filesystem::current_path());
+        MainWindow w(document);
         auto* input = w.findChild<QGroupBox*>(QStringLiteral("GroupBox_Ishod_dannye"));
         auto* results = w.findChild<QGroupBox*>(QStringLiteral("GroupBox_rezult_rash"));
         QCOMPARE(input->title(), QStringLiteral("Исходные данные:"));
@@ -152,8 +152,8 @@ class FormGlavnTest : public QObject {
     void everyGroupShowsItsWholeCaption() {
         const fixtures::BlueTheme theme;
         ProgramDir program;
-        LayoutSession session(std::filesystem::current_path());
-        MainWindow w(session);
+        LayoutDocument document(std::filesystem::current_path());
+        MainWindow w(document);
         // The captions in a colour of their own, to tell them from the frames.
         w.setStyleSheet(w.styleSheet() +
                         QStringLiteral("QGroupBox::title { color: rgb(255, 0, 0); }"));
@@ -184,8 +184,8 @@ class FormGlavnTest : public QObject {
 
     void panelsShowTheLayoutAfterACalculation() {
         ProgramDir program;
-        LayoutSession session(std::filesystem::current_path());
-        MainWindow w(session);
+        LayoutDocument document(std::filesystem::current_path());
+        MainWindow w(document);
         auto* joint = w.findChild<NumericField*>(QStringLiteral("NE_koordin_harnir_KPP_x"));
         auto* be = w.findChild<NumericField*>(QStringLiteral("NE_be"));
         auto* verdict = w.findChild<QLabel*>(QStringLiteral("StaticText_v_norme"));
@@ -263,8 +263,8 @@ class FormGlavnTest : public QObject {
         QFETCH(QString, text);
         QFETCH(bool, enabled);
         ProgramDir program;
-        LayoutSession session(std::filesystem::current_path());
-        MainWindow w(session);
+        LayoutDocument document(std::filesystem::current_path());
+        MainWindow w(document);
         QAction* item = action(w, name);
         QVERIFY(item);
         QCOMPARE(item->text(), text);
@@ -273,8 +273,8 @@ class FormGlavnTest : public QObject {
 
     void attachedWindowIsShownByItsCommand() {
         ProgramDir program;
-        LayoutSession session(std::filesystem::current_path());
-        MainWindow w(session);
+        LayoutDocument document(std::filesystem::current_path());
+        MainWindow w(document);
         QWidget coordinates;
         w.attachWindow(MainWindow::WindowCommand::Coordinates, &coordinates);
         QVERIFY(action(w, QStringLiteral("N_koordinaty"))->isEnabled());
@@ -285,8 +285,8 @@ class FormGlavnTest : public QObject {
 
     void showAndHideCommandsToggleOnlyVisibility() {
         ProgramDir program;
-        LayoutSession session(std::filesystem::current_path());
-        MainWindow w(session);
+        LayoutDocument document(std::filesystem::current_path());
+        MainWindow w(document);
         w.show();
         auto* notes = w.findChild<QPlainTextEdit*>(QStringLiteral("Memo_Primech"));
         const std::tuple<const char*, const char*, QWidget*> pairs[] = {
@@ -306,8 +306,8 @@ class FormGlavnTest : public QObject {
 
     void contextMenuOffersViewsAndAnimation() {
         ProgramDir program;
-        LayoutSession session(std::filesystem::current_path());
-        MainWindow w(session);
+        LayoutDocument document(std::filesystem::current_path());
+        MainWindow w(document);
         auto* popup = w.findChild<QMenu*>(QStringLiteral("PopupMenu1"));
         QStringList items;
         for (QAction* item : popup->actions())
@@ -320,8 +320,8 @@ class FormGlavnTest : public QObject {
     // included) and give each panel's place in the client area, as any control's place is.
     void resizeRulesPlacePanelsFromTheOuterSize() {
         ProgramDir program;
-        LayoutSession session(std::filesystem::current_path());
-        MainWindow w(session);
+        LayoutDocument document(std::filesystem::current_path());
+        MainWindow w(document);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         for (const QSize size : {QSize(1318, 880), QSize(1600, 1000), QSize(1100, 760)}) {
@@ -346,8 +346,8 @@ class FormGlavnTest : public QObject {
     // is: a wheel event left unaccepted would travel up the parents and zoom at each.
     void wheelZoomsOncePerNotchAnywhereInTheWindow() {
         ProgramDir program;
-        LayoutSession session(std::filesystem::current_path());
-        MainWindow w(session);
+        LayoutDocument document(std::filesystem::current_path());
+        MainWindow w(document);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.sceneView().show(); // as after connecting
@@ -377,8 +377,8 @@ class FormGlavnTest : public QObject {
     // distance meanwhile. Notes that fit (or are scrolled to their end) zoom, once a notch.
     void wheelOverTheNotesScrollsThemWhileTheyOverflow() {
         ProgramDir program;
-        LayoutSession session(std::filesystem::current_path());
-        MainWindow w(session);
+        LayoutDocument document(std::filesystem::current_path());
+        MainWindow w(document);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.findChild<QAction*>(QStringLiteral("N_Primech"))->trigger();
@@ -407,8 +407,8 @@ class FormGlavnTest : public QObject {
 
     void rightClickOnViewOrPanelOpensTheContextMenu() {
         ProgramDir program;
-        LayoutSession session(std::filesystem::current_path());
-        MainWindow w(session);
+        LayoutDocument document(std::filesystem::current_path());
+        MainWindow w(document);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.findChild<QAction*>(QStringLiteral("N_Rez_rash"))->trigger();
@@ -427,8 +427,8 @@ class FormGlavnTest : public QObject {
 
     void animationStepsOnOneSteadyTimer() {
         ProgramDir program;
-        LayoutSession session(std::filesystem::current_path());
-        MainWindow w(session);
+        LayoutDocument document(std::filesystem::current_path());
+        MainWindow w(document);
         auto* timer = w.findChild<QTimer*>(QStringLiteral("Timer_Animation"));
         QVERIFY(!timer->isActive());
         QCOMPARE(timer->interval(), 15);
@@ -460,8 +460,8 @@ class FormGlavnTest : public QObject {
         QFETCH(QList<int>, ticksMs);
         QFETCH(int, steps);
         ProgramDir program;
-        LayoutSession session(std::filesystem::current_path());
-        MainWindow w(session);
+        LayoutDocument document(std::filesystem::current_path());
+        MainWindow w(document);
         std::int64_t nowMs = 1000000;
         w.setAnimationClock([&nowMs] { return nowMs; });
         action(w, QStringLiteral("N_vkl_animaciu"))->trigger();
@@ -504,8 +504,8 @@ class FormGlavnTest : public QObject {
     void dateStampTicksEverySecondAlsoWhileHidden() {
         const DefaultLocale regional(QLocale(QLocale::Russian, QLocale::Russia));
         ProgramDir program;
-        LayoutSession session(std::filesystem::current_path());
-        MainWindow w(session);
+        LayoutDocument document(std::filesystem::current_path());
+        MainWindow w(document);
         auto* stamp = w.findChild<QLabel*>(QStringLiteral("StaticText_Data"));
         QCOMPARE(w.findChild<QTimer*>(QStringLiteral("Timer_Data"))->interval(), 1000);
         QTRY_VERIFY_WITH_TIMEOUT(stamp->text() != QStringLiteral("Дата"), 2500);
@@ -518,8 +518,8 @@ class FormGlavnTest : public QObject {
     void splashHandsOverAndClosingTheMainWindowClosesIt() {
         ProgramDir program;
         SplashWindow splash;
-        LayoutSession session(std::filesystem::current_path());
-        MainWindow w(session, &splash);
+        LayoutDocument document(std::filesystem::current_path());
+        MainWindow w(document, &splash);
         splash.show();
         w.showNormal();
         QCOMPARE(splash.size(), QSize(448, 322));

@@ -67,7 +67,7 @@ std::vector<Variant> variants() {
              l.transferredShaft = {true, "КВ-1290", 1220, 1400};
              l.inputs.Edit_Kardan = "КВ-1290   (L= 1220...1400 мм, см. ЛиАЗ ).";
              p.main->refreshPanels();
-             QVERIFY(p.session->runShaft().isDone());
+             QVERIFY(p.document->runShaft().isDone());
              child<QPlainTextEdit>(*p.main, "Memo_Primech")
                  ->setPlainText(QStringLiteral("Проверить зазор до рамы.\nВторая строка."));
          }},
@@ -77,7 +77,7 @@ std::vector<Variant> variants() {
              l.forkFlanges.Edit_vybor_T_vil_most = "T-180";
              l.forkFlanges.NE_vybor_L_vil_flan_most = 100;
              l.results.RadioGroup_shema = kSchemeZZ;
-             QVERIFY(p.session->runShaft().isDone());
+             QVERIFY(p.document->runShaft().isDone());
          }},
     };
 }
@@ -372,7 +372,7 @@ class LayoutFileWindowTest : public QObject {
 
         // A new bump travel and a run: the open window follows.
         program.main->layout().inputs.NE__proboy = 30;
-        QVERIFY(program.session->runShaft().isDone());
+        QVERIFY(program.document->runShaft().isDone());
         QCOMPARE(window->rows().back().travelMm, 30.0);
         QVERIFY(child<QLabel>(*window, "Label_note")->isVisibleTo(window));
     }

@@ -8,10 +8,10 @@
 #include "catalogue_widgets/dataset_grid.h"
 #include "catalogue_windows/form_kpp.h"
 #include "catalogue_windows/form_vvod_coordinat.h"
+#include "document/layout_document.h"
 #include "find_control.h"
 #include "program_dir_fixture.h"
 #include "sample_catalogue/sample_catalogue.h"
-#include "session/layout_session.h"
 #include "view3d/preview_view.h"
 #include "view3d/scene_view.h"
 #include "widgets/numeric_field.h"
@@ -113,10 +113,10 @@ class PowerUnitRoadTest : public QObject {
         std::filesystem::create_directories(program.path() / "Data");
         QVERIFY(sample::writeSampleCatalogue(catalogue::databasePath(program.path()), "").ok());
         DialogRecorder dialogs;
-        LayoutSession session(program.path());
-        MainWindow main(session);
-        CoordinateWindow coordinates(session);
-        PowerUnitWindow kpp(session);
+        LayoutDocument document(program.path());
+        MainWindow main(document);
+        CoordinateWindow coordinates(document);
+        PowerUnitWindow kpp(document);
         main.attachWindow(MainWindow::WindowCommand::Coordinates, &coordinates);
         main.attachWindow(MainWindow::WindowCommand::PowerUnit, &kpp);
         main.show();

@@ -125,9 +125,9 @@ class StartUpTest : public QObject {
         QCOMPARE(mainWindow->findChild<QLineEdit*>(QStringLiteral("Edit_Kardan"))->text(),
                  QStringLiteral("5320-2201010   (L= 788...912 мм, см. КамАЗ-5320 )."));
 
-        // The session's shaft run, whichever window starts it, shows its stop in the
+        // The document's shaft run, whichever window starts it, shows its stop in the
         // fork-flange window.
-        QVERIFY(!running.session().runShaft().isDone()); // no fork-flanges chosen yet
+        QVERIFY(!running.document().runShaft().isDone()); // no fork-flanges chosen yet
         QCOMPARE(dialogs.takeTexts(),
                  QStringList{QStringLiteral("Длина L вилки фланца КПП не может быть =0.")});
 
@@ -145,13 +145,13 @@ class StartUpTest : public QObject {
             alive << window;
         QPointer<QWidget> main = mainWindow;
         QPointer<QWidget> splash = &running.splash();
-        QPointer<LayoutSession> session = &running.session();
+        QPointer<LayoutDocument> document = &running.document();
         QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
         QCoreApplication::exec(); // runs the end of the program
         for (const QPointer<QWidget>& window : alive)
             QVERIFY(window.isNull());
         QVERIFY(main.isNull());
-        QVERIFY(splash.isNull() && session.isNull());
+        QVERIFY(splash.isNull() && document.isNull());
         QTest::qWait(100); // no tick of a window's timer may come after its window
     }
 };

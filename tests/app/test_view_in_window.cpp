@@ -2,11 +2,11 @@
 // picture, a calculated shaft drawn and saved with the results panel over it, and a model
 // file that cannot be read reported in the error box while the program goes on.
 #include "app/form_glavn.h"
+#include "document/layout_document.h"
 #include "layout/program_directory.h"
 #include "layout/shaft.h"
 #include "layout_examples.h"
 #include "program_dir_fixture.h"
-#include "session/layout_session.h"
 #include "view3d/scene_view.h"
 #include "widgets/outcome_report.h"
 #include "window_checks.h"
@@ -83,13 +83,13 @@ Counts countColours(const QImage& picture, const QRect& area, QColor background)
 struct ConnectedWindow {
     ProgramDir program;
     DialogRecorder dialogs;
-    std::unique_ptr<LayoutSession> session;
+    std::unique_ptr<LayoutDocument> document;
     std::unique_ptr<MainWindow> window;
 
     ConnectedWindow() {
         QVERIFY(program.createCatalogue({}));
-        session = std::make_unique<LayoutSession>(program.path());
-        window = std::make_unique<MainWindow>(*session);
+        document = std::make_unique<LayoutDocument>(program.path());
+        window = std::make_unique<MainWindow>(*document);
         window->resize(1318, 900);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));

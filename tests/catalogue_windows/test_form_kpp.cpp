@@ -6,8 +6,8 @@
 #include "catalogue_widgets/dataset_grid.h"
 #include "catalogue_windows/form_kpp.h"
 #include "dialog_recorder.h"
+#include "document_fixture.h"
 #include "find_control.h"
-#include "session_fixture.h"
 #include "view3d/box_models.h"
 #include "view3d/preview_view.h"
 #include "view3d/scene_view.h"
@@ -27,7 +27,7 @@ using catalogue::DatasetId;
 using fixtures::bytesOf;
 using fixtures::child;
 using fixtures::DialogRecorder;
-using fixtures::SessionBench;
+using fixtures::DocumentBench;
 using view3d::PreviewObject;
 
 namespace {
@@ -55,7 +55,7 @@ class FormKppTest : public QObject {
   private:
     // The catalogue of most cases: power units with models of 1, 2 and 3 boxes (A12 before
     // A1), a VRML unit, adapters and inductors.
-    static void fillCatalogue(SessionBench& bench) {
+    static void fillCatalogue(DocumentBench& bench) {
         bench.addRow(DatasetId::Query_KPP, {{"Obozn", std::string("A12")},
                                             {"L", 700.0},
                                             {"Flanec", std::string("T-150")},
@@ -104,18 +104,18 @@ class FormKppTest : public QObject {
     // Every input control of the bound page carries a field of the record: a misspelt
     // object name would leave what the engineer types unread.
     void everyInputControlIsBound() {
-        SessionBench bench;
-        PowerUnitWindow w(bench.session);
+        DocumentBench bench;
+        PowerUnitWindow w(bench.document);
         const fixtures::BindingCheck bound = fixtures::bindingCheck(w);
         QCOMPARE(bound.boundParts, 1);
         QCOMPARE(bound.unbound.join(QStringLiteral(", ")), QString());
     }
 
     void choicesFillPreviewMemoAndWorkingValues() {
-        SessionBench bench;
+        DocumentBench bench;
         fillCatalogue(bench);
         DialogRecorder dialogs;
-        PowerUnitWindow w(bench.session);
+        PowerUnitWindow w(bench.document);
         w.show();
         auto* kpp = child<QComboBox>(w, "ComboBox_KPP");
         QVERIFY(!kpp->isEnabled());
@@ -173,10 +173,10 @@ class FormKppTest : public QObject {
 
     // Each letter typed repeats the choice; a text that names nothing changes nothing.
     void typingChoosesAtEveryLetterAndUnknownTextChangesNothing() {
-        SessionBench bench;
+        DocumentBench bench;
         fillCatalogue(bench);
         DialogRecorder dialogs;
-        PowerUnitWindow w(bench.session);
+        PowerUnitWindow w(bench.document);
         w.show();
         w.SpeedButton5Click();
         auto* kpp = child<QComboBox>(w, "ComboBox_KPP");
@@ -225,7 +225,7 @@ class FormKppTest : public QObject {
         QFETCH(QString, designation);
         QFETCH(QByteArray, model);
         QFETCH(QString, format);
-        SessionBench bench;
+        DocumentBench bench;
         bench.withMainView(); // the main scene reads its models as the program does
         fillCatalogue(bench);
         bench.addRow(DatasetId::Query_KPP, {{"Obozn", designation.toStdString()},
@@ -233,7 +233,7 @@ class FormKppTest : public QObject {
                                             {"3D", bytesOf(model.toStdString())},
                                             {"Rashirenie", format.toStdString()}});
         DialogRecorder dialogs;
-        PowerUnitWindow w(bench.session);
+        PowerUnitWindow w(bench.document);
         w.show();
         w.SpeedButton5Click();
         auto* kpp = child<QComboBox>(w, "ComboBox_KPP");
@@ -258,7 +258,7 @@ class FormKppTest : public QObject {
     }
 
     void adapterAndInductorLoadFailures() {
-        SessionBench bench;
+        DocumentBench bench;
         fillCatalogue(bench);
         bench.addRow(DatasetId::Query_PerehSAE, {{"Obozn_pereh", std::string("ПП-битый")},
                                                  {"L_pereh", 99.0},
@@ -267,7 +267,7 @@ class FormKppTest : public QObject {
                                               {"L_induk", 77.0},
                                               {"3D_induk", bytesOf("garbage")}});
         DialogRecorder dialogs;
-        PowerUnitWindow w(bench.session);
+        PowerUnitWindow w(bench.document);
         w.show();
         w.SpeedButton5Click();
         choose(child<QComboBox>(w, "ComboBox_PerehSAE"), QStringLiteral("ПП-битый"));
@@ -281,10 +281,10 @@ class FormKppTest : public QObject {
     }
 
     void applyPlacesTheModelsAndRecalculates() {
-        SessionBench bench;
+        DocumentBench bench;
         fillCatalogue(bench);
         DialogRecorder dialogs;
-        PowerUnitWindow w(bench.session);
+        PowerUnitWindow w(bench.document);
         w.show();
 
         // Without coordinates nothing happens at all.
@@ -320,10 +320,10 @@ class FormKppTest : public QObject {
     }
 
     void showingTheWindowKeepsOneEntryPerRowAndTheValues() {
-        SessionBench bench;
+        DocumentBench bench;
         fillCatalogue(bench);
         DialogRecorder dialogs;
-        PowerUnitWindow w(bench.session);
+        PowerUnitWindow w(bench.document);
         w.show();
         w.SpeedButton5Click();
         choose(child<QComboBox>(w, "ComboBox_KPP"), QStringLiteral("A1"));
@@ -353,10 +353,10 @@ class FormKppTest : public QObject {
     }
 
     void previewTurnsTwoDegreesPerFifteenMilliseconds() {
-        SessionBench bench;
+        DocumentBench bench;
         fillCatalogue(bench);
         DialogRecorder dialogs;
-        PowerUnitWindow w(bench.session);
+        PowerUnitWindow w(bench.document);
         std::int64_t now = 1000;
         w.setPreviewClock([&now] { return now; });
         w.show();
@@ -424,9 +424,9 @@ class FormKppTest : public QObject {
         QFETCH(int, format);
         QFETCH(QStringList, expected);
         QFETCH(bool, asksFile);
-        SessionBench bench;
+        DocumentBench bench;
         DialogRecorder dialogs; // the file dialog is cancelled: nothing is entered
-        PowerUnitWindow w(bench.session);
+        PowerUnitWindow w(bench.document);
         w.show();
         child<QTabWidget>(w, "PageControl1")->setCurrentIndex(tab);
         QPushButton* enter = nullptr;
@@ -463,13 +463,13 @@ class FormKppTest : public QObject {
     }
 
     void entryAndDeletionOfEachKind() {
-        SessionBench bench;
+        DocumentBench bench;
         fillCatalogue(bench);
         DialogRecorder dialogs;
         const std::filesystem::path file = bench.dir / "models/unit.stl";
         boxes::writeFile(file, boxes::binaryStl(std::vector<boxes::Box>{{{0, 0, 0}, {1, 2, 3}}}));
         dialogs.fileAnswer = QString::fromStdString(file.string());
-        PowerUnitWindow w(bench.session);
+        PowerUnitWindow w(bench.document);
         w.show();
 
         struct Kind {
@@ -533,11 +533,11 @@ class FormKppTest : public QObject {
     }
 
     void aModelFileThatCannotBeReadEntersNothing() {
-        SessionBench bench;
+        DocumentBench bench;
         fillCatalogue(bench);
         DialogRecorder dialogs;
         dialogs.fileAnswer = QString::fromStdString((bench.dir / "нет такого.stl").string());
-        PowerUnitWindow w(bench.session);
+        PowerUnitWindow w(bench.document);
         w.show();
         child<QTabWidget>(w, "PageControl1")->setCurrentIndex(2);
         child<QLineEdit>(w, "Edit_Induktor")->setText(QStringLiteral("ИНД"));
@@ -566,10 +566,10 @@ class FormKppTest : public QObject {
 
     // The delete buttons delete the dataset's current row, which the first tab's choice moves.
     void deleteButtonDeletesTheUnitChosenOnTheFirstTab() {
-        SessionBench bench;
+        DocumentBench bench;
         fillCatalogue(bench);
         DialogRecorder dialogs;
-        PowerUnitWindow w(bench.session);
+        PowerUnitWindow w(bench.document);
         w.show();
         w.SpeedButton5Click();
         choose(child<QComboBox>(w, "ComboBox_KPP"), QStringLiteral("A1"));

@@ -5,9 +5,9 @@
 #include "binding_check.h"
 #include "catalogue_windows/form_most.h"
 #include "dialog_recorder.h"
+#include "document_fixture.h"
 #include "find_control.h"
 #include "layout_examples.h"
-#include "session_fixture.h"
 #include "widgets/numeric_field.h"
 #include "widgets/radio_group.h"
 
@@ -22,11 +22,11 @@ using namespace cardan;
 using catalogue::DatasetId;
 using fixtures::child;
 using fixtures::DialogRecorder;
-using fixtures::SessionBench;
+using fixtures::DocumentBench;
 
 namespace {
 
-void addAxle(SessionBench& bench, const char* name, double lx, double ly, double lz, double v,
+void addAxle(DocumentBench& bench, const char* name, double lx, double ly, double lz, double v,
              double g) {
     bench.addRow(DatasetId::Query_Most, {{"Obozn_most", std::string(name)},
                                          {"Lx_reduk", lx},
@@ -50,19 +50,19 @@ class FormMostTest : public QObject {
     // Every input control of the bound page carries a field of the record: a misspelt
     // object name would leave what the engineer types unread.
     void everyInputControlIsBound() {
-        SessionBench bench;
-        AxleWindow w(bench.session);
+        DocumentBench bench;
+        AxleWindow w(bench.document);
         const fixtures::BindingCheck bound = fixtures::bindingCheck(w);
         QCOMPARE(bound.boundParts, 1);
         QCOMPARE(bound.unbound.join(QStringLiteral(", ")), QString());
     }
 
     void choiceFillsTheWorkingValues() {
-        SessionBench bench;
+        DocumentBench bench;
         addAxle(bench, "МАЗ-12", 250, 120, 5, 2, 1);
         addAxle(bench, "МАЗ-1", 200, 100, 0, 0, 0);
         DialogRecorder dialogs;
-        AxleWindow w(bench.session);
+        AxleWindow w(bench.document);
         QCOMPARE(child<NumericField>(w, "NE_proboy")->text(), QStringLiteral("65,0"));
         QCOMPARE(child<NumericField>(w, "NE_otboy")->text(), QStringLiteral("85,0"));
         for (int shown = 0; shown < 2; ++shown) {
@@ -90,10 +90,10 @@ class FormMostTest : public QObject {
     }
 
     void applyPlacesTheFlangeAndCopiesToTheMainWindow() {
-        SessionBench bench;
+        DocumentBench bench;
         addAxle(bench, "МАЗ-1", 200, 100, 0, 0, 0);
         DialogRecorder dialogs;
-        AxleWindow w(bench.session);
+        AxleWindow w(bench.document);
         w.show();
         choose(child<QComboBox>(w, "ComboBox_most"), QStringLiteral("МАЗ-1"));
         QTest::mouseClick(child<QPushButton>(w, "SpeedButton_primen_most"), Qt::LeftButton);
@@ -131,11 +131,11 @@ class FormMostTest : public QObject {
     }
 
     void aMissingModelIsReportedAndTheCopiesStillHappen() {
-        SessionBench bench;
+        DocumentBench bench;
         bench.withMainView(); // reads the files: the program directory has no Modeli/
         addAxle(bench, "МАЗ-1", 200, 100, 0, 0, 0);
         DialogRecorder dialogs;
-        AxleWindow w(bench.session);
+        AxleWindow w(bench.document);
         w.show();
         choose(child<QComboBox>(w, "ComboBox_most"), QStringLiteral("МАЗ-1"));
         w.SpeedButton_primen_mostClick();
@@ -146,13 +146,13 @@ class FormMostTest : public QObject {
 
     // The recalculation runs the shaft first; when the run stops nothing else happens.
     void recalculationRunsTheShaftThenApplies() {
-        SessionBench bench;
+        DocumentBench bench;
         addAxle(bench, "МАЗ-1", 200, 100, 0, 0, 0);
         std::vector<double> bumpAtRun;
-        QObject::connect(&bench.session, &LayoutSession::shaftRun,
+        QObject::connect(&bench.document, &LayoutDocument::shaftRun,
                          [&] { bumpAtRun.push_back(bench.layout.inputs.NE__proboy); });
         DialogRecorder dialogs;
-        AxleWindow w(bench.session);
+        AxleWindow w(bench.document);
         w.show();
         choose(child<QComboBox>(w, "ComboBox_most"), QStringLiteral("МАЗ-1"));
         child<NumericField>(w, "NE_proboy")->setValue(90);
@@ -202,9 +202,9 @@ class FormMostTest : public QObject {
         QFETCH(double, lz);
         QFETCH(QStringList, expected);
         QFETCH(int, added);
-        SessionBench bench;
+        DocumentBench bench;
         DialogRecorder dialogs;
-        AxleWindow w(bench.session);
+        AxleWindow w(bench.document);
         w.show();
         child<QTabWidget>(w, "PageControl1")->setCurrentIndex(1);
         child<QLineEdit>(w, "Edit_Obozn_most")->setText(designation);
@@ -235,8 +235,8 @@ class FormMostTest : public QObject {
     }
 
     void suspensionInformationOpensWithoutBlocking() {
-        SessionBench bench;
-        AxleWindow w(bench.session);
+        DocumentBench bench;
+        AxleWindow w(bench.document);
         QWidget suspension;
         w.setSuspensionWindow(&suspension);
         w.show();

@@ -6,11 +6,11 @@
 #include "catalogue_widgets/dataset_grid.h"
 #include "catalogue_windows/form_vilki_flancy.h"
 #include "dialog_recorder.h"
+#include "document_fixture.h"
 #include "find_control.h"
 #include "layout/program_directory.h"
 #include "layout/shaft.h"
 #include "layout_examples.h"
-#include "session_fixture.h"
 #include "widgets/numeric_field.h"
 
 #include <QComboBox>
@@ -24,11 +24,11 @@ using namespace cardan;
 using catalogue::DatasetId;
 using fixtures::child;
 using fixtures::DialogRecorder;
-using fixtures::SessionBench;
+using fixtures::DocumentBench;
 
 namespace {
 
-void addFork(SessionBench& bench, const char* side, double length, const char* size) {
+void addFork(DocumentBench& bench, const char* side, double length, const char* size) {
     bench.addRow(DatasetId::Query_Vil_Flan, {{"Identifikator", std::string(side)},
                                              {"L_vil_flan", length},
                                              {"T_vil_flan", std::string(size)}});
@@ -46,18 +46,18 @@ class FormVilkiFlancyTest : public QObject {
     // Every input control of the bound page carries a field of the record: a misspelt
     // object name would leave what the engineer types unread.
     void everyInputControlIsBound() {
-        SessionBench bench;
-        ForkFlangeWindow w(bench.session);
+        DocumentBench bench;
+        ForkFlangeWindow w(bench.document);
         const fixtures::BindingCheck bound = fixtures::bindingCheck(w);
         QCOMPARE(bound.boundParts, 1);
         QCOMPARE(bound.unbound.join(QStringLiteral(", ")), QString());
     }
 
     void transfersFillEitherSide() {
-        SessionBench bench;
+        DocumentBench bench;
         addFork(bench, "КПП", 100, "T-150");
         addFork(bench, "Мост", 120.5, "Т-200");
-        ForkFlangeWindow w(bench.session);
+        ForkFlangeWindow w(bench.document);
         w.show();
         auto* grid = child<catalogue::DatasetGrid>(w, "DBGrid_vybor_vil_flan_KPP");
         QVERIFY(grid->isReadOnly());
@@ -106,9 +106,9 @@ class FormVilkiFlancyTest : public QObject {
         QFETCH(int, size);
         QFETCH(QString, expected);
         QFETCH(QString, stored);
-        SessionBench bench;
+        DocumentBench bench;
         DialogRecorder dialogs;
-        ForkFlangeWindow w(bench.session);
+        ForkFlangeWindow w(bench.document);
         w.show();
         child<QTabWidget>(w, "PageControl1")->setCurrentIndex(1);
         auto* sizes = child<QComboBox>(w, "ComboBox_T_vil_flan");
@@ -140,10 +140,10 @@ class FormVilkiFlancyTest : public QObject {
     }
 
     void deleteRemovesTheCurrentForkFlangeOnly() {
-        SessionBench bench;
+        DocumentBench bench;
         addFork(bench, "КПП", 100, "T-150");
         DialogRecorder dialogs;
-        ForkFlangeWindow w(bench.session);
+        ForkFlangeWindow w(bench.document);
         w.show();
         w.SpeedButton1Click();
         QCOMPARE(dialogs.takeTexts(), QStringList{QStringLiteral("Удалено.")});
@@ -184,7 +184,7 @@ class FormVilkiFlancyTest : public QObject {
         QFETCH(QString, sm);
         QFETCH(double, axleLx);
         QFETCH(QString, message);
-        SessionBench bench;
+        DocumentBench bench;
         bench.layout = fixtures::parallelLayout();
         bench.layout.axle.NE_Lx_reduk = axleLx;
         bench.layout.forkFlanges.NE_vybor_L_vil_flan_KPP = lk;
@@ -192,7 +192,7 @@ class FormVilkiFlancyTest : public QObject {
         bench.layout.forkFlanges.Edit_vybor_T_vil_flan_KPP = sk.toStdString();
         bench.layout.forkFlanges.Edit_vybor_T_vil_most = sm.toStdString();
         DialogRecorder dialogs;
-        ForkFlangeWindow w(bench.session);
+        ForkFlangeWindow w(bench.document);
         w.show();
         const Rezult_rash before = bench.layout.results;
         QTest::mouseClick(child<QPushButton>(w, "SpeedButton_Primenit_VF"), Qt::LeftButton);
@@ -204,15 +204,15 @@ class FormVilkiFlancyTest : public QObject {
     }
 
     void aRunToTheEndShowsTheResultsAndHidesTheWindow() {
-        SessionBench bench;
+        DocumentBench bench;
         bench.layout = fixtures::parallelLayout();
         bench.layout.forkFlanges.Edit_vybor_T_vil_flan_KPP =
             "Т-200";                                                // Cyrillic: no model of its own
         bench.layout.forkFlanges.Edit_vybor_T_vil_most = "Гладкий"; // smooth: none on the axle side
         DialogRecorder dialogs;
-        ForkFlangeWindow w(bench.session);
+        ForkFlangeWindow w(bench.document);
         w.show();
-        QVERIFY(bench.session.runShaft().isDone());
+        QVERIFY(bench.document.runShaft().isDone());
         QVERIFY(!w.isVisible());
         QVERIFY(dialogs.messages.isEmpty());
         QCOMPARE(bench.showLayoutCalls, 1);
@@ -228,15 +228,15 @@ class FormVilkiFlancyTest : public QObject {
     // A shaft half that cannot be read stops the run after the lengths: they are shown all
     // the same (the search reads them), the error box says why, the window stays open.
     void aShaftHalfFailingLeavesTheLengthsShown() {
-        SessionBench bench;
+        DocumentBench bench;
         bench.withMainView(); // reads the files; the program directory has no Modeli/
         bench.layout = fixtures::parallelLayout();
         bench.layout.forkFlanges.Edit_vybor_T_vil_flan_KPP = "T-120"; // no model to load first
         bench.layout.forkFlanges.Edit_vybor_T_vil_most = "T-120";
         DialogRecorder dialogs;
-        ForkFlangeWindow w(bench.session);
+        ForkFlangeWindow w(bench.document);
         w.show();
-        QVERIFY(!bench.session.runShaft().isDone());
+        QVERIFY(!bench.document.runShaft().isDone());
         QCOMPARE(dialogs.messages.size(), 1);
         QCOMPARE(int(dialogs.messages.first().kind), int(dialogs::MessageKind::Error));
         QVERIFY(w.isVisible());

@@ -6,8 +6,8 @@
 #include "catalogue_windows/attachment_scheme.h"
 #include "catalogue_windows/form_vvod_coordinat.h"
 #include "dialog_recorder.h"
+#include "document_fixture.h"
 #include "find_control.h"
-#include "session_fixture.h"
 #include "widgets/numeric_field.h"
 
 #include <QLineEdit>
@@ -21,11 +21,11 @@ using catalogue::DatasetId;
 using catalogue::DatasetNavigator;
 using fixtures::child;
 using fixtures::DialogRecorder;
-using fixtures::SessionBench;
+using fixtures::DocumentBench;
 
 namespace {
 
-void addSet(SessionBench& bench, const char* name, double x, double y, double z, double v,
+void addSet(DocumentBench& bench, const char* name, double x, double y, double z, double v,
             double g) {
     bench.addRow(DatasetId::Query_Koordin, {{"Obozn_koordin", std::string(name)},
                                             {"X", x},
@@ -35,17 +35,17 @@ void addSet(SessionBench& bench, const char* name, double x, double y, double z,
                                             {"al_g", g}});
 }
 
-// What the main window would show after each change the session tells: the main window's X,
-// which the session takes from the current set.
+// What the main window would show after each change the document tells: the main window's X,
+// which the document takes from the current set.
 struct Reaction {
-    explicit Reaction(SessionBench& bench) : bench_(bench) {
-        QObject::connect(&bench.session, &LayoutSession::changed,
+    explicit Reaction(DocumentBench& bench) : bench_(bench) {
+        QObject::connect(&bench.document, &LayoutDocument::changed,
                          [this] { shownX.push_back(bench_.layout.inputs.NE_X); });
     }
     std::vector<double> shownX;
 
   private:
-    SessionBench& bench_;
+    DocumentBench& bench_;
 };
 
 } // namespace
@@ -55,8 +55,8 @@ class FormVvodCoordinatTest : public QObject {
 
   private slots:
     void frameAndNavigatorHints() {
-        SessionBench bench;
-        CoordinateWindow w(bench.session);
+        DocumentBench bench;
+        CoordinateWindow w(bench.document);
         QCOMPARE(w.windowTitle(),
                  QStringLiteral("Окно ввода координат точки привязки силового агрегата"));
         QCOMPARE(w.size(), QSize(626, 537));
@@ -83,14 +83,14 @@ class FormVvodCoordinatTest : public QObject {
     }
 
     void movesDeletionsAndEntriesRunTheReaction() {
-        SessionBench bench;
+        DocumentBench bench;
         addSet(bench, "A", 1000, 300, 0, 1, 0);
         addSet(bench, "B", 2000, 350, 10, 2, 1);
         addSet(bench, "C", 3000, 400, 20, 3, 2);
         QVERIFY(bench[DatasetId::Query_Koordin].first().ok());
         Reaction reaction(bench);
         DialogRecorder dialogs;
-        CoordinateWindow w(bench.session);
+        CoordinateWindow w(bench.document);
         w.show();
         auto* grid = child<catalogue::DatasetGrid>(w, "DBGrid1");
         auto* navigator = child<DatasetNavigator>(w, "DBNavigator1");
@@ -122,11 +122,11 @@ class FormVvodCoordinatTest : public QObject {
     }
 
     void entryTabIsFilledFromTheCurrentSet() {
-        SessionBench bench;
+        DocumentBench bench;
         addSet(bench, "Автобус", 3200, 420, -15.5, 3, 0.5);
         bench.addRow(DatasetId::Query_Koordin, {{"X", 999.0}}); // a set without a name
         QVERIFY(bench[DatasetId::Query_Koordin].first().ok());
-        CoordinateWindow w(bench.session);
+        CoordinateWindow w(bench.document);
         w.show();
         auto* tabs = child<QTabWidget>(w, "PageControl1");
         tabs->setCurrentIndex(1);
@@ -153,12 +153,12 @@ class FormVvodCoordinatTest : public QObject {
     }
 
     void entryAddsTheSetAndShowsItInTheMainWindow() {
-        SessionBench bench;
+        DocumentBench bench;
         addSet(bench, "A", 1000, 300, 0, 1, 0);
         QVERIFY(bench[DatasetId::Query_Koordin].first().ok());
         Reaction reaction(bench);
         DialogRecorder dialogs;
-        CoordinateWindow w(bench.session);
+        CoordinateWindow w(bench.document);
         w.show();
         child<QTabWidget>(w, "PageControl1")->setCurrentIndex(1);
 

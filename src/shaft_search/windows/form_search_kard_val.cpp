@@ -6,8 +6,8 @@
 #include "catalogue_widgets/dataset_grid.h"
 #include "catalogue_widgets/dataset_navigator.h"
 #include "catalogue_widgets/grid_with_navigator.h"
+#include "document/layout_document.h"
 #include "layout/records.h"
-#include "session/layout_session.h"
 #include "shaft_search/filters.h"
 #include "shaft_search/list_file.h"
 #include "shaft_search/transfer.h"
@@ -152,9 +152,9 @@ void clearChoice(RadioGroup* group) {
 
 } // namespace
 
-ShaftSearchWindow::ShaftSearchWindow(LayoutSession& session, QWidget* parent)
-    : QWidget(parent), session_(session),
-      Query_Kard(session.catalogue()[catalogue::DatasetId::Query_Kard]) {
+ShaftSearchWindow::ShaftSearchWindow(LayoutDocument& document, QWidget* parent)
+    : QWidget(parent), document_(document),
+      Query_Kard(document.catalogue()[catalogue::DatasetId::Query_Kard]) {
     setObjectName(QStringLiteral("Form_Search_Kard_val"));
     setWindowTitle(QStringLiteral("Окно базы карданных валов"));
     createFilterGroup();
@@ -331,7 +331,7 @@ void ShaftSearchWindow::FormShow() {
 }
 
 void ShaftSearchWindow::loadLists() {
-    const shaft_search::ListsLoad load = shaft_search::loadSizeLists(session_.programDir());
+    const shaft_search::ListsLoad load = shaft_search::loadSizeLists(document_.programDir());
     if (load.flangeItems)
         replaceItems(ComboBox_T_vil_flan, qItems(*load.flangeItems));
     if (load.jointItems)
@@ -418,7 +418,7 @@ void ShaftSearchWindow::addListItem(QComboBox* list, QLineEdit* field) {
         list == ComboBox_T_vil_flan ? shaft_search::kFlangeList : shaft_search::kJointList;
     std::vector<std::string> items = stdItems(list);
     const shaft_search::ListEdit edit =
-        shaft_search::addSize(items, stdText(field->text()), session_.programDir(), which);
+        shaft_search::addSize(items, stdText(field->text()), document_.programDir(), which);
     if (edit.changed) {
         // The chosen entry and the typed text of the drop-down stay as they were.
         const int chosen = selectedEntry(list);
@@ -438,7 +438,7 @@ void ShaftSearchWindow::deleteListItem(QComboBox* list) {
     std::vector<std::string> items = stdItems(list);
     const int chosen = selectedEntry(list);
     const shaft_search::ListEdit edit =
-        shaft_search::deleteSize(items, chosen, session_.programDir(), which);
+        shaft_search::deleteSize(items, chosen, document_.programDir(), which);
     if (edit.changed)
         replaceItems(list, qItems(items));
     reportListEdit(edit);
@@ -486,8 +486,8 @@ void ShaftSearchWindow::SpeedButton_Vnesti_nomer_valaClick() {
         shaft_search::transferShaft(shaft, NE_Lmin_kard->value(), NE_Lmax_kard->value());
     if (outcome.editKardan) {
         // The range the shaft covers, for the suspension sweep's band.
-        session_.transferShaft(*outcome.editKardan,
-                               {true, shaft->nomer, double(shaft->lminMm), double(shaft->lmaxMm)});
+        document_.transferShaft(*outcome.editKardan,
+                                {true, shaft->nomer, double(shaft->lminMm), double(shaft->lmaxMm)});
     }
     reportOutcome(this, Message_Kard, outcome);
 }

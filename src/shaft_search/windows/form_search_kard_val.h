@@ -28,12 +28,12 @@ class DatasetNavigator;
 
 class NumericField;
 class RadioGroup;
-class LayoutSession;
+class LayoutDocument;
 
 class ShaftSearchWindow : public QWidget {
     Q_OBJECT
   public:
-    explicit ShaftSearchWindow(LayoutSession& session, QWidget* parent = nullptr);
+    explicit ShaftSearchWindow(LayoutDocument& document, QWidget* parent = nullptr);
 
     // The main window's search command: the length bounds the layout needs, in mm.
     void setLengthBounds(double lminMm, double lmaxMm);
@@ -67,7 +67,7 @@ class ShaftSearchWindow : public QWidget {
     void deleteListItem(QComboBox* list);
     void reportListEdit(const shaft_search::ListEdit& edit);
 
-    LayoutSession& session_;
+    LayoutDocument& document_;
     catalogue::Dataset& Query_Kard;
     MessageComponent Message_Kard{this};
 

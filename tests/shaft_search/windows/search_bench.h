@@ -1,12 +1,12 @@
-// A layout session for the search window under test: a layout, a main scene, a catalogue of
+// A layout document for the search window under test: a layout, a main scene, a catalogue of
 // shafts in a temporary program directory, and a count of the main window's redraws.
 #pragma once
 
 #include "catalogue/catalogue.h"
 #include "catalogue/dataset.h"
+#include "document/layout_document.h"
 #include "layout/records.h"
 #include "layout/scene.h"
-#include "session/layout_session.h"
 #include "temp_dir.h"
 
 #include <QtGlobal>
@@ -29,7 +29,7 @@ class SearchBench {
     SearchBench() {
         if (!catalogue::createCatalogue(dir.path()).ok() || !store.connect().ok())
             qFatal("cannot make the test catalogue");
-        QObject::connect(&session, &LayoutSession::changed, [this] { ++showLayoutCalls; });
+        QObject::connect(&document, &LayoutDocument::changed, [this] { ++showLayoutCalls; });
     }
 
     catalogue::Dataset& kard() { return store[catalogue::DatasetId::Query_Kard]; }
@@ -67,9 +67,9 @@ class SearchBench {
     }
 
     TempDir dir;
-    LayoutSession session{dir.path()};
-    Layout& layout = session.layout();
-    catalogue::Catalogue& store = session.catalogue();
+    LayoutDocument document{dir.path()};
+    Layout& layout = document.layout();
+    catalogue::Catalogue& store = document.catalogue();
     int showLayoutCalls = 0;
 };
 

@@ -90,7 +90,7 @@ class FormSearchKardValTest : public QObject {
         SearchBench bench;
         bench.addShafts(threeShafts());
         DialogRecorder dialogs;
-        ShaftSearchWindow w(bench.session);
+        ShaftSearchWindow w(bench.document);
         QCOMPARE(w.windowTitle(), QStringLiteral("Окно базы карданных валов"));
         QVERIFY(!w.isVisible());
         w.show();
@@ -287,7 +287,7 @@ class FormSearchKardValTest : public QObject {
         QFETCH(Names, listed);
         SearchBench bench;
         bench.addShafts(threeShafts());
-        ShaftSearchWindow w(bench.session);
+        ShaftSearchWindow w(bench.document);
         DialogRecorder dialogs;
         w.show();
         dialogs.messages.clear(); // the list file notice is not this test's
@@ -308,7 +308,7 @@ class FormSearchKardValTest : public QObject {
     void aTypedSizeIsNotAChosenEntry() {
         SearchBench bench;
         bench.addShafts(threeShafts());
-        ShaftSearchWindow w(bench.session);
+        ShaftSearchWindow w(bench.document);
         DialogRecorder dialogs;
         w.show();
         dialogs.messages.clear();
@@ -326,7 +326,7 @@ class FormSearchKardValTest : public QObject {
     void refreshRepeatsAndResetRestores() {
         SearchBench bench;
         bench.addShafts(threeShafts());
-        ShaftSearchWindow w(bench.session);
+        ShaftSearchWindow w(bench.document);
         DialogRecorder dialogs;
         w.show();
         dialogs.messages.clear();
@@ -382,7 +382,7 @@ class FormSearchKardValTest : public QObject {
     void aPendingGridEditIsPostedBeforeReopening() {
         SearchBench bench;
         bench.addShafts(threeShafts());
-        ShaftSearchWindow w(bench.session);
+        ShaftSearchWindow w(bench.document);
         DialogRecorder dialogs;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -441,7 +441,7 @@ class FormSearchKardValTest : public QObject {
     void sizeListsAreEditedAndKeptInTheirFiles() {
         SearchBench bench;
         std::filesystem::create_directories(bench.dir.path() / "Settings");
-        ShaftSearchWindow w(bench.session);
+        ShaftSearchWindow w(bench.document);
         DialogRecorder dialogs;
         auto* flanges = child<QComboBox>(w, "ComboBox_T_vil_flan");
         auto* joints = child<QComboBox>(w, "ComboBox_Harnir");
@@ -512,7 +512,7 @@ class FormSearchKardValTest : public QObject {
     // list keeps the added entry.
     void anUnwritableListFileIsReportedAndTheListKeepsItsItems() {
         SearchBench bench;
-        ShaftSearchWindow w(bench.session);
+        ShaftSearchWindow w(bench.document);
         DialogRecorder dialogs;
         child<QLineEdit>(w, "Edit_razmer_flan")->setText(QStringLiteral("T-250"));
         click(w, "SpeedButton2");
@@ -526,7 +526,7 @@ class FormSearchKardValTest : public QObject {
     void copyMakesANewRecordOfTheCurrentOne() {
         SearchBench bench;
         bench.addShafts(threeShafts());
-        ShaftSearchWindow w(bench.session);
+        ShaftSearchWindow w(bench.document);
         DialogRecorder dialogs;
         w.show();
         dialogs.messages.clear();
@@ -578,7 +578,7 @@ class FormSearchKardValTest : public QObject {
         bench.addShafts(
             {{"5320-2201010", shaftLmin, shaftLmax, "T-150", "T-150", "КамАЗ", 5000, "ЛиАЗ-5256"}});
         bench.layout.inputs.Edit_Kardan = "прежний вал";
-        ShaftSearchWindow w(bench.session);
+        ShaftSearchWindow w(bench.document);
         DialogRecorder dialogs;
         w.show();
         dialogs.messages.clear();
@@ -605,7 +605,7 @@ class FormSearchKardValTest : public QObject {
     void transferWithoutAShaftWritesNothing() {
         SearchBench bench;
         bench.layout.inputs.Edit_Kardan = "прежний вал";
-        ShaftSearchWindow w(bench.session);
+        ShaftSearchWindow w(bench.document);
         DialogRecorder dialogs;
         w.show();
         dialogs.messages.clear();

@@ -1,5 +1,5 @@
-// The layout session: the one layout, the main scene and the catalogue of a running
-// program, and every action the windows start on them. Windows call the session and
+// The layout document: the one layout, the main scene and the catalogue of a running
+// program, and every action the windows start on them. Windows call the document and
 // listen to its signals; they never call each other. Each action returns its Outcome and
 // then says once what it changed, so every open window shows the layout again once.
 #pragma once
@@ -41,7 +41,7 @@ struct LayoutOpening {
     std::vector<std::string> notices;
 };
 
-class LayoutSession : public QObject {
+class LayoutDocument : public QObject {
     Q_OBJECT
   public:
     // What an action changed; the windows show again what they show of it.
@@ -55,8 +55,8 @@ class LayoutSession : public QObject {
     Q_DECLARE_FLAGS(Changes, Change)
 
     // The program directory is read once, by the start-up.
-    explicit LayoutSession(std::filesystem::path programDir, QObject* parent = nullptr);
-    ~LayoutSession() override;
+    explicit LayoutDocument(std::filesystem::path programDir, QObject* parent = nullptr);
+    ~LayoutDocument() override;
 
     const std::filesystem::path& programDir() const { return programDir_; }
     // The windows bind their fields to the layout's records: a typed value lands here.
@@ -108,7 +108,7 @@ class LayoutSession : public QObject {
 
   signals:
     // Once per action, after the action: what it changed.
-    void changed(cardan::LayoutSession::Changes what);
+    void changed(cardan::LayoutDocument::Changes what);
     // After every shaft run, stopped or not, once the windows show its results.
     void shaftRun(const cardan::Outcome& outcome);
     // The file of the layout changed (saved under a new name, opened).
@@ -130,6 +130,6 @@ class LayoutSession : public QObject {
     std::string savedLayoutText_; // the layout as last saved or opened, as its file reads
 };
 
-Q_DECLARE_OPERATORS_FOR_FLAGS(LayoutSession::Changes)
+Q_DECLARE_OPERATORS_FOR_FLAGS(LayoutDocument::Changes)
 
 } // namespace cardan

@@ -1,15 +1,15 @@
-// A layout session of its own for the catalogue windows under test: a layout, a main scene
+// A layout document of its own for the catalogue windows under test: a layout, a main scene
 // (without a 3D view loading a model only records its file; with one, the view reads it),
-// a catalogue in a temporary program directory, and counters of what the session told the
+// a catalogue in a temporary program directory, and counters of what the document told the
 // main window: the layout shown again, the coordinate set's reaction, and the shaft runs.
 #pragma once
 
 #include "catalogue/catalogue.h"
 #include "catalogue/dataset.h"
+#include "document/layout_document.h"
 #include "layout/records.h"
 #include "layout/scene.h"
 #include "layout/view.h"
-#include "session/layout_session.h"
 #include "temp_dir.h"
 #include "view3d/scene_view.h"
 
@@ -19,20 +19,20 @@
 
 namespace cardan::fixtures {
 
-class SessionBench {
+class DocumentBench {
   public:
-    SessionBench() {
+    DocumentBench() {
         if (!catalogue::createCatalogue(dir.path()).ok() || !store.connect().ok())
             qFatal("cannot make the test catalogue");
         // The layout shown again with its 3D view, as after an apply or a run; a move in
         // the coordinate catalogue only refills the main window's attachment fields.
-        QObject::connect(&session, &LayoutSession::changed, [this](LayoutSession::Changes what) {
-            if (what & LayoutSession::Change::Scene)
+        QObject::connect(&document, &LayoutDocument::changed, [this](LayoutDocument::Changes what) {
+            if (what & LayoutDocument::Change::Scene)
                 ++showLayoutCalls;
             else
                 ++coordinateReactions;
         });
-        QObject::connect(&session, &LayoutSession::shaftRun, [this] { ++shaftRuns; });
+        QObject::connect(&document, &LayoutDocument::shaftRun, [this] { ++shaftRuns; });
     }
 
     catalogue::Dataset& operator[](catalogue::DatasetId id) { return store[id]; }
@@ -62,10 +62,10 @@ class SessionBench {
     }
 
     TempDir dir;
-    LayoutSession session{dir.path()};
-    Layout& layout = session.layout();
-    Scene& scene = session.scene();
-    catalogue::Catalogue& store = session.catalogue();
+    LayoutDocument document{dir.path()};
+    Layout& layout = document.layout();
+    Scene& scene = document.scene();
+    catalogue::Catalogue& store = document.catalogue();
     int showLayoutCalls = 0, shaftRuns = 0, coordinateReactions = 0;
     Camera camera;
     std::unique_ptr<view3d::SceneView> view;

@@ -1,5 +1,5 @@
-// The layout session: the actions on the one layout and what each tells the windows.
-#include "layout_session.h"
+// The layout document: the actions on the one layout and what each tells the windows.
+#include "layout_document.h"
 
 #include "catalogue/component_entry.h"
 #include "catalogue/fields.h"
@@ -63,16 +63,16 @@ Outcome loadChosen(const Component& component, const std::string& text, Scene& s
 
 } // namespace
 
-LayoutSession::LayoutSession(std::filesystem::path programDir, QObject* parent)
+LayoutDocument::LayoutDocument(std::filesystem::path programDir, QObject* parent)
     : QObject(parent), programDir_(std::move(programDir)), catalogue_(programDir_) {
     catalogue_[DatasetId::Query_Koordin].setCurrentRowChangedHandler(
         [this] { chooseCoordinateSet(); });
     markSaved({}); // what the program starts with is nothing to save
 }
 
-LayoutSession::~LayoutSession() = default;
+LayoutDocument::~LayoutDocument() = default;
 
-Outcome LayoutSession::applyPowerUnit(const PowerUnitChoice& choice) {
+Outcome LayoutDocument::applyPowerUnit(const PowerUnitChoice& choice) {
     const Outcome applied = placePowerUnit(choice);
     // A model that failed may have replaced nothing, but what loaded before it shows.
     if (applied.kind != Outcome::Kind::Stopped)
@@ -80,13 +80,13 @@ Outcome LayoutSession::applyPowerUnit(const PowerUnitChoice& choice) {
     return applied;
 }
 
-Outcome LayoutSession::applyAxle() {
+Outcome LayoutDocument::applyAxle() {
     const Outcome applied = placeAxle();
     emit changed(Change::Inputs | Change::Scene);
     return applied;
 }
 
-Outcome LayoutSession::runShaft() {
+Outcome LayoutDocument::runShaft() {
     const Outcome outcome = runShaftCalculation(layout_, scene_, programDir_);
     // Past validation the run has written the joint centres and lengths even when a model
     // failed to load after them: what the panels show must be what the search will read.
@@ -96,7 +96,7 @@ Outcome LayoutSession::runShaft() {
     return outcome;
 }
 
-Outcome LayoutSession::placePowerUnit(const PowerUnitChoice& choice) {
+Outcome LayoutDocument::placePowerUnit(const PowerUnitChoice& choice) {
     using catalogue::kTempFolder;
     const Component powerUnit{DatasetId::Query_KPP,
                               {fields::Tab_KPP::Model3D, fields::Tab_KPP::Obozn, kTempFolder, ""},
@@ -137,11 +137,11 @@ Outcome LayoutSession::placePowerUnit(const PowerUnitChoice& choice) {
     return applied;
 }
 
-Outcome LayoutSession::placeAxle() {
+Outcome LayoutDocument::placeAxle() {
     return cardan::applyAxle(layout_, scene_, programDir_);
 }
 
-void LayoutSession::chooseCoordinateSet() {
+void LayoutDocument::chooseCoordinateSet() {
     const Dataset& coordinates = catalogue_[DatasetId::Query_Koordin];
     Ishod_dannye& ishod = layout_.inputs;
     ishod.NE_X = coordinates.readNumber(fields::Tab_Koordin::X);
@@ -152,7 +152,7 @@ void LayoutSession::chooseCoordinateSet() {
     emit changed(Change::Inputs);
 }
 
-void LayoutSession::transferShaft(const std::string& editKardan, const TransferredShaft& shaft) {
+void LayoutDocument::transferShaft(const std::string& editKardan, const TransferredShaft& shaft) {
     layout_.inputs.Edit_Kardan = editKardan;
     layout_.transferredShaft = shaft;
     emit changed(Change::Inputs);
@@ -176,7 +176,7 @@ LayoutFile layoutFileOf(const Layout& layout, const PowerUnitRows& rows, const s
 } // namespace
 
 // The file's text, or the reason it cannot be written: either way what is compared.
-std::string LayoutSession::currentLayoutText() const {
+std::string LayoutDocument::currentLayoutText() const {
     std::string text;
     if (const Outcome written =
             writeLayoutFile(layoutFileOf(layout_, powerUnitRows_, notes_), text);
@@ -185,11 +185,11 @@ std::string LayoutSession::currentLayoutText() const {
     return text;
 }
 
-bool LayoutSession::changedSinceSaved() const {
+bool LayoutDocument::changedSinceSaved() const {
     return currentLayoutText() != savedLayoutText_;
 }
 
-void LayoutSession::markSaved(const QString& file) {
+void LayoutDocument::markSaved(const QString& file) {
     savedLayoutText_ = currentLayoutText();
     if (file != layoutFile_) {
         layoutFile_ = file;
@@ -197,7 +197,7 @@ void LayoutSession::markSaved(const QString& file) {
     }
 }
 
-Outcome LayoutSession::saveLayout(const QString& path) {
+Outcome LayoutDocument::saveLayout(const QString& path) {
     std::string text;
     if (const Outcome written =
             writeLayoutFile(layoutFileOf(layout_, powerUnitRows_, notes_), text);
@@ -217,7 +217,7 @@ Outcome LayoutSession::saveLayout(const QString& path) {
     return Outcome::done();
 }
 
-LayoutOpening LayoutSession::openLayout(const QString& path) {
+LayoutOpening LayoutDocument::openLayout(const QString& path) {
     const auto refuse = [](const QString& why) {
         return LayoutOpening{Outcome::stopped(why.toStdString()), {}};
     };
