@@ -39,6 +39,7 @@ const QColor kLengthColour(0x1f, 0x5f, 0xbf);
 const QColor kAxleColour(0xd6, 0x27, 0x28);
 const QColor kPowerUnitColour(0x2c, 0xa0, 0x2c);
 const QColor kEquivalentColour(0x94, 0x67, 0xbd);
+const QColor kExactEquivalentColour(0x17, 0x9e, 0xb0);
 const QColor kBandColour(0xff, 0xb0, 0x40, 0x60);
 
 QString number(double value, int decimals) {
@@ -132,12 +133,14 @@ void SuspensionSweepWindow::showSweep(const Layout& layout) {
         delete axis;
     }
     rows_.clear();
+    exactRows_.clear();
     if (const Outcome fault = sweepFault(layout, kSweepDefaultSteps * 5); !fault.isDone()) {
         Label_worst->setText(QString::fromStdString(fault.message));
         Label_note->hide();
         return;
     }
     rows_ = suspensionSweep(layout, kSweepDefaultSteps * 5);
+    exactRows_ = kinematicsSweep(layout, kSweepDefaultSteps * 5);
     plot(layout);
 }
 
@@ -208,6 +211,13 @@ void SuspensionSweepWindow::plot(const Layout& layout) {
         steepest = std::max(
             {steepest, row.resultantAxleDeg, row.resultantPowerUnitDeg, row.equivalentDeg});
     }
+    // The exact equivalent angle, the fork offset left where the nominal position wants it.
+    auto* exactCurve = curve(QStringLiteral("be точный (смещение вилок φ* номинала)"),
+                             kExactEquivalentColour, Qt::DashDotLine);
+    for (const KinematicsAtTravel& row : exactRows_) {
+        exactCurve->append(row.travelMm, row.exactEquivalentDeg);
+        steepest = std::max(steepest, row.exactEquivalentDeg);
+    }
     auto* resultantLimit =
         curve(QStringLiteral("Предел brez 6°"), kAxleColour.darker(130), Qt::DashLine, 1.5);
     resultantLimit->append({{first, kResultantAngleLimitDeg}, {last, kResultantAngleLimitDeg}});
@@ -216,7 +226,7 @@ void SuspensionSweepWindow::plot(const Layout& layout) {
     equivalentLimit->append({{first, kEquivalentAngleLimitDeg}, {last, kEquivalentAngleLimitDeg}});
     add(lengthCurve, length);
     for (QLineSeries* series :
-         {axleCurve, powerUnitCurve, equivalentCurve, resultantLimit, equivalentLimit})
+         {axleCurve, powerUnitCurve, equivalentCurve, exactCurve, resultantLimit, equivalentLimit})
         add(series, angle);
 
     // The worst point of each curve: the largest angle; for the length the least reserve
@@ -261,12 +271,27 @@ void SuspensionSweepWindow::plot(const Layout& layout) {
                            .arg(number(reserveOf(lengthWorst), 1));
     else
         lengthWords += QStringLiteral(" (наибольшая длина)");
+    const KinematicsAtTravel* exactWorst = &exactRows_.front();
+    for (const KinematicsAtTravel& row : exactRows_)
+        if (row.exactEquivalentDeg > exactWorst->exactEquivalentDeg)
+            exactWorst = &row;
     Label_worst->setText(
-        QStringLiteral("Наихудшие точки: %1; brezМ = %2° %3; brezК = %4° %5; be = %6° %7.")
+        QStringLiteral("Наихудшие точки: %1; brezМ = %2° %3; brezК = %4° %5; be = %6° %7; "
+                       "be точный = %8° %9 (ускорение входа моста до %10 рад/с² при %11 об/мин).")
             .arg(lengthWords, number(axleWorst.resultantAxleDeg, 3), travelText(axleWorst.travelMm),
                  number(powerUnitWorst.resultantPowerUnitDeg, 3),
                  travelText(powerUnitWorst.travelMm), number(equivalentWorst.equivalentDeg, 3),
-                 travelText(equivalentWorst.travelMm)));
+                 travelText(equivalentWorst.travelMm), number(exactWorst->exactEquivalentDeg, 3),
+                 travelText(exactWorst->travelMm))
+            .arg(number(
+                     std::max_element(exactRows_.begin(), exactRows_.end(),
+                                      [](const KinematicsAtTravel& a, const KinematicsAtTravel& b) {
+                                          return a.outputAccelerationPeakRadS2 <
+                                                 b.outputAccelerationPeakRadS2;
+                                      })
+                         ->outputAccelerationPeakRadS2,
+                     1),
+                 number(kKinematicsDefaultRpm, 0)));
 
     // The run's bump and rebound lengths follow the axle window's travels; the sweep the
     // main window's, as the bump and rebound angles do. Say so when the two disagree.

@@ -116,34 +116,51 @@ std::string column(double value, int width) {
     return cardan::decimalComma(value, 3, width);
 }
 
-void printSweep(const std::vector<cardan::ShaftAtTravel>& rows, const std::string& format) {
+// The shaft rows beside the kinematics rows over the same travels.
+void printSweep(const std::vector<cardan::ShaftAtTravel>& rows,
+                const std::vector<cardan::KinematicsAtTravel>& exactRows,
+                const std::string& format) {
     if (format == "json") {
         nlohmann::ordered_json out;
         out["rows"] = nlohmann::ordered_json::array();
-        for (const cardan::ShaftAtTravel& row : rows)
-            out["rows"].push_back({{"travel_mm", row.travelMm},
-                                   {"length_flanges_mm", row.lengthFlangesMm},
-                                   {"resultant_axle_deg", row.resultantAxleDeg},
-                                   {"resultant_power_unit_deg", row.resultantPowerUnitDeg},
-                                   {"equivalent_deg", row.equivalentDeg}});
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const cardan::ShaftAtTravel& row = rows[i];
+            out["rows"].push_back(
+                {{"travel_mm", row.travelMm},
+                 {"length_flanges_mm", row.lengthFlangesMm},
+                 {"resultant_axle_deg", row.resultantAxleDeg},
+                 {"resultant_power_unit_deg", row.resultantPowerUnitDeg},
+                 {"equivalent_deg", row.equivalentDeg},
+                 {"exact_equivalent_deg", exactRows[i].exactEquivalentDeg},
+                 {"output_acceleration_peak_rad_s2", exactRows[i].outputAccelerationPeakRadS2}});
+        }
         std::cout << out.dump(2) << "\n";
         return;
     }
     if (format == "csv") {
         std::cout << "travel_mm,length_flanges_mm,resultant_axle_deg,resultant_power_unit_deg,"
-                     "equivalent_deg\n";
-        for (const cardan::ShaftAtTravel& row : rows)
+                     "equivalent_deg,exact_equivalent_deg,output_acceleration_peak_rad_s2\n";
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const cardan::ShaftAtTravel& row = rows[i];
             std::cout << exact(row.travelMm) << ',' << exact(row.lengthFlangesMm) << ','
                       << exact(row.resultantAxleDeg) << ',' << exact(row.resultantPowerUnitDeg)
-                      << ',' << exact(row.equivalentDeg) << "\n";
+                      << ',' << exact(row.equivalentDeg) << ','
+                      << exact(exactRows[i].exactEquivalentDeg) << ','
+                      << exact(exactRows[i].outputAccelerationPeakRadS2) << "\n";
+        }
         return;
     }
-    std::cout << "Ход подвески (ход > 0 — пробой, < 0 — отбой):\n"
-                 "  Ход, мм    Lф, мм  brezМ, °   brezК, °    be, °\n";
-    for (const cardan::ShaftAtTravel& row : rows)
+    std::cout << "Ход подвески (ход > 0 — пробой, < 0 — отбой; be точн. и ε моста — при "
+                 "смещении вилок, оптимальном в номинальном положении):\n"
+                 "  Ход, мм    Lф, мм  brezМ, °   brezК, °    be, °  be точн., °  ε моста, "
+                 "рад/с²\n";
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const cardan::ShaftAtTravel& row = rows[i];
         std::cout << column(row.travelMm, 9) << column(row.lengthFlangesMm, 10)
                   << column(row.resultantAxleDeg, 10) << column(row.resultantPowerUnitDeg, 11)
-                  << column(row.equivalentDeg, 9) << "\n";
+                  << column(row.equivalentDeg, 9) << column(exactRows[i].exactEquivalentDeg, 13)
+                  << cardan::decimalComma(exactRows[i].outputAccelerationPeakRadS2, 1, 18) << "\n";
+    }
 }
 
 using cardan::decimalComma;
@@ -358,7 +375,8 @@ int main(int argc, char** argv) {
     if (command == "sweep") {
         if (const cardan::Outcome fault = cardan::sweepFault(layout, steps); !fault.isDone())
             return fail(fault.message);
-        printSweep(cardan::suspensionSweep(layout, steps), format);
+        printSweep(cardan::suspensionSweep(layout, steps),
+                   cardan::kinematicsSweep(layout, steps, study.rpm), format);
     } else if (command == "kinematics") {
         const cardan::DrivelineAxes axes = cardan::drivelineAxes(layout);
         const cardan::DrivelineKinematics kinematics = cardan::drivelineKinematics(axes, study.rpm);

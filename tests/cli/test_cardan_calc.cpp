@@ -237,8 +237,9 @@ TEST(CalculatorProgram, SweepPrintsTheCoresRowsReadingBackExactly) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<ShaftAtTravel> expected = suspensionSweep(
-            computedFrom(c.text), c.options.empty() ? 20 : std::stoi(c.options.substr(8)));
+        const int steps = c.options.empty() ? 20 : std::stoi(c.options.substr(8));
+        const std::vector<ShaftAtTravel> expected = suspensionSweep(computedFrom(c.text), steps);
+        const std::vector<KinematicsAtTravel> exact = kinematicsSweep(computedFrom(c.text), steps);
         const CalcRun run = calculator("sweep - --json " + c.options, c.text);
         ASSERT_EQ(run.status, 0) << run.out;
         const json rows = json::parse(run.out).at("rows");
@@ -253,6 +254,10 @@ TEST(CalculatorProgram, SweepPrintsTheCoresRowsReadingBackExactly) {
             EXPECT_EQ(rows[i]["resultant_power_unit_deg"].get<double>(),
                       expected[i].resultantPowerUnitDeg);
             EXPECT_EQ(rows[i]["equivalent_deg"].get<double>(), expected[i].equivalentDeg);
+            EXPECT_EQ(rows[i]["exact_equivalent_deg"].get<double>(), exact[i].exactEquivalentDeg);
+            EXPECT_EQ(rows[i]["output_acceleration_peak_rad_s2"].get<double>(),
+                      exact[i].outputAccelerationPeakRadS2);
+            EXPECT_EQ(rows[i].size(), 7u);
         }
 
         // The CSV carries the same numbers, one row per line after the header.
@@ -262,19 +267,46 @@ TEST(CalculatorProgram, SweepPrintsTheCoresRowsReadingBackExactly) {
         std::string line;
         std::getline(lines, line);
         EXPECT_EQ(line, "travel_mm,length_flanges_mm,resultant_axle_deg,"
-                        "resultant_power_unit_deg,equivalent_deg");
-        for (const ShaftAtTravel& row : expected) {
+                        "resultant_power_unit_deg,equivalent_deg,exact_equivalent_deg,"
+                        "output_acceleration_peak_rad_s2");
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const ShaftAtTravel& row = expected[i];
             ASSERT_TRUE(std::getline(lines, line));
-            double values[5];
-            ASSERT_EQ(std::sscanf(line.c_str(), "%lf,%lf,%lf,%lf,%lf", &values[0], &values[1],
-                                  &values[2], &values[3], &values[4]),
-                      5)
+            double values[7];
+            ASSERT_EQ(std::sscanf(line.c_str(), "%lf,%lf,%lf,%lf,%lf,%lf,%lf", &values[0],
+                                  &values[1], &values[2], &values[3], &values[4], &values[5],
+                                  &values[6]),
+                      7)
                 << line;
             EXPECT_EQ(values[0], row.travelMm);
             EXPECT_EQ(values[1], row.lengthFlangesMm);
             EXPECT_EQ(values[4], row.equivalentDeg);
+            EXPECT_EQ(values[5], exact[i].exactEquivalentDeg);
+            EXPECT_EQ(values[6], exact[i].outputAccelerationPeakRadS2);
         }
         EXPECT_FALSE(std::getline(lines, line));
+    }
+}
+
+// --rpm scales the sweep's accelerations only: every other column stays as it was.
+TEST(CalculatorProgram, SweepTakesTheShaftSpeed) {
+    const std::string text = slurp(EXAMPLES_DIR "/offsets.json");
+    const CalcRun standard = calculator("sweep - --json --steps 3", text);
+    const CalcRun slower = calculator("sweep - --json --steps 3 --rpm 1500", text);
+    ASSERT_EQ(standard.status, 0) << standard.out;
+    ASSERT_EQ(slower.status, 0) << slower.out;
+    const json a = json::parse(standard.out).at("rows"), b = json::parse(slower.out).at("rows");
+    const std::vector<KinematicsAtTravel> exact = kinematicsSweep(computedFrom(text), 3, 1500);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        for (const char* key :
+             {"travel_mm", "length_flanges_mm", "resultant_axle_deg", "resultant_power_unit_deg",
+              "equivalent_deg", "exact_equivalent_deg"})
+            EXPECT_EQ(a[i][key], b[i][key]) << key;
+        EXPECT_EQ(b[i]["output_acceleration_peak_rad_s2"].get<double>(),
+                  exact[i].outputAccelerationPeakRadS2);
+        EXPECT_NEAR(b[i]["output_acceleration_peak_rad_s2"].get<double>() * 4,
+                    a[i]["output_acceleration_peak_rad_s2"].get<double>(), 1e-6);
     }
 }
 
