@@ -342,7 +342,7 @@ TEST(CalculatorProgram, SweepRefusesBadOptionsAndNewerFiles) {
         {"sweep - --csv --json", layout, "нельзя указывать вместе"},
         {"shaft - --csv", layout, "только к команде sweep"},
         {"shaft - --steps 4", layout, "только к команде sweep"},
-        {"sweep -", R"({"format_version": 3})", "более новой версией программы"},
+        {"sweep -", R"({"format_version": 4})", "более новой версией программы"},
         {"sweep -", negativeBump.dump(), "Величина пробоя должна быть неотрицательным"},
     };
     for (const auto& c : cases) {
