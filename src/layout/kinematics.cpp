@@ -19,8 +19,8 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 // Samples over half a revolution; each local extreme among them is then refined.
-constexpr int kHalfTurnSamples = 180;
-constexpr int kRefineSteps = 44;
+constexpr int kHalfTurnSamples = 90;
+constexpr int kRefineSteps = 3;
 
 // A unit vector at right angles to `axis`, in the plane of `axis` and `toward` when they are
 // not parallel, any one otherwise.
@@ -88,6 +88,14 @@ class Driveline {
     Vec3 e1_, f1_, g2_, h2_;
 };
 
+// Where the parabola through (-1, left), (0, middle), (1, right) tops, within [-1, 1].
+double parabolaTop(double left, double middle, double right) {
+    const double curvature = left - 2 * middle + right;
+    if (!(curvature < 0))
+        return 0;
+    return std::fmax(-1.0, std::fmin(1.0, 0.5 * (left - right) / curvature));
+}
+
 // The states on an even grid over half a turn, computed once for every figure.
 std::vector<Driveline::State> halfTurnSamples(const Driveline& driveline) {
     std::vector<Driveline::State> samples(kHalfTurnSamples);
@@ -97,7 +105,7 @@ std::vector<Driveline::State> halfTurnSamples(const Driveline& driveline) {
 }
 
 // The largest value of `value` (of a state) over a half turn: every local maximum among
-// the samples refined by golden section over its two neighbouring intervals.
+// the samples refined by parabolas through narrowing triples around it.
 template <class Value>
 double halfTurnMaximum(const Driveline& driveline, const std::vector<Driveline::State>& samples,
                        const Value& value) {
@@ -125,26 +133,17 @@ double halfTurnMaximum(const Driveline& driveline, const std::vector<Driveline::
         if (here < candidate || !(here >= before && here >= after))
             continue;
         auto at = [&](double theta) { return value(driveline.at(theta)); };
-        const double ratio = 0.5 * (std::sqrt(5.0) - 1);
-        double lo = (i - 1) * step, hi = (i + 1) * step;
-        double x1 = hi - ratio * (hi - lo), x2 = lo + ratio * (hi - lo);
-        double v1 = at(x1), v2 = at(x2);
+        // The parabola through three points, then through ever narrower triples around its
+        // top: near a smooth peak each narrowing gains several digits.
+        double x = i * step + parabolaTop(before, here, after) * step;
+        double h = step;
         for (int k = 0; k < kRefineSteps; ++k) {
-            if (v1 < v2) {
-                lo = x1;
-                x1 = x2;
-                v1 = v2;
-                x2 = lo + ratio * (hi - lo);
-                v2 = at(x2);
-            } else {
-                hi = x2;
-                x2 = x1;
-                v2 = v1;
-                x1 = hi - ratio * (hi - lo);
-                v1 = at(x1);
-            }
+            h /= 8;
+            const double left = at(x - h), middle = at(x), right = at(x + h);
+            best = std::fmax(best, std::fmax(middle, std::fmax(left, right)));
+            x += parabolaTop(left, middle, right) * h;
         }
-        best = std::fmax(best, std::fmax(here, std::fmax(v1, v2)));
+        best = std::fmax(best, at(x));
     }
     return best;
 }
