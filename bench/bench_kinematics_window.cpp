@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 using namespace cardan;
@@ -27,11 +28,18 @@ double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// The median and the slowest of the timings, milliseconds.
-void print(const char* what, std::vector<double> times, const char* floor) {
+// The processor time of this process, milliseconds: what the work costs whatever else the
+// machine runs beside it.
+double processorMilliseconds() {
+    return 1000.0 * double(std::clock()) / CLOCKS_PER_SEC;
+}
+
+// The median and the slowest of the timings, and the mean processor time, milliseconds.
+void print(const char* what, std::vector<double> times, double processor, const char* floor) {
+    const double mean = processor / double(times.size());
     std::sort(times.begin(), times.end());
-    std::printf("%-58s median %6.2f ms, slowest %6.2f ms  %s\n", what, times[times.size() / 2],
-                times.back(), floor);
+    std::printf("%-56s median %6.2f ms, slowest %6.2f ms, processor %5.2f ms  %s\n", what,
+                times[times.size() / 2], times.back(), mean, floor);
 }
 
 } // namespace
@@ -80,6 +88,7 @@ int main(int argc, char** argv) {
 
     const int changes = 120;
     std::vector<double> whole, recompute, refresh;
+    double processor = processorMilliseconds();
     for (int i = 0; i < changes; ++i) {
         const auto start = Clock::now();
         // As the field does: the document takes the offset and tells the window.
@@ -87,19 +96,28 @@ int main(int argc, char** argv) {
         paint();
         whole.push_back(millisecondsSince(start));
     }
+    const double wholeProcessor = processorMilliseconds() - processor;
+    processor = processorMilliseconds();
     for (int i = 0; i < changes; ++i) {
         const auto start = Clock::now();
         window.replot();
         recompute.push_back(millisecondsSince(start));
     }
+    const double recomputeProcessor = processorMilliseconds() - processor;
+    processor = processorMilliseconds();
     for (int i = 0; i < changes / 4; ++i) {
         const auto start = Clock::now();
         window.refresh();
         paint();
         refresh.push_back(millisecondsSince(start));
     }
-    print("offset changed: recomputed and both plots painted", whole, "(one frame: 16 ms)");
-    print("offset changed: recomputed, curves replaced, not painted", recompute, "");
-    print("after a shaft run: everything again and painted", refresh, "");
+    const double refreshProcessor = processorMilliseconds() - processor;
+    print("offset changed: recomputed and both plots painted", whole, wholeProcessor,
+          "(one frame: 16 ms)");
+    print("offset changed: recomputed, curves replaced, not painted", recompute, recomputeProcessor,
+          "");
+    print("after a shaft run: everything again and painted", refresh, refreshProcessor, "");
+    std::printf("(the processor time counts this process alone; the wall time also what else "
+                "the machine runs)\n");
     return 0;
 }

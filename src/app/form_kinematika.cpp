@@ -53,6 +53,15 @@ QString words(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// The axis keeps its range while it holds [lo, hi] without being more than twice as wide:
+// a new range lays the whole chart out again, which costs more than the curves themselves.
+void keepRange(QValueAxis& axis, double lo, double hi) {
+    const double span = hi - lo;
+    if (axis.min() <= lo && axis.max() >= hi && axis.max() - axis.min() <= 2 * span)
+        return;
+    axis.setRange(lo - 0.25 * span, hi + 0.25 * span);
+}
+
 QLineSeries* line(QChart& chart, const QString& name, const QColor& colour, Qt::PenStyle style,
                   qreal width) {
     auto* series = new QLineSeries;
@@ -192,7 +201,8 @@ void KinematicsWindow::buildPlots() {
     auto* column = new QVBoxLayout(plots_);
     column->setContentsMargins(0, 0, 0, 0);
 
-    ratioChart_ = newChart(QStringLiteral("Отношение скоростей входа моста и вала КПП"));
+    ratioChart_ = newChart(QStringLiteral("Отношение скоростей входа моста и вала КПП за оборот "
+                                          "(штрихи — допуск неравномерности U = 0,0027)"));
     QValueAxis* x = turnAxis(*ratioChart_);
     ratioAxis_ = new QValueAxis;
     ratioAxis_->setTitleText(QStringLiteral("ω моста / ω КПП"));
@@ -335,16 +345,14 @@ void KinematicsWindow::replot() {
     level(*unevennessLow_, middle - 0.5 * kUnevennessLimit);
     level(*unevennessHigh_, middle + 0.5 * kUnevennessLimit);
     const double halfSpan = 0.55 * std::max(studied_.unevenness(), 1.4 * kUnevennessLimit);
-    ratioAxis_->setRange(middle - halfSpan, middle + halfSpan);
+    keepRange(*ratioAxis_, middle - halfSpan, middle + halfSpan);
     const double steepest =
         std::max({studied_.outputAccelerationPeakRadS2, shaftPeak_, kShaftAccelerationLimitRadS2});
-    accelerationAxis_->setRange(-1.1 * steepest, 1.1 * steepest);
-    ratioChart_->setTitle(
-        QStringLiteral("Отношение скоростей входа моста и вала КПП при φ = %1°: U = %2 (предел "
-                       "0,0027)")
-            .arg(number(phase, 1), number(studied_.unevenness(), 5)));
-    accelerationChart_->setTitle(
-        QStringLiteral("Угловые ускорения при %1 об/мин").arg(number(study.rpm, 0)));
+    keepRange(*accelerationAxis_, -1.1 * steepest, 1.1 * steepest);
+    const QString speedTitle =
+        QStringLiteral("Угловые ускорения при %1 об/мин").arg(number(study.rpm, 0));
+    if (accelerationChart_->title() != speedTitle)
+        accelerationChart_->setTitle(speedTitle);
 
     Label_U->setText(QStringLiteral("Неравномерность U = %1 (предел 0,0027)")
                          .arg(number(studied_.unevenness(), 5)));
