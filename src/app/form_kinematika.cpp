@@ -60,6 +60,7 @@ void keepRange(QValueAxis& axis, double lo, double hi) {
     if (axis.min() <= lo && axis.max() >= hi && axis.max() - axis.min() <= 2 * span)
         return;
     axis.setRange(lo - 0.25 * span, hi + 0.25 * span);
+    axis.applyNiceNumbers();
 }
 
 QLineSeries* line(QChart& chart, const QString& name, const QColor& colour, Qt::PenStyle style,
@@ -210,7 +211,7 @@ void KinematicsWindow::buildPlots() {
     ratioChart_->addAxis(ratioAxis_, Qt::AlignLeft);
     ratioCurve_ =
         line(*ratioChart_, QStringLiteral("ω моста / ω КПП"), kRatioColour, Qt::SolidLine, 2.5);
-    unevennessLow_ = line(*ratioChart_, QStringLiteral("Полоса U = 0,0027 около середины"),
+    unevennessLow_ = line(*ratioChart_, QStringLiteral("Допуск U = 0,0027 около середины"),
                           kRatioColour.darker(130), Qt::DashLine, 1.5);
     unevennessHigh_ = line(*ratioChart_, QString(), kRatioColour.darker(130), Qt::DashLine, 1.5);
     for (QLineSeries* s : {ratioCurve_, unevennessLow_, unevennessHigh_})
