@@ -243,6 +243,8 @@ class FormGlavnTest : public QObject {
                                << "  Окно примечаний" << true;
         QTest::newRow("search") << "N_Poisk_kard_val"
                                 << "  Окно поиска карданного вала в базе" << false;
+        QTest::newRow("kinematics") << "N_Kinematika"
+                                    << "  Окно кинематики карданной передачи" << false;
         QTest::newRow("hide") << "N2"
                               << "Скрыть" << true;
         QTest::newRow("hide results") << "N_Skryt_rez_rash"
