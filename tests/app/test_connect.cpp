@@ -121,6 +121,8 @@ class ConnectTest : public QObject {
         QTest::newRow("half goes to even") << 1240.0 << 1240.0 << 1252.5 << 1240.0 << 1252.0;
         QTest::newRow("bump equal to nominal") << 1240.7 << 1240.7 << 1240.7 << 1240.0 << 1241.0;
         QTest::newRow("before any calculation") << 0.0 << 0.0 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("axle joint above: rebound shortest, bump longest")
+            << 1200.0 << 1210.6 << 1189.7 << 1189.0 << 1211.0;
     }
     void searchCommandOpensItsWindowWithLengthBounds() {
         QFETCH(double, flangeMm);
