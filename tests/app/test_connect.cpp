@@ -1,7 +1,8 @@
-// The connect sequence of the main window: the failure box naming the real database path,
-// the retry once the catalogue file is in place, and the connected state with the first
-// coordinate set in the attachment fields.
+// The connect sequence of the main window: the failure box naming the real database path
+// and, for a file that is there but does not open, why; the retry once the catalogue file is
+// in place, and the connected state with the first coordinate set in the attachment fields.
 #include "app/form_glavn.h"
+#include "catalogue/settings.h"
 #include "document/layout_document.h"
 #include "program_dir_fixture.h"
 #include "view3d/scene_view.h"
@@ -69,6 +70,32 @@ class ConnectTest : public QObject {
             {{"ЛиАЗ-5292", 2000, 300, 15.5, 3, -2}, {"МАЗ-203", 2500, 350, 0, 0, 0}}));
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(dialogs.messages.size(), 1); // no second failure
+        QVERIFY(w.isConnected());
+    }
+
+    // A catalogue file that is there but does not open: the box says why on a third line.
+    void failureOfAFileThatIsThereSaysWhy() {
+        ProgramDir program;
+        QVERIFY(catalogue::writeDatabasePassword(program.path(), "верный").ok());
+        QVERIFY(program.createCatalogue({{"ЛиАЗ-5292", 2000, 300, 15.5, 3, -2}}));
+        QVERIFY(catalogue::writeDatabasePassword(program.path(), "неверный").ok());
+        DialogRecorder dialogs;
+        LayoutDocument document(std::filesystem::current_path());
+        MainWindow w(document);
+        w.show();
+        QTest::mouseClick(connectButton(w), Qt::LeftButton);
+        QCOMPARE(dialogs.messages.size(), 1);
+        const QString file = program.qPath() + QStringLiteral("/Data/DB_Cal_KardVal.db");
+        QCOMPARE(dialogs.messages.first().text,
+                 QStringLiteral("Подключиться не удалось.\nПроверте наличие файла базы: ") + file +
+                     QStringLiteral(".\nНе удалось открыть базу ") + file +
+                     QStringLiteral(": неверный пароль в Data/database.ini (или повреждено "
+                                    "начало файла)."));
+        QVERIFY(!w.isConnected());
+
+        QVERIFY(catalogue::writeDatabasePassword(program.path(), "верный").ok());
+        QTest::mouseClick(connectButton(w), Qt::LeftButton);
+        QCOMPARE(dialogs.messages.size(), 1);
         QVERIFY(w.isConnected());
     }
 

@@ -170,8 +170,7 @@ TEST(CalculatorProgram, PrintsTheSearchBoundsOverTheWholeTravel) {
     EXPECT_EQ(a["Form_Search_Kard_val"]["NE_Lmin_kard"].get<double>(), std::trunc(rebound));
     EXPECT_EQ(a["Form_Search_Kard_val"]["NE_Lmax_kard"].get<double>(), std::nearbyint(bump));
     // The figures of this layout, so that a change of the formulas shows here too.
-    EXPECT_EQ(a["Form_Search_Kard_val"],
-              (json{{"NE_Lmin_kard", 1305.0}, {"NE_Lmax_kard", 1331.0}}))
+    EXPECT_EQ(a["Form_Search_Kard_val"], (json{{"NE_Lmin_kard", 1305.0}, {"NE_Lmax_kard", 1331.0}}))
         << nominal << " " << bump << " " << rebound;
 }
 
