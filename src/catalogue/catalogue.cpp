@@ -1,6 +1,7 @@
 // Connecting the catalogue and the installation steps that make or re-key its file.
 #include "catalogue/catalogue.h"
 
+#include "catalogue/file_engine.h"
 #include "catalogue/files.h"
 #include "catalogue/paths.h"
 #include "catalogue/settings.h"
@@ -75,6 +76,13 @@ Status Catalogue::connect() {
             status = database_.open(settings.server);
         else
             status = database_.open(databaseFile(), settings.databasePassword);
+        // An encrypted catalogue without its settings file: the password is what is missing.
+        if (!status.ok() && settings.engine == Engine::File &&
+            !isThere(settingsPath(programDir_)) && isThere(databaseFile()) &&
+            lookAtDatabaseFile(databaseFile()) == FileLook::Encrypted)
+            return Status::failed("Не удалось открыть базу " + databaseFile().generic_string() +
+                                  ": нет файла настроек " + std::string(kSettingsFile) +
+                                  " с паролем базы.");
         if (!status.ok() && settings.engine == Engine::File && isThere(changeCopyPath(programDir_)))
             return Status::failed(status.message() +
                                   " Рядом осталась копия базы от прерванной смены пароля: "

@@ -8,10 +8,13 @@
 #include "catalogue/schema.h"
 #include "catalogue/sqlite_statement.h"
 #include "catalogue/text.h"
+#include "layout/program_directory.h"
 
 #include <QCollator>
 #include <QLocale>
 #include <QString>
+#include <bitset>
+#include <fstream>
 #include <new>
 #include <sqlcipher/sqlite3.h>
 #include <string_view>
@@ -28,6 +31,24 @@ constexpr int kBusyTimeoutMs = 5000;
 
 std::string openFailure(const std::filesystem::path& file, const std::string& reason) {
     return "Не удалось открыть базу " + file.generic_string() + ": " + reason + ".";
+}
+
+// Why a file the engine calls "not a database" did not open, from what the file looks like
+// and whether a password was given.
+std::string notADatabaseReason(const std::filesystem::path& file, bool withPassword) {
+    const std::string settings(program_directory::kDatabaseSettingsFile);
+    switch (lookAtDatabaseFile(file)) {
+    case FileLook::Plain:
+        return withPassword ? "база не зашифрована, а в " + settings + " задан пароль"
+                            : "файл базы повреждён";
+    case FileLook::Encrypted:
+        // A first page damaged beyond its header cannot be told from a wrong key.
+        return withPassword ? "неверный пароль в " + settings + " (или повреждено начало файла)"
+                            : "база зашифрована, а пароль в " + settings + " не задан";
+    case FileLook::Damaged:
+        break;
+    }
+    return "файл базы повреждён";
 }
 
 // The reason of a failed step; a pragma may also refuse without an error code.
@@ -189,6 +210,26 @@ Status readAgain(sqlite3* db, const TableDef& table, const Row& asRead, RowStore
 
 } // namespace
 
+FileLook lookAtDatabaseFile(const std::filesystem::path& file) {
+    constexpr std::uintmax_t kSmallestPage = 512;
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (error || size < kSmallestPage || size % kSmallestPage != 0)
+        return FileLook::Damaged;
+    std::ifstream in(file, std::ios::binary);
+    std::string page(kSmallestPage, '\0');
+    if (!in.read(page.data(), static_cast<std::streamsize>(page.size())))
+        return FileLook::Damaged;
+    if (page.compare(0, 16, std::string_view("SQLite format 3\0", 16)) == 0)
+        return FileLook::Plain;
+    // After the salt an encrypted page is as good as random: nearly every byte value shows
+    // (some 220 of 256 in 496 bytes); text or a run of one byte written over the page does not.
+    std::bitset<256> seen;
+    for (std::size_t i = 16; i < page.size(); ++i)
+        seen.set(static_cast<unsigned char>(page[i]));
+    return seen.count() >= 160 ? FileLook::Encrypted : FileLook::Damaged;
+}
+
 FileEngine::FileEngine(sqlite3* db, std::filesystem::path file) : db_(db), file_(std::move(file)) {}
 
 FileEngine::~FileEngine() {
@@ -261,7 +302,9 @@ Status FileEngine::open(const std::filesystem::path& file, const std::string& pa
     // The first read of the schema is where a wrong key or a damaged header shows.
     if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) !=
         SQLITE_OK)
-        return fail(openFailure(file, engineReason(db)));
+        return fail(openFailure(file, (sqlite3_extended_errcode(db) & 0xFF) == SQLITE_NOTADB
+                                          ? notADatabaseReason(file, !password.empty())
+                                          : engineReason(db)));
     // Nothing is written before the file is known to be a catalogue: an empty file or
     // another program's database stays exactly as it was.
     if (mode != OpenMode::CreateNew) {

@@ -14,10 +14,17 @@
 
 namespace cardan::catalogue {
 
+// What a catalogue file looks like from its size and first page, for telling why it did not
+// open: the engine answers "not a database" alike for a wrong password and for a damaged
+// file. A database file is whole pages of at least 512 bytes; a plain one starts with the
+// SQLite header; an encrypted one looks random from its first page on.
+enum class FileLook { Plain, Encrypted, Damaged };
+FileLook lookAtDatabaseFile(const std::filesystem::path& file);
+
 class FileEngine final : public DatabaseEngine {
   public:
     // Opens the file with the password. A wrong password or a damaged file fails here with
-    // a Russian message, and no engine is made.
+    // a Russian message that tells which of the two it likely is, and no engine is made.
     static Status open(const std::filesystem::path& file, const std::string& password,
                        OpenMode mode, std::unique_ptr<FileEngine>& engine);
     ~FileEngine() override;

@@ -35,10 +35,13 @@ std::string connectFailedMessage(const std::filesystem::path& programDir) {
 std::string connectFailedMessage(const std::filesystem::path& programDir,
                                  const std::string& reason) {
     InstallationSettings settings;
-    const bool server =
-        readSettings(programDir, settings).ok() && settings.engine == Engine::Server;
+    const bool settingsRead = readSettings(programDir, settings).ok();
     const std::string message = connectFailedMessage(programDir);
-    return server && !reason.empty() ? message + "\n" + reason : message;
+    // A missing catalogue file is what the second line already asks to check.
+    std::error_code error;
+    const bool fileMissing = settingsRead && settings.engine == Engine::File &&
+                             !std::filesystem::exists(databasePath(programDir), error) && !error;
+    return reason.empty() || fileMissing ? message : message + "\n" + reason;
 }
 
 } // namespace cardan::catalogue

@@ -29,9 +29,10 @@ std::string enterFailedMessage(const std::filesystem::path& programDir);
 
 // "Подключиться не удалось." with the database path: the connect step of the main window.
 std::string connectFailedMessage(const std::filesystem::path& programDir);
-// The same with the reason of the failure on a further line, for a server, where the reason
-// (not answering, a refused password) is what the engineer must know; the file's message
-// stays as it is.
+// The same with the reason of the failure on a further line (a server not answering or
+// refusing the password; for the file, no Data/database.ini, a wrong password, the file held
+// by another program, a damaged file). When the catalogue file is simply not there, the
+// second line already says so and no third follows.
 std::string connectFailedMessage(const std::filesystem::path& programDir,
                                  const std::string& reason);
 

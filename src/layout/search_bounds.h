@@ -12,12 +12,15 @@ struct SearchLengthBounds {
     double lmaxMm = 0;
 };
 
-// The lower bound is the shorter of Lfp and Lf cut toward zero; the upper bound the longer of
-// Lfo and Lf rounded to the nearest whole millimetre, a half going to the even neighbour.
+// The shaft must reach over the whole travel, whichever way the suspension makes it longer:
+// with the axle joint below the power-unit joint bump shortens the shaft, at or above it bump
+// lengthens it and rebound shortens it. So the lower bound is the shortest of Lf, Lfp and Lfo
+// cut toward zero, the upper bound the longest rounded to the nearest whole millimetre, a
+// half going to the even neighbour.
 inline SearchLengthBounds searchLengthBounds(double flangeNominalMm, double flangeBumpMm,
                                              double flangeReboundMm) {
-    const double shortest = std::min(flangeBumpMm, flangeNominalMm);
-    const double longest = std::max(flangeReboundMm, flangeNominalMm);
+    const double shortest = std::min({flangeNominalMm, flangeBumpMm, flangeReboundMm});
+    const double longest = std::max({flangeNominalMm, flangeBumpMm, flangeReboundMm});
     // nearbyint follows the default rounding mode, which is to nearest, ties to even.
     return {std::trunc(shortest), std::nearbyint(longest)};
 }

@@ -4,6 +4,7 @@
 #include "layout_json.h"
 
 #include "json_input.h"
+#include "layout/search_bounds.h"
 #include "layout/text_writing.h"
 
 #include <algorithm>
@@ -319,6 +320,12 @@ ordered_json resultsJson(const Layout& layout) {
     out["Colours"] = {{"NE_brez_most", hexOf(layout.results.brezMostColour)},
                       {"NE_brez_KPP", hexOf(layout.results.brezKppColour)},
                       {"NE_be", hexOf(layout.results.beColour)}};
+    // The bounds the main window fills into the search window, from the same results.
+    const SearchLengthBounds bounds =
+        searchLengthBounds(layout.results.NE_Lkard_flan, layout.results.NE_Lkard_flan_proboy,
+                           layout.results.NE_Lkard_flan_otboy);
+    out["Form_Search_Kard_val"] = {{"NE_Lmin_kard", bounds.lminMm},
+                                   {"NE_Lmax_kard", bounds.lmaxMm}};
     return out;
 }
 

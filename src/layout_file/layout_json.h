@@ -54,7 +54,9 @@ Outcome writeLayoutFile(const LayoutFile& file, std::string& text);
 // what the screen showed when the layout was saved; the others keep the applies' copies.
 void restoreMainWindowInputs(const LayoutFile& file, Layout& layout);
 
-// {"Ishod_dannye": {...}, "Rezult_rash": {...}, "Form_vilki_flancy": {...}, "Colours": {...}}
+// {"Ishod_dannye": {...}, "Rezult_rash": {...}, "Form_vilki_flancy": {...}, "Colours": {...},
+//  "Form_Search_Kard_val": {"NE_Lmin_kard": ..., "NE_Lmax_kard": ...}}: the last the length
+// bounds the main window fills into the search window (`layout/search_bounds.h`).
 nlohmann::ordered_json resultsJson(const Layout& layout);
 
 // The results as the main window's panel groups them, in Russian with a decimal comma.

@@ -374,6 +374,24 @@ std::string systemReason(int code) {
     }
 }
 
+// The file a list file's name stands for: a link (an office's Settings/ComboBox_Harnir.dat
+// linked to a shared list) is followed to its target, so that saving updates the shared file
+// and leaves the link a link. A link to a missing file names the file to be made.
+fs::path throughLinks(const fs::path& file) {
+    fs::path path = file;
+    // As many links in a row as the system itself follows.
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(path, error)) || error)
+            break;
+        const fs::path target = fs::read_symlink(path, error);
+        if (error)
+            break;
+        path = (target.is_absolute() ? target : path.parent_path() / target).lexically_normal();
+    }
+    return path;
+}
+
 } // namespace
 
 std::string encodeListFile(std::string_view objectName, const std::vector<std::string>& items) {
@@ -448,9 +466,11 @@ ListRead readListFile(const fs::path& file) {
     return decodeListFile(bytes, name);
 }
 
-Outcome writeListFile(const fs::path& file, std::string_view objectName,
+Outcome writeListFile(const fs::path& listFile, std::string_view objectName,
                       const std::vector<std::string>& items) {
-    const std::string name = file.filename().string();
+    // The new file is made beside the real one and renamed onto it.
+    const fs::path file = throughLinks(listFile);
+    const std::string name = listFile.filename().string();
     auto failed = [&](int code) {
         return Outcome::failed("Не удалось записать файл " + name + ": " + systemReason(code) +
                                ".");
@@ -605,7 +625,9 @@ ListEdit save(const std::vector<std::string>& shownBefore, const ListChange& cha
               const fs::path& programDir, const SizeList& list) {
     ListEdit edit;
     edit.changed = true;
-    const fs::path file = listFilePath(programDir, list);
+    // The lock stands beside the real file, so that program directories sharing one list
+    // through links take turns on it too.
+    const fs::path file = throughLinks(listFilePath(programDir, list));
     const std::string name(list.fileName);
     ListLock lock(file);
     if (const int code = lock.acquire(); code != 0) {
@@ -623,7 +645,8 @@ ListEdit save(const std::vector<std::string>& shownBefore, const ListChange& cha
     }
     std::vector<std::string> items = now.missing ? shownBefore : std::move(now.items);
     if (apply(change, items)) {
-        if (const Outcome written = writeListFile(file, list.objectName, items);
+        if (const Outcome written =
+                writeListFile(listFilePath(programDir, list), list.objectName, items);
             !written.isDone()) {
             static_cast<Outcome&>(edit) = written;
             return edit;

@@ -4,7 +4,9 @@
 // skipped by its tag. A damaged file is refused whole with a message naming it, and so is a file
 // beyond the size of any list of sizes (256 KiB, 1000 items); reading never allocates more than the
 // file holds. Writing goes through a temporary file and a rename, so a list file is always either
-// the old one or the new one. Standard C++ only.
+// the old one or the new one; a list file that is a symbolic link (a list shared by several
+// program directories) is written through the link: the real file gets the new list and the
+// link stays. Standard C++ only.
 #pragma once
 
 #include "layout/outcome.h"
@@ -47,8 +49,9 @@ struct [[nodiscard]] ListRead : Outcome {
 ListRead decodeListFile(std::string_view bytes, std::string_view fileName);
 ListRead readListFile(const std::filesystem::path& file);
 
-// Writes the list through a temporary file beside it and a rename. On failure the old file
-// stays as it was and the message names the file.
+// Writes the list through a temporary file beside it and a rename; for a link, beside the
+// file the link leads to, renamed onto that file. On failure the old file stays as it was
+// and the message names the file.
 Outcome writeListFile(const std::filesystem::path& file, std::string_view objectName,
                       const std::vector<std::string>& items);
 

@@ -1,7 +1,8 @@
-// The connect sequence of the main window: the failure box naming the real database path,
-// the retry once the catalogue file is in place, and the connected state with the first
-// coordinate set in the attachment fields.
+// The connect sequence of the main window: the failure box naming the real database path
+// and, for a file that is there but does not open, why; the retry once the catalogue file is
+// in place, and the connected state with the first coordinate set in the attachment fields.
 #include "app/form_glavn.h"
+#include "catalogue/settings.h"
 #include "document/layout_document.h"
 #include "program_dir_fixture.h"
 #include "view3d/scene_view.h"
@@ -72,6 +73,32 @@ class ConnectTest : public QObject {
         QVERIFY(w.isConnected());
     }
 
+    // A catalogue file that is there but does not open: the box says why on a third line.
+    void failureOfAFileThatIsThereSaysWhy() {
+        ProgramDir program;
+        QVERIFY(catalogue::writeDatabasePassword(program.path(), "верный").ok());
+        QVERIFY(program.createCatalogue({{"ЛиАЗ-5292", 2000, 300, 15.5, 3, -2}}));
+        QVERIFY(catalogue::writeDatabasePassword(program.path(), "неверный").ok());
+        DialogRecorder dialogs;
+        LayoutDocument document(std::filesystem::current_path());
+        MainWindow w(document);
+        w.show();
+        QTest::mouseClick(connectButton(w), Qt::LeftButton);
+        QCOMPARE(dialogs.messages.size(), 1);
+        const QString file = program.qPath() + QStringLiteral("/Data/DB_Cal_KardVal.db");
+        QCOMPARE(dialogs.messages.first().text,
+                 QStringLiteral("Подключиться не удалось.\nПроверте наличие файла базы: ") + file +
+                     QStringLiteral(".\nНе удалось открыть базу ") + file +
+                     QStringLiteral(": неверный пароль в Data/database.ini (или повреждено "
+                                    "начало файла)."));
+        QVERIFY(!w.isConnected());
+
+        QVERIFY(catalogue::writeDatabasePassword(program.path(), "верный").ok());
+        QTest::mouseClick(connectButton(w), Qt::LeftButton);
+        QCOMPARE(dialogs.messages.size(), 1);
+        QVERIFY(w.isConnected());
+    }
+
     void connectedStateShowsInputPanelAndFirstCoordinateSet() {
         ProgramDir program;
         QVERIFY(program.createCatalogue(
@@ -121,6 +148,8 @@ class ConnectTest : public QObject {
         QTest::newRow("half goes to even") << 1240.0 << 1240.0 << 1252.5 << 1240.0 << 1252.0;
         QTest::newRow("bump equal to nominal") << 1240.7 << 1240.7 << 1240.7 << 1240.0 << 1241.0;
         QTest::newRow("before any calculation") << 0.0 << 0.0 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("axle joint above: rebound shortest, bump longest")
+            << 1200.0 << 1210.6 << 1189.7 << 1189.0 << 1211.0;
     }
     void searchCommandOpensItsWindowWithLengthBounds() {
         QFETCH(double, flangeMm);

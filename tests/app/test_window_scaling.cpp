@@ -1,8 +1,9 @@
 // Every window of the program on a screen scaled by its desktop (100 %, 150 %, 200 %): the
 // program takes the scale from the screen, each window keeps its layout in logical pixels
 // and fits the screen, captions fit their controls, fields of one height stay of one
-// height, pictures and icons are drawn at the device resolution, and the 3D views show
-// the same scene at the same size, only sharper.
+// height, pictures and icons are drawn at the device resolution, the 3D views show the
+// same scene at the same size, only sharper, and the search window's length fields hold
+// five digits beside whole captions.
 //
 // The test runs once per scale, each time on a virtual screen of its own of matching size
 // and dots per inch (see CMakeLists.txt). The run at 100 % writes down which controls
@@ -364,6 +365,61 @@ class WindowScalingTest : public QObject {
                 QCoreApplication::processEvents();
                 faults << layoutFaults(*window, state.name);
             }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // The search window's length and torque fields show five digits whole (a bus shaft is over
+    // 1000 mm), and no field or caption lies over a filter item: each item's caption shows
+    // whole.
+    void theSearchWindowShowsFiveDigitsBesideWholeCaptions() {
+        QWidget* search = nullptr;
+        for (QWidget* window : windows_)
+            if (window->objectName() == QStringLiteral("Form_Search_Kard_val"))
+                search = window;
+        QVERIFY(search);
+        search->show();
+        QCoreApplication::processEvents();
+        auto* group = search->findChild<QGroupBox*>(QStringLiteral("RadioGroup_filtr_kard"));
+        QVERIFY(group);
+        QStringList faults;
+        for (const char* name : {"NE_Lmin_kard", "NE_Lmax_kard", "NE_M_kard"}) {
+            auto* field = group->findChild<QLineEdit*>(QString::fromLatin1(name));
+            QVERIFY(field);
+            const QString before = field->text();
+            const QString digits = QStringLiteral("99999");
+            field->setText(digits);
+            // Where the cursor stands before the first and after the last digit, each time
+            // with the field scrolled as it paints: a text that does not fit is scrolled, so
+            // its ends come closer than the text is wide.
+            const auto cursorAt = [field](int position) {
+                field->setCursorPosition(position);
+                field->repaint();
+                return field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+            };
+            const QRect first = cursorAt(0);
+            const QRect last = cursorAt(digits.size());
+            const int wide = field->fontMetrics().horizontalAdvance(digits);
+            if (last.center().x() - first.center().x() < wide - 1 ||
+                !field->rect().contains(QPoint(first.center().x(), field->height() / 2)) ||
+                !field->rect().contains(QPoint(last.center().x(), field->height() / 2)))
+                faults << QStringLiteral("%1 shows %2 of the %3 pixels of «99999» in %4")
+                              .arg(QString::fromLatin1(name))
+                              .arg(last.center().x() - first.center().x())
+                              .arg(wide)
+                              .arg(field->width());
+            field->setText(before);
+        }
+        const QList<QRadioButton*> items = group->findChildren<QRadioButton*>();
+        QCOMPARE(items.size(), 6);
+        for (QRadioButton* item : items) {
+            if (const QString why = captionMisfit(item); !why.isEmpty())
+                faults << pathOf(item) + ": " + why;
+            for (QWidget* other :
+                 group->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                if (other != item && other->isVisible() && !qobject_cast<QRadioButton*>(other) &&
+                    other->geometry().intersects(item->geometry()))
+                    faults << QStringLiteral("%1 lies over «%2»").arg(pathOf(other), item->text());
+        }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 

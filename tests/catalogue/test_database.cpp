@@ -11,6 +11,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <optional>
 #include <sqlcipher/sqlite3.h>
 #include <sys/stat.h>
 #include <thread>
@@ -240,6 +241,81 @@ INSTANTIATE_TEST_SUITE_P(
                                         sqlite3_close(db);
                                     }}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// The main window's box when the catalogue file does not open: its two lines, then the
+// reason, so that the engineer knows whether to look for the settings, the password,
+// another program or a backup.
+TEST(CatalogueFile, AConnectFailureSaysWhyTheFileDidNotOpen) {
+    const std::string kOpen = "Не удалось открыть базу ";
+    struct Case {
+        const char* what;
+        const char* password; // the catalogue made with it; "" for a plain file
+        std::function<void(const ProgramDir&)> spoil;
+        bool holdFile;      // another program holds the whole file during the connect
+        const char* reason; // after the path; "" for no third line
+    };
+    const auto overwriteStart = [](const ProgramDir& dir) {
+        std::fstream out(databasePath(dir.path()), std::ios::binary | std::ios::in | std::ios::out);
+        const std::string garbage(1024, '\x5A');
+        out.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    };
+    const Case cases[] = {
+        {"no settings file", "пароль",
+         [](const ProgramDir& dir) { std::filesystem::remove(settingsPath(dir.path())); }, false,
+         ": нет файла настроек Data/database.ini с паролем базы."},
+        {"wrong password", "right",
+         [](const ProgramDir& dir) {
+             ASSERT_TRUE(writeDatabasePassword(dir.path(), "wrong").ok());
+         },
+         false, ": неверный пароль в Data/database.ini (или повреждено начало файла)."},
+        {"no password for an encrypted file", "пароль",
+         [](const ProgramDir& dir) { ASSERT_TRUE(writeDatabasePassword(dir.path(), "").ok()); },
+         false, ": база зашифрована, а пароль в Data/database.ini не задан."},
+        {"a password for a plain file", "",
+         [](const ProgramDir& dir) {
+             ASSERT_TRUE(writeDatabasePassword(dir.path(), "пароль").ok());
+         },
+         false, ": база не зашифрована, а в Data/database.ini задан пароль."},
+        {"held by another program", "", [](const ProgramDir&) {}, true,
+         ": база занята другой программой."},
+        {"damaged start of a plain file", "", overwriteStart, false, ": файл базы повреждён."},
+        {"damaged start of an encrypted file", "пароль", overwriteStart, false,
+         ": файл базы повреждён."},
+        {"cut short", "пароль",
+         [](const ProgramDir& dir) {
+             std::filesystem::resize_file(databasePath(dir.path()), 1000);
+         },
+         false, ": файл базы повреждён."},
+        {"text in place of the file", "",
+         [](const ProgramDir& dir) {
+             std::ofstream(databasePath(dir.path()), std::ios::trunc)
+                 << "Это не база данных, а текст.\n";
+         },
+         false, ": файл базы повреждён."},
+        {"no catalogue file", "",
+         [](const ProgramDir& dir) { std::filesystem::remove(databasePath(dir.path())); }, false,
+         ""},
+    };
+    for (const Case& c : cases) {
+        ProgramDir dir;
+        makeCatalogue(dir, c.password);
+        c.spoil(dir);
+        std::optional<FileLock> lock;
+        if (c.holdFile) {
+            lock.emplace(databasePath(dir.path()));
+            ASSERT_TRUE(lock->held());
+        }
+        Catalogue catalogue(dir.path());
+        const Status failed = catalogue.connect();
+        ASSERT_FALSE(failed.ok()) << c.what;
+        const std::string file = databasePath(dir.path()).generic_string();
+        std::string expected =
+            "Подключиться не удалось.\nПроверте наличие файла базы: " + file + ".";
+        if (*c.reason != '\0')
+            expected += "\n" + kOpen + file + c.reason;
+        EXPECT_EQ(connectFailedMessage(dir.path(), failed.message()), expected) << c.what;
+    }
+}
 
 TEST(CatalogueFile, ChangingThePasswordKeepsTheRowsAndUpdatesTheSetting) {
     ProgramDir dir;

@@ -141,6 +141,40 @@ TEST(CalculatorProgram, WorkedExamplesAsJson) {
     EXPECT_EQ(o["Form_vilki_flancy"]["Edit_vybor_T_vil_flan_KPP"], "T-180");
 }
 
+// The bounds the main window fills into the search window come out with the results, so the
+// range is checked without a screen: from the shortest to the longest of Lф, Lфп and Lфо,
+// whichever way the travel makes the shaft longer.
+TEST(CalculatorProgram, PrintsTheSearchBoundsOverTheWholeTravel) {
+    const CalcRun below = calculator("shaft " EXAMPLES_DIR "/parallel.json --json");
+    ASSERT_EQ(below.status, 0) << below.out;
+    const json b = json::parse(below.out);
+    // Axle joint below the power-unit joint: bump shortest (1308,253), rebound longest
+    // (1336,321).
+    EXPECT_EQ(b["Form_Search_Kard_val"],
+              (json{{"NE_Lmin_kard", 1308.0}, {"NE_Lmax_kard", 1336.0}}));
+
+    // Axle joint 200 mm above the power-unit joint: bump makes the shaft longer and rebound
+    // shorter, so the range runs from rebound (1305,995) to bump (1331,470); the nominal
+    // 1318,034 alone would have given 1318 to 1318.
+    const CalcRun above = calculator("shaft - --json", R"({
+        "Form_KPP": {"NE_X": 2000, "NE_Y": 100, "NE_LL": 500},
+        "Form_Most": {"NE_Lx_reduk": 200, "NE_Ly_reduk": 300, "NE_proboy": 65, "NE_otboy": 85},
+        "Form_vilki_flancy": {"NE_vybor_L_vil_flan_KPP": 100, "Edit_vybor_T_vil_flan_KPP": "T-150",
+                              "NE_vybor_L_vil_flan_most": 100, "Edit_vybor_T_vil_most": "T-150"}})");
+    ASSERT_EQ(above.status, 0) << above.out;
+    const json a = json::parse(above.out);
+    const double nominal = a["Rezult_rash"]["NE_Lkard_flan"].get<double>();
+    const double bump = a["Rezult_rash"]["NE_Lkard_flan_proboy"].get<double>();
+    const double rebound = a["Rezult_rash"]["NE_Lkard_flan_otboy"].get<double>();
+    ASSERT_GT(bump, nominal);
+    ASSERT_LT(rebound, nominal);
+    EXPECT_EQ(a["Form_Search_Kard_val"]["NE_Lmin_kard"].get<double>(), std::trunc(rebound));
+    EXPECT_EQ(a["Form_Search_Kard_val"]["NE_Lmax_kard"].get<double>(), std::nearbyint(bump));
+    // The figures of this layout, so that a change of the formulas shows here too.
+    EXPECT_EQ(a["Form_Search_Kard_val"], (json{{"NE_Lmin_kard", 1305.0}, {"NE_Lmax_kard", 1331.0}}))
+        << nominal << " " << bump << " " << rebound;
+}
+
 TEST(CalculatorProgram, TheAdapterMovesTheReferencePointTheShaftStartsFrom) {
     const CalcRun run = calculator("shaft - --json", R"({
         "Form_KPP": {"NE_X": 3000, "NE_Y": 400, "NE_Z": 20, "NE_LL": 500, "NE_SAE": 20},

@@ -1,5 +1,5 @@
-// Length bounds the main window hands to the shaft search: shortest of bump and nominal
-// cut toward zero, longest of rebound and nominal rounded half to even.
+// Length bounds the main window hands to the shaft search: the shortest of nominal, bump and
+// rebound cut toward zero, the longest rounded half to even, whichever way the travel goes.
 #include "layout/search_bounds.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,11 @@ TEST(SearchLengthBounds, FromTheFlangeLengths) {
         {1240.7, 1240.7, 1240.7, 1240, 1241},
         {0, 0, 0, 0, 0}, // before any calculation
         {1318.034, 1308.253, 1336.321, 1308, 1336},
-        {1200.0, 1210.0, 1190.0, 1200, 1200}, // axle above: bump longer, rebound shorter
+        // Axle joint above the power-unit joint: bump longer, rebound shorter, and the range
+        // still reaches both ends of the travel.
+        {1200.0, 1210.0, 1190.0, 1190, 1210},
+        {1200.4, 1210.5, 1189.7, 1189, 1210}, // 1210.5 goes to the even 1210
+        {1200.0, 1200.0, 1199.5, 1199, 1200}, // axle joint level with it: rebound shortest
         {1000.0, 999.0, 1002.5, 999, 1002},   // 1002.5 goes to the even 1002
         {1000.0, 999.0, 1003.5, 999, 1004},
     };

@@ -533,4 +533,68 @@ TEST_F(ListFiles, WithoutTheSettingsFolderTheListKeepsTheChangeAndTheErrorIsTold
     EXPECT_EQ(joints.size(), 8u);
 }
 
+// An office links Settings/ComboBox_Harnir.dat to a list it shares: saving writes the new
+// list into the shared file and the link stays a link, however it is written.
+TEST_F(ListFiles, AListSharedThroughASymbolicLinkIsSavedIntoTheSharedFile) {
+    const fs::path shared = dir / "shared";
+    const fs::path otherProgram = dir / "other";
+    struct Case {
+        const char* name;
+        fs::path target;   // where the list's link points (relative to Settings/ or absolute)
+        bool throughTwo;   // a link to a link to the shared file
+        bool sharedExists; // the shared file is there before the save
+    };
+    const Case cases[] = {
+        {"relative link", "../shared/joints.dat", false, true},
+        {"absolute link", shared / "joints.dat", false, true},
+        {"a link to a link", "../shared/joints.dat", true, true},
+        {"the shared file not made yet", "../shared/joints.dat", false, false},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(shared);
+        fs::remove_all(otherProgram);
+        fs::remove(jointFile());
+        fs::create_directories(shared);
+        fs::create_directories(otherProgram / "Settings");
+        const fs::path sharedFile = shared / "joints.dat";
+        if (c.sharedExists) {
+            ASSERT_TRUE(writeListFile(sharedFile, "ComboBox_Harnir", {"КамАЗ", "ЗИЛ"}).isDone());
+        }
+        if (c.throughTwo) {
+            fs::create_symlink("joints.dat", shared / "current.dat");
+            fs::create_symlink("../shared/current.dat", jointFile());
+        } else {
+            fs::create_symlink(c.target, jointFile());
+        }
+        // A second program directory linked to the same file, absolutely.
+        const fs::path otherLink = listFilePath(otherProgram, kJointList);
+        fs::create_symlink(sharedFile, otherLink);
+
+        Items shown = c.sharedExists ? Items{"КамАЗ", "ЗИЛ"} : builtInItems(kJointList);
+        Items shownByOther = shown;
+        const ListEdit edit = addSize(shown, "МАЗ", dir.path(), kJointList);
+        EXPECT_TRUE(edit.saved) << c.name << ": " << edit.message;
+        EXPECT_EQ(edit.savedMessage, "Данные сохранены в файле ComboBox_Harnir.dat.") << c.name;
+        const ListEdit other = addSize(shownByOther, "ГАЗ", otherProgram, kJointList);
+        EXPECT_TRUE(other.saved) << c.name << ": " << other.message;
+
+        EXPECT_TRUE(fs::is_symlink(jointFile())) << c.name;
+        EXPECT_TRUE(fs::is_symlink(otherLink)) << c.name;
+        if (c.throughTwo) {
+            EXPECT_TRUE(fs::is_symlink(shared / "current.dat"));
+        }
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(sharedFile))) << c.name;
+        Items expected = c.sharedExists ? Items{"КамАЗ", "ЗИЛ"} : builtInItems(kJointList);
+        expected.push_back("МАЗ");
+        expected.push_back("ГАЗ");
+        EXPECT_EQ(readListFile(sharedFile).items, expected) << c.name;
+        EXPECT_EQ(readListFile(jointFile()).items, expected) << c.name;
+        // No temporary file or lock is left behind in either folder.
+        EXPECT_EQ(filesIn(dir / "Settings"), Items{"ComboBox_Harnir.dat"}) << c.name;
+        const Items sharedFiles =
+            c.throughTwo ? Items{"current.dat", "joints.dat"} : Items{"joints.dat"};
+        EXPECT_EQ(filesIn(shared), sharedFiles) << c.name;
+    }
+}
+
 } // namespace

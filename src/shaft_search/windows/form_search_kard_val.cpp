@@ -22,6 +22,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -34,6 +35,7 @@
 #include <QRegularExpressionValidator>
 #include <QShowEvent>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <optional>
@@ -66,11 +68,29 @@ std::vector<std::string> stdItems(const QComboBox* box) {
     return items;
 }
 
-// An entry counts as chosen only while the drop-down shows it: once the engineer types over
-// it, the text is his own and no entry of the list is selected.
+// An entry counts as chosen while the drop-down shows it: chosen from the list, or typed and
+// completed by the list ("Кам" shows "КамАЗ"), compared as the list completes, so letter case
+// aside. Once the engineer types a text the list has no entry for, the text is his own and
+// no entry is selected.
 int selectedEntry(const QComboBox* box) {
     const int index = box->currentIndex();
-    return index >= 0 && box->currentText() == box->itemText(index) ? index : -1;
+    const QString shown = box->currentText();
+    if (index >= 0 && shown == box->itemText(index))
+        return index;
+    if (shown.isEmpty())
+        return -1;
+    const QCompleter* completer = box->completer();
+    const Qt::MatchFlags match =
+        completer && completer->caseSensitivity() == Qt::CaseInsensitive
+            ? Qt::MatchFlags(Qt::MatchFixedString)
+            : Qt::MatchFlags(Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    return box->findText(shown, match);
+}
+
+// The chosen entry's text, or the text typed when none is chosen.
+QString entryText(const QComboBox* box) {
+    const int index = selectedEntry(box);
+    return index >= 0 ? box->itemText(index) : box->currentText();
 }
 
 // Fills a drop-down anew and leaves nothing chosen in it; Qt would choose the first entry.
@@ -99,6 +119,27 @@ NumericField* makeWholeField(const char* objectName, QWidget* parent) {
     field->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*")), field));
     return field;
+}
+
+// The width a field needs to show `text` whole: the text, the field's own margins and what
+// its style (the theme's border and padding included) puts around them.
+int widthShowing(const QLineEdit& field, const QString& text) {
+    QStyleOptionFrame option;
+    option.initFrom(&field);
+    option.lineWidth =
+        field.hasFrame() ? field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &field)
+                         : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    const QMargins textMargins = field.textMargins();
+    const QMargins contentsMargins = field.contentsMargins();
+    // The line edit keeps 2 pixels either side of its text, and the cursor takes one more.
+    constexpr int kLineEditMargins = 2 * 2 + 1;
+    const QFontMetrics metrics = field.fontMetrics();
+    const QSize contents(metrics.horizontalAdvance(text) + kLineEditMargins + textMargins.left() +
+                             textMargins.right() + contentsMargins.left() + contentsMargins.right(),
+                         metrics.height());
+    return field.style()->sizeFromContents(QStyle::CT_LineEdit, &option, contents, &field).width();
 }
 
 // The small pictures of the editing group's buttons: a green plus and a red cross.
@@ -166,60 +207,30 @@ ShaftSearchWindow::ShaftSearchWindow(LayoutDocument& document, QWidget* parent)
 void ShaftSearchWindow::createFilterGroup() {
     RadioGroup_filtr_kard = new RadioGroup(
         QStringLiteral("RadioGroup_filtr_kard"), QStringLiteral("Выбор параметров фильтра:"),
-        {QStringLiteral("по длине min                    max"), QStringLiteral("по обозначению"),
+        {QStringLiteral("по длине min"), QStringLiteral("по обозначению"),
          QStringLiteral("по размерности фланца"), QStringLiteral("по размерности шарнира"),
-         QStringLiteral("по моменту                     Nm"),
-         QStringLiteral("по фланцу и шарниру вместе")},
+         QStringLiteral("по моменту"), QStringLiteral("по фланцу и шарниру вместе")},
         this);
     RadioGroup_filtr_kard->setGeometry(8, 4, 655, 121);
-    // Two columns of three items, the fields laid over the blanks of items 0 and 4 and beside
-    // items 1 to 3, so the group's own stacking gives way to fixed places.
+    // Two columns of three items with the fields beside them in fixed places, so the group's
+    // own stacking gives way (placeFilterControls).
     delete RadioGroup_filtr_kard->layout();
-    const QList<QRadioButton*> items = RadioGroup_filtr_kard->findChildren<QRadioButton*>();
-    const int columnX[2] = {10, 330};
-    const int rowY[3] = {26, 57, 88};
-    for (int i = 0; i < items.size(); ++i) {
-        items[i]->setGeometry(columnX[i / 3], rowY[i % 3], items[i]->sizeHint().width(), 26);
-        items[i]->setFocusPolicy(Qt::TabFocus);
-    }
-    // The item's text starts after the indicator; the length and torque fields take the room
-    // of the blanks in their captions, the others stand just after their item's text.
-    const QFontMetrics metrics(items[0]->font());
-    const int textLeft = items[0]->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) +
-                         items[0]->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing);
-    const auto textEnd = [&](int item, const QString& text) {
-        return columnX[item / 3] + textLeft + metrics.horizontalAdvance(text);
-    };
-    const auto placeInBlanks = [&](NumericField* field, int item, const QString& before,
-                                   int blanks) {
-        const int left = textEnd(item, before) + 2;
-        const int room = metrics.horizontalAdvance(QString(blanks, QLatin1Char(' '))) - 4;
-        field->setGeometry(left, rowY[item % 3] + 1, room, 24);
-    };
+    for (QRadioButton* item : RadioGroup_filtr_kard->findChildren<QRadioButton*>())
+        item->setFocusPolicy(Qt::TabFocus);
     NE_Lmin_kard = makeWholeField("NE_Lmin_kard", RadioGroup_filtr_kard);
+    StaticText_max = new QLabel(QStringLiteral("max"), RadioGroup_filtr_kard);
+    StaticText_max->setObjectName(QStringLiteral("StaticText_max"));
     NE_Lmax_kard = makeWholeField("NE_Lmax_kard", RadioGroup_filtr_kard);
-    placeInBlanks(NE_Lmin_kard, 0, QStringLiteral("по длине min"), 10);
-    placeInBlanks(NE_Lmax_kard, 0, QStringLiteral("по длине min") + QString(10, QLatin1Char(' ')),
-                  10);
     NE_M_kard = makeWholeField("NE_M_kard", RadioGroup_filtr_kard);
-    placeInBlanks(NE_M_kard, 4, QStringLiteral("по моменту"), 21);
-    for (NumericField* field : {NE_Lmin_kard, NE_Lmax_kard, NE_M_kard})
-        field->setTextMargins(0, 0, 0, 0);
-
-    const int columnEnd[2] = {columnX[1] - 8, 655 - 8};
-    const auto placeBeside = [&](QWidget* control, int item, const QString& caption) {
-        const int left = textEnd(item, caption) + 10;
-        control->setGeometry(left, rowY[item % 3] + 1, columnEnd[item / 3] - left, 24);
-    };
+    StaticText_Nm = new QLabel(QStringLiteral("Nm"), RadioGroup_filtr_kard);
+    StaticText_Nm->setObjectName(QStringLiteral("StaticText_Nm"));
     Edit_Obozn = new QLineEdit(RadioGroup_filtr_kard);
     Edit_Obozn->setObjectName(QStringLiteral("Edit_Obozn"));
-    placeBeside(Edit_Obozn, 1, items[1]->text());
     ComboBox_T_vil_flan =
         makeSizeList("ComboBox_T_vil_flan", shaft_search::kFlangeList, RadioGroup_filtr_kard);
-    placeBeside(ComboBox_T_vil_flan, 2, items[2]->text());
     ComboBox_Harnir =
         makeSizeList("ComboBox_Harnir", shaft_search::kJointList, RadioGroup_filtr_kard);
-    placeBeside(ComboBox_Harnir, 3, items[3]->text());
+    placeFilterControls();
 
     auto* buttons = RadioGroup_filtr_kard->findChild<QButtonGroup*>();
     // A click on an item filters, even on the item already chosen; choosing in code does not.
@@ -236,6 +247,44 @@ void ShaftSearchWindow::createFilterGroup() {
     connect(SpeedButton_Refreh, &QPushButton::clicked, this, [this] { SpeedButton_RefrehClick(); });
     connect(SpeedButton_Sbros_filtr, &QPushButton::clicked, this,
             [this] { SpeedButton_Sbros_filtrClick(); });
+}
+
+// The items and their fields from the font's measures, so every caption shows whole and the
+// length and torque fields hold five digits at any screen scale and with any theme; run
+// again on showing, once the theme has given the controls their final font and frames.
+void ShaftSearchWindow::placeFilterControls() {
+    const QList<QRadioButton*> items = RadioGroup_filtr_kard->findChildren<QRadioButton*>();
+    const int columnX[2] = {10, 330};
+    const int columnEnd[2] = {columnX[1] - 8, 655 - 8};
+    const int rowY[3] = {26, 57, 88};
+    const int gap = 6;
+    for (int i = 0; i < items.size(); ++i) {
+        items[i]->ensurePolished();
+        items[i]->setGeometry(columnX[i / 3], rowY[i % 3], items[i]->sizeHint().width(), 26);
+    }
+    // The controls of an item's row, left to right after its caption.
+    const auto placeAfter = [&](int item, std::initializer_list<QWidget*> controls) {
+        int left = items[item]->geometry().right() + 1 + gap;
+        for (QWidget* control : controls) {
+            control->ensurePolished();
+            int width = control->sizeHint().width();
+            if (auto* field = qobject_cast<QLineEdit*>(control))
+                width = widthShowing(*field, QStringLiteral("99999"));
+            const bool label = qobject_cast<QLabel*>(control) != nullptr;
+            control->setGeometry(left, rowY[item % 3] + (label ? 0 : 1), width, label ? 26 : 24);
+            left += width + gap;
+        }
+    };
+    placeAfter(0, {NE_Lmin_kard, StaticText_max, NE_Lmax_kard});
+    placeAfter(4, {NE_M_kard, StaticText_Nm});
+    // The text and the lists take the rest of their column.
+    const auto placeBeside = [&](QWidget* control, int item) {
+        const int left = items[item]->geometry().right() + 1 + 10;
+        control->setGeometry(left, rowY[item % 3] + 1, columnEnd[item / 3] - left, 24);
+    };
+    placeBeside(Edit_Obozn, 1);
+    placeBeside(ComboBox_T_vil_flan, 2);
+    placeBeside(ComboBox_Harnir, 3);
 }
 
 void ShaftSearchWindow::createListEditingGroup() {
@@ -317,6 +366,7 @@ void ShaftSearchWindow::setLengthBounds(double lminMm, double lmaxMm) {
 }
 
 void ShaftSearchWindow::showEvent(QShowEvent* event) {
+    placeFilterControls();
     QWidget::showEvent(event);
     if (!event->spontaneous())
         FormShow();
@@ -378,9 +428,9 @@ void ShaftSearchWindow::RadioGroup_filtr_kardClick() {
     inputs.lmaxShown = stdText(NE_Lmax_kard->text());
     inputs.designation = stdText(Edit_Obozn->text());
     inputs.flangeSelected = selectedEntry(ComboBox_T_vil_flan) >= 0;
-    inputs.flangeText = stdText(ComboBox_T_vil_flan->currentText());
+    inputs.flangeText = stdText(entryText(ComboBox_T_vil_flan));
     inputs.jointSelected = selectedEntry(ComboBox_Harnir) >= 0;
-    inputs.jointText = stdText(ComboBox_Harnir->currentText());
+    inputs.jointText = stdText(entryText(ComboBox_Harnir));
     inputs.torqueHeld = NE_M_kard->value();
     inputs.torqueShown = stdText(NE_M_kard->text());
     const shaft_search::FilterOutcome outcome =

@@ -57,6 +57,7 @@ class ShaftSearchWindow : public QWidget {
 
   private:
     void createFilterGroup();
+    void placeFilterControls();
     void createListEditingGroup();
     void createGridAndButtons();
     // A cell being typed and a row not yet posted are settled before the dataset is
@@ -73,11 +74,13 @@ class ShaftSearchWindow : public QWidget {
 
     RadioGroup* RadioGroup_filtr_kard = nullptr;
     NumericField* NE_Lmin_kard = nullptr;
+    QLabel* StaticText_max = nullptr;
     NumericField* NE_Lmax_kard = nullptr;
     QLineEdit* Edit_Obozn = nullptr;
     QComboBox* ComboBox_T_vil_flan = nullptr;
     QComboBox* ComboBox_Harnir = nullptr;
     NumericField* NE_M_kard = nullptr;
+    QLabel* StaticText_Nm = nullptr;
     QPushButton* SpeedButton_Refreh = nullptr;
     QPushButton* SpeedButton_Sbros_filtr = nullptr;
     QLineEdit* Edit_razmer_flan = nullptr;

@@ -39,7 +39,7 @@ const QString kNothingFound = QStringLiteral("Нет валов удовлетв
 void clickItem(ShaftSearchWindow& w, int index) {
     const QList<QRadioButton*> items =
         child<RadioGroup>(w, "RadioGroup_filtr_kard")->findChildren<QRadioButton*>();
-    // On the round indicator: the fields lie over the blanks of the long captions.
+    // On the round indicator, as the engineer aims.
     QTest::mouseClick(items.at(index), Qt::LeftButton, {},
                       QPoint(8, items.at(index)->height() / 2));
 }
@@ -54,6 +54,15 @@ void type(NumericField* field, const QString& text) {
     field->selectAll();
     QTest::keyClicks(field, text);
     field->clearFocus();
+}
+
+// Types into a drop-down's text letter by letter as the keyboard does; QTest::keyClicks takes
+// Latin letters only.
+void typeInto(QComboBox* list, const QString& text) {
+    list->lineEdit()->setFocus();
+    for (const QChar letter : text)
+        QTest::sendKeyEvent(QTest::Click, list->lineEdit(), Qt::Key_unknown, QString(letter),
+                            Qt::NoModifier);
 }
 
 void choose(QComboBox* list, const QString& entry) {
@@ -116,10 +125,12 @@ class FormSearchKardValTest : public QObject {
         QStringList items;
         for (QRadioButton* item : filter->findChildren<QRadioButton*>())
             items << item->text();
-        QCOMPARE(items,
-                 (QStringList{"по длине min                    max", "по обозначению",
-                              "по размерности фланца", "по размерности шарнира",
-                              "по моменту                     Nm", "по фланцу и шарниру вместе"}));
+        // The fields stand beside the captions, "max" and "Nm" after their fields.
+        QCOMPARE(items, (QStringList{"по длине min", "по обозначению", "по размерности фланца",
+                                     "по размерности шарнира", "по моменту",
+                                     "по фланцу и шарниру вместе"}));
+        QCOMPARE(child<QLabel>(w, "StaticText_max")->text(), QStringLiteral("max"));
+        QCOMPARE(child<QLabel>(w, "StaticText_Nm")->text(), QStringLiteral("Nm"));
         for (const char* name : {"NE_Lmin_kard", "NE_Lmax_kard", "NE_M_kard"})
             QCOMPARE(child<NumericField>(w, name)->text(), QStringLiteral("0"));
         QVERIFY(child<QLineEdit>(w, "Edit_Obozn")->text().isEmpty());
@@ -321,6 +332,53 @@ class FormSearchKardValTest : public QObject {
         clickItem(w, 3);
         QCOMPARE(dialogs.texts(), QStringList{"Вы не выбрали размерность шарнира."});
         QCOMPARE(bench.listed().size(), size_t(3));
+    }
+
+    // A beginning typed into a size list that the list completes inline ("Кам" shows
+    // "КамАЗ") is that entry for the filters and the delete button; letter case aside, as
+    // the list completes.
+    void anEntryTheListCompletedIsChosen_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("beginning") << "Кам"
+                                   << "КамАЗ";
+        QTest::newRow("beginning in small letters") << "кам"
+                                                    << "камАЗ";
+        QTest::newRow("the whole entry typed") << "КамАЗ"
+                                               << "КамАЗ";
+    }
+    void anEntryTheListCompletedIsChosen() {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        SearchBench bench;
+        std::filesystem::create_directories(bench.dir.path() / "Settings");
+        bench.addShafts(threeShafts());
+        ShaftSearchWindow w(bench.document);
+        DialogRecorder dialogs;
+        w.show();
+        // The list completes only in the window the engineer types in.
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        dialogs.messages.clear();
+        auto* joints = child<QComboBox>(w, "ComboBox_Harnir");
+        typeInto(joints, typed);
+        QCOMPARE(joints->lineEdit()->text(), shown);
+        clickItem(w, 3);
+        QCOMPARE(dialogs.takeTexts(), QStringList{"Итого отфильтровано: 1 поз."});
+        QCOMPARE(bench.listed(), Names{"5320-2201010"});
+        // The flange and joint filter together reads it the same way.
+        auto* flanges = child<QComboBox>(w, "ComboBox_T_vil_flan");
+        typeInto(flanges, QStringLiteral("T-15"));
+        QCOMPARE(flanges->lineEdit()->text(), QStringLiteral("T-150"));
+        clickItem(w, 5);
+        QCOMPARE(dialogs.takeTexts(), QStringList{"Итого отфильтровано: 1 поз."});
+        QCOMPARE(bench.listed(), Names{"5320-2201010"});
+        // The delete button takes the completed entry out of the list.
+        joints->lineEdit()->selectAll();
+        typeInto(joints, typed);
+        click(w, "SpeedButton4");
+        QCOMPARE(dialogs.takeTexts(), QStringList{"Данные сохранены в файле ComboBox_Harnir.dat."});
+        QCOMPARE(itemsOf(joints), (QStringList{"КрАЗ", "ЗИЛ", "Импорт", "БелАЗ", "УАЗ", "ВАЗ"}));
     }
 
     void refreshRepeatsAndResetRestores() {
