@@ -28,6 +28,8 @@ class SuspensionSweepWindow : public QWidget {
 
     // Sweeps the layout (which holds a completed run) and plots it anew.
     void showSweep(const Layout& layout);
+    // Says over the plot that the run's results no longer belong to the inputs.
+    void setResultsOutOfDate(bool outOfDate);
 
     const std::vector<ShaftAtTravel>& rows() const { return rows_; }
     // "Наихудшие точки: ..." naming each curve's worst point, or why there is no plot.
@@ -48,6 +50,7 @@ class SuspensionSweepWindow : public QWidget {
     std::vector<ShaftAtTravel> rows_;
     QtCharts::QChart* chart_ = nullptr;
     QtCharts::QChartView* Chart_hod = nullptr;
+    QLabel* Label_out_of_date = nullptr;
     QLabel* Label_worst = nullptr;
     QLabel* Label_note = nullptr;
     QPushButton* Button_save_png = nullptr;
