@@ -342,8 +342,7 @@ void MainWindow::createMenus() {
     N_save_image->setIcon(icon(QStyle::SP_DialogSaveButton));
     connect(N_save_image, &QAction::triggered, this, &MainWindow::N_save_imageClick);
     // Both save the catalogue's rows the layout names: only with the catalogue connected.
-    N_save_layout =
-        addItem(save, "N_save_layout", QStringLiteral("Сохранить компоновку"), false);
+    N_save_layout = addItem(save, "N_save_layout", QStringLiteral("Сохранить компоновку"), false);
     N_save_layout->setIcon(icon(QStyle::SP_DialogSaveButton));
     N_save_layout->setShortcut(QKeySequence::Save);
     N_save_layout->setShortcutContext(Qt::WindowShortcut);

@@ -49,8 +49,7 @@ QIcon edgeArrow(bool toFirst) {
 
 bool confirmRecordDelete(QWidget* parent) {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Подтверждение"),
-                    QStringLiteral("Удалить запись?"), QMessageBox::Yes | QMessageBox::No,
-                    parent);
+                    QStringLiteral("Удалить запись?"), QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::No);
     dialogs::keepTitleWhole(box);
     return box.exec() == QMessageBox::Yes;

@@ -78,7 +78,8 @@ AxleWindow::AxleWindow(LayoutDocument& document, QWidget* parent)
     // The selector is the window's own: the record keeps the chosen axle's designation as
     // the catalogue spells it, not the letters typed.
     binding_ = std::make_unique<RecordBinding<AxleValues>>(
-        PageControl1->widget(0), document_.layout().axle, QStringList{QStringLiteral("ComboBox_most")});
+        PageControl1->widget(0), document_.layout().axle,
+        QStringList{QStringLiteral("ComboBox_most")});
     binding_->refresh(); // the travels show 65 and 85 from the start
     binding_->setEditedHandler([this] { document_.inputsEdited(); });
     // An opened layout file: its values as they are, the axle choice not run again.

@@ -331,8 +331,7 @@ LayoutOpening LayoutDocument::openLayout(const QString& path) {
         lastRunRead_.reset();
     toldOutOfDate_ = false;
     markSaved(QFileInfo(path).absoluteFilePath());
-    tell(Change::WorkingValues | Change::Notes | Change::Inputs | Change::Results |
-         Change::Scene);
+    tell(Change::WorkingValues | Change::Notes | Change::Inputs | Change::Results | Change::Scene);
     emit shaftRun(run); // its outcome is shown where every run's is
     return opening;
 }

@@ -251,16 +251,24 @@ ShaftRunInputs shaftRunInputs(const Layout& layout) {
 
 bool sameRunInputs(const ShaftRunInputs& a, const ShaftRunInputs& b) {
     const auto same = [](double x, double y) { return x == y || (std::isnan(x) && std::isnan(y)); };
-    const double ShaftRunInputs::*numbers[] = {
-        &ShaftRunInputs::NE_X,          &ShaftRunInputs::NE_Y,
-        &ShaftRunInputs::NE_Z,          &ShaftRunInputs::NE__proboy,
-        &ShaftRunInputs::NE__otboy,     &ShaftRunInputs::NE_al_v,
-        &ShaftRunInputs::NE_al_g,       &ShaftRunInputs::NE_LL,
-        &ShaftRunInputs::NE_induk,      &ShaftRunInputs::NE_Lx_reduk,
-        &ShaftRunInputs::NE_Ly_reduk,   &ShaftRunInputs::NE_Lz_reduk,
-        &ShaftRunInputs::NE_al_v_reduk, &ShaftRunInputs::NE_al_g_reduk,
-        &ShaftRunInputs::NE_proboy,     &ShaftRunInputs::NE_otboy,
-        &ShaftRunInputs::NE_vybor_L_vil_flan_KPP, &ShaftRunInputs::NE_vybor_L_vil_flan_most};
+    const double ShaftRunInputs::*numbers[] = {&ShaftRunInputs::NE_X,
+                                               &ShaftRunInputs::NE_Y,
+                                               &ShaftRunInputs::NE_Z,
+                                               &ShaftRunInputs::NE__proboy,
+                                               &ShaftRunInputs::NE__otboy,
+                                               &ShaftRunInputs::NE_al_v,
+                                               &ShaftRunInputs::NE_al_g,
+                                               &ShaftRunInputs::NE_LL,
+                                               &ShaftRunInputs::NE_induk,
+                                               &ShaftRunInputs::NE_Lx_reduk,
+                                               &ShaftRunInputs::NE_Ly_reduk,
+                                               &ShaftRunInputs::NE_Lz_reduk,
+                                               &ShaftRunInputs::NE_al_v_reduk,
+                                               &ShaftRunInputs::NE_al_g_reduk,
+                                               &ShaftRunInputs::NE_proboy,
+                                               &ShaftRunInputs::NE_otboy,
+                                               &ShaftRunInputs::NE_vybor_L_vil_flan_KPP,
+                                               &ShaftRunInputs::NE_vybor_L_vil_flan_most};
     for (const auto number : numbers)
         if (!same(a.*number, b.*number))
             return false;

@@ -50,8 +50,8 @@ struct ShaftRunInputs {
     double NE__proboy = 0, NE__otboy = 0; // main window's travels: the bump and rebound angles
     double NE_al_v = 0, NE_al_g = 0, NE_LL = 0, NE_induk = 0; // power-unit window
     double NE_Lx_reduk = 0, NE_Ly_reduk = 0, NE_Lz_reduk = 0, NE_al_v_reduk = 0,
-           NE_al_g_reduk = 0;             // axle window
-    double NE_proboy = 0, NE_otboy = 0;   // axle window's travels: the bump and rebound lengths
+           NE_al_g_reduk = 0;           // axle window
+    double NE_proboy = 0, NE_otboy = 0; // axle window's travels: the bump and rebound lengths
     double NE_vybor_L_vil_flan_KPP = 0, NE_vybor_L_vil_flan_most = 0;
     std::string Edit_vybor_T_vil_flan_KPP, Edit_vybor_T_vil_most;
     int RadioGroup_shema = kSchemeZW;

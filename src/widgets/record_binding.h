@@ -86,8 +86,8 @@ template <class Record> class RecordBinding {
     }
 
     void bindNumber(QWidget* root, Record& record, std::string_view name, double Record::*member) {
-        auto* field = own_.contains(qName(name)) ? nullptr
-                                                  : root->findChild<NumericField*>(qName(name));
+        auto* field =
+            own_.contains(qName(name)) ? nullptr : root->findChild<NumericField*>(qName(name));
         if (!field) {
             unbound_ << qName(name);
             return;
@@ -112,7 +112,7 @@ template <class Record> class RecordBinding {
         if (own_.contains(objectName)) {
             unbound_ << objectName;
         } else if (auto* edit = root->findChild<QLineEdit*>(objectName);
-            edit && !qobject_cast<NumericField*>(edit)) {
+                   edit && !qobject_cast<NumericField*>(edit)) {
             bound_ << objectName;
             QObject::connect(edit, &QLineEdit::textChanged, edit,
                              [this, &record, member](const QString& t) {

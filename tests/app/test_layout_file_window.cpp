@@ -13,9 +13,9 @@
 #include "record_compare.h"
 #include "view3d/scene_view.h"
 
+#include <QAction>
 #include <QFile>
 #include <QImage>
-#include <QAction>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -347,8 +347,8 @@ class LayoutFileWindowTest : public QObject {
             dialogs.answer = answer;
             program.menu("N_save_layout");
             QCOMPARE(dialogs.questions.size(), 1);
-            QVERIFY2(dialogs.questions[0].text.startsWith(QStringLiteral(
-                         "Результаты расчёта не соответствуют исходным данным.")),
+            QVERIFY2(dialogs.questions[0].text.startsWith(
+                         QStringLiteral("Результаты расчёта не соответствуют исходным данным.")),
                      qPrintable(dialogs.questions[0].text));
             dialogs.questions.clear();
             QVERIFY(dialogs.fileRequests.isEmpty());

@@ -496,7 +496,8 @@ class WindowScalingTest : public QObject {
             font.setPointSizeF(11);
             const int needed = QFontMetrics(font).horizontalAdvance(title) + 16 + 3 * 46;
             if (title.isEmpty() || width < needed)
-                faults << QStringLiteral("«%1» %2 wide, needs %3").arg(title).arg(width).arg(needed);
+                faults
+                    << QStringLiteral("«%1» %2 wide, needs %3").arg(title).arg(width).arg(needed);
         }
         dialogs_.install();
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));

@@ -7,10 +7,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
-#include <functional>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 using namespace cardan;
 
@@ -85,11 +85,10 @@ class DialogsTest : public QObject {
                 });
                 show(owner);
                 QVERIFY(!title.isEmpty());
-                QVERIFY2(width >= titleBarNeeds(title),
-                         qPrintable(QStringLiteral("%1: %2 < %3")
-                                        .arg(title)
-                                        .arg(width)
-                                        .arg(titleBarNeeds(title))));
+                QVERIFY2(width >= titleBarNeeds(title), qPrintable(QStringLiteral("%1: %2 < %3")
+                                                                       .arg(title)
+                                                                       .arg(width)
+                                                                       .arg(titleBarNeeds(title))));
             }
     }
 
