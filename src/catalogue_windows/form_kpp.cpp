@@ -117,9 +117,11 @@ PowerUnitWindow::PowerUnitWindow(LayoutDocument& document, QWidget* parent)
     });
     // Once the engineer is done with a selector it shows the chosen row's designation,
     // after the choice of the last letter typed (queued as it is).
+    // Only that selector: another may be taking letters by then.
     for (QComboBox* selector : {ComboBox_KPP, ComboBox_PerehSAE, ComboBox_Induk})
-        connect(selector->lineEdit(), &QLineEdit::editingFinished, this,
-                &PowerUnitWindow::showChosenDesignations, Qt::QueuedConnection);
+        connect(
+            selector->lineEdit(), &QLineEdit::editingFinished, this,
+            [this, selector] { showChosenDesignation(selector); }, Qt::QueuedConnection);
 
     Timer_KPP = new QTimer(this);
     Timer_KPP->setObjectName(QStringLiteral("Timer_KPP"));
@@ -394,18 +396,21 @@ bool PowerUnitWindow::showInductor(Dataset& inductors) {
     return true;
 }
 
+void PowerUnitWindow::showChosenDesignation(QComboBox* selector) {
+    const PowerUnitRows& rows = document_.powerUnitRows();
+    const QString chosen = QString::fromStdString(
+        selector == ComboBox_KPP        ? document_.layout().powerUnit.ComboBox_KPP
+        : selector == ComboBox_PerehSAE ? rows.adapter
+                                        : rows.inductor);
+    if (selector->currentText() == chosen)
+        return;
+    const QSignalBlocker block(selector); // the choice holds it already: nothing to run again
+    selector->setEditText(chosen);
+}
+
 void PowerUnitWindow::showChosenDesignations() {
-    const auto show = [](QComboBox* selector, const std::string& designation) {
-        const QString text = QString::fromStdString(designation);
-        if (selector->currentText() == text)
-            return;
-        // The record holds it already: nothing to choose again.
-        const QSignalBlocker block(selector);
-        selector->setEditText(text);
-    };
-    show(ComboBox_KPP, document_.layout().powerUnit.ComboBox_KPP);
-    show(ComboBox_PerehSAE, document_.powerUnitRows().adapter);
-    show(ComboBox_Induk, document_.powerUnitRows().inductor);
+    for (QComboBox* selector : {ComboBox_KPP, ComboBox_PerehSAE, ComboBox_Induk})
+        showChosenDesignation(selector);
 }
 
 // --- Coordinates and apply ----------------------------------------------------------------

@@ -107,8 +107,9 @@ class PowerUnitWindow : public QWidget {
     bool showPowerUnit(catalogue::Dataset& kpp);
     bool showAdapter(catalogue::Dataset& adapters);
     bool showInductor(catalogue::Dataset& inductors);
-    // Each selector shows the designation its choice holds: the chosen row's own, however
-    // few of its letters were typed.
+    // A selector shows the designation its choice holds: the chosen row's own, however few
+    // of its letters were typed.
+    void showChosenDesignation(QComboBox* selector);
     void showChosenDesignations();
     // Runs the apply; true when the models were placed (the shaft may then be recomputed).
     bool applyChoice();

@@ -13,6 +13,7 @@
 #include "view3d/scene_view.h"
 #include "widgets/numeric_field.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -587,17 +588,27 @@ class FormKppTest : public QObject {
             {"ComboBox_PerehSAE", QStringLiteral("пп-4"), QStringLiteral("ПП-45")},
             {"ComboBox_Induk", QStringLiteral("инд"), QStringLiteral("ИНД-40")},
         };
+        // Each selector left for the next one, the last by Enter; the one left shows its
+        // choice while the next takes letters.
+        QApplication::setActiveWindow(&w); // focus moves as on a desktop
+        QComboBox* left = nullptr;
+        QString leftChosen;
         for (const auto& c : selectors) {
             auto* selector = child<QComboBox>(w, c.selector);
+            selector->setFocus();
             for (const QChar letter : c.typed) // Cyrillic letters arrive as key text
                 QTest::sendKeyEvent(QTest::Click, selector->lineEdit(), Qt::Key_unknown,
                                     QString(letter), Qt::NoModifier);
             QCoreApplication::processEvents();
             QCOMPARE(selector->currentText(), c.typed); // typing is never rewritten
-            QTest::keyClick(selector->lineEdit(), Qt::Key_Return);
-            QCoreApplication::processEvents();
-            QCOMPARE(selector->currentText(), c.chosen);
+            if (left)
+                QCOMPARE(left->currentText(), leftChosen);
+            left = selector;
+            leftChosen = c.chosen;
         }
+        QTest::keyClick(left->lineEdit(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(left->currentText(), leftChosen);
         QCOMPARE(bench.layout.powerUnit.ComboBox_KPP, std::string("КП-5С-120"));
         QCOMPARE(bench.layout.powerUnit.NE_LL, 690.0);
         QCOMPARE(bench.layout.powerUnit.NE_SAE, 45.0);
