@@ -398,10 +398,10 @@ bool PowerUnitWindow::showInductor(Dataset& inductors) {
 
 void PowerUnitWindow::showChosenDesignation(QComboBox* selector) {
     const PowerUnitRows& rows = document_.powerUnitRows();
-    const QString chosen = QString::fromStdString(
-        selector == ComboBox_KPP        ? document_.layout().powerUnit.ComboBox_KPP
-        : selector == ComboBox_PerehSAE ? rows.adapter
-                                        : rows.inductor);
+    const QString chosen =
+        QString::fromStdString(selector == ComboBox_KPP ? document_.layout().powerUnit.ComboBox_KPP
+                               : selector == ComboBox_PerehSAE ? rows.adapter
+                                                               : rows.inductor);
     if (selector->currentText() == chosen)
         return;
     const QSignalBlocker block(selector); // the choice holds it already: nothing to run again
