@@ -132,7 +132,7 @@ MainWindow::MainWindow(LayoutDocument& document, SplashWindow* splash, QWidget* 
     : QMainWindow(parent), document_(document), splash_(splash) {
     initAppResources();
     setObjectName(QStringLiteral("Form_Glavn"));
-    setWindowTitle(QStringLiteral("Окно главное"));
+    setWindowTitle(QStringLiteral("Окно главное[*]"));
     // Bold Tahoma of 16 px over the client area and in the window's message boxes, the notes
     // in plain 13 px, the menus in plain 14 px. Given as a stylesheet, because under the
     // application's stylesheet a font set on the window would not reach its children; and
@@ -152,10 +152,15 @@ MainWindow::MainWindow(LayoutDocument& document, SplashWindow* splash, QWidget* 
         std::make_unique<RecordBinding<Ishod_dannye>>(GroupBox_Ishod_dannye, layout().inputs);
     resultsBinding_ =
         std::make_unique<RecordBinding<Rezult_rash>>(GroupBox_rezult_rash, layout().results);
+    // A typed value lands in the layout through the binding: the document looks whether
+    // the results still belong to the inputs.
+    inputBinding_->setEditedHandler([this] { document_.inputsEdited(); });
+    resultsBinding_->setEditedHandler([this] { document_.inputsEdited(); });
     refreshPanels();
     connect(&document_, &LayoutDocument::changed, this, &MainWindow::showChanges);
     connect(&document_, &LayoutDocument::layoutFileChanged, this,
             &MainWindow::showLayoutFileInTitle);
+    connect(&document_, &LayoutDocument::modifiedChanged, this, &QWidget::setWindowModified);
     connect(Memo_Primech, &QPlainTextEdit::textChanged, this,
             [this] { document_.setNotes(Memo_Primech->toPlainText().toStdString()); });
     if (splash)
@@ -185,6 +190,7 @@ MainWindow::MainWindow(LayoutDocument& document, SplashWindow* splash, QWidget* 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     showLayoutFileInTitle();
+    setWindowModified(document_.changedSinceSaved());
 }
 
 MainWindow::~MainWindow() {
@@ -340,12 +346,19 @@ void MainWindow::createMenus() {
     N_save_image = addItem(save, "N_save_image", QStringLiteral("Картинку всего поля экрана"));
     N_save_image->setIcon(icon(QStyle::SP_DialogSaveButton));
     connect(N_save_image, &QAction::triggered, this, &MainWindow::N_save_imageClick);
-    N_save_layout = addItem(save, "N_save_layout", QStringLiteral("Сохранить компоновку…"));
+    // Both save the catalogue's rows the layout names: only with the catalogue connected.
+    N_save_layout = addItem(save, "N_save_layout", QStringLiteral("Сохранить компоновку"), false);
     N_save_layout->setIcon(icon(QStyle::SP_DialogSaveButton));
     N_save_layout->setShortcut(QKeySequence::Save);
     N_save_layout->setShortcutContext(Qt::WindowShortcut);
     addAction(N_save_layout);
     connect(N_save_layout, &QAction::triggered, this, &MainWindow::N_save_layoutClick);
+    N_save_layout_as =
+        addItem(save, "N_save_layout_as", QStringLiteral("Сохранить компоновку как…"), false);
+    N_save_layout_as->setShortcut(QKeySequence::SaveAs);
+    N_save_layout_as->setShortcutContext(Qt::WindowShortcut);
+    addAction(N_save_layout_as);
+    connect(N_save_layout_as, &QAction::triggered, this, &MainWindow::N_save_layout_asClick);
 
     QAction* about = menuBar()->addAction(QStringLiteral("О приложении"));
     about->setObjectName(QStringLiteral("N_o_prilojenii"));
@@ -386,9 +399,28 @@ void MainWindow::createMenus() {
 void MainWindow::refreshPanels() {
     inputBinding_->refresh();
     resultsBinding_->refresh();
-    paintVerdictColours();
+    showResultsState();
     refreshSweep();
     updateWindowCommands();
+}
+
+void MainWindow::showResultsState() {
+    const bool outOfDate = document_.resultsOutOfDate();
+    Label_rezult_ustareli->setVisible(outOfDate);
+    if (!outOfDate) {
+        for (auto* field : GroupBox_rezult_rash->findChildren<NumericField*>())
+            field->setStyleSheet(QString());
+        GroupBox_rezult_rash->findChild<QLabel*>(QStringLiteral("StaticText_v_norme"))
+            ->setStyleSheet(QString());
+        paintVerdictColours();
+        return;
+    }
+    // Greyed, verdict colours included: none of these values belongs to the inputs shown.
+    const QString grey = QStringLiteral("color: #8c8c8c;");
+    for (auto* field : GroupBox_rezult_rash->findChildren<NumericField*>())
+        field->setStyleSheet(grey);
+    GroupBox_rezult_rash->findChild<QLabel*>(QStringLiteral("StaticText_v_norme"))
+        ->setStyleSheet(grey);
 }
 
 void MainWindow::paintVerdictColours() {
@@ -448,6 +480,8 @@ void MainWindow::updateWindowCommands() {
     N_zagruzit->setEnabled(connected_);
     // Opening applies the catalogue's rows: only with the catalogue connected.
     N_open_layout->setEnabled(connected_);
+    N_save_layout->setEnabled(connected_);
+    N_save_layout_as->setEnabled(connected_);
     N_Poisk_kard_val->setEnabled(connected_ && searchWindow_);
     // The kinematics follows a computed shaft.
     N_Kinematika->setEnabled(attached(WindowCommand::Kinematics) &&

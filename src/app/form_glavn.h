@@ -100,7 +100,10 @@ class MainWindow : public QMainWindow {
     void Timer_DataTimer();
     void Timer_AnimationTimer();
     void FormMouseWheel(int wheelDelta);
+    // "Сохранить компоновку" (Ctrl+S): into the layout's file without asking for one; a
+    // layout without a file asks, as "Сохранить компоновку как…" always does.
     void N_save_layoutClick();
+    void N_save_layout_asClick();
     void N_open_layoutClick();
     void N_Hod_podveskiClick();
 
@@ -140,6 +143,8 @@ class MainWindow : public QMainWindow {
     void updateWindowCommands();
     void showWindow(QWidget* window);
     void paintVerdictColours();
+    // The results panel greyed with its caption while the results are out of date.
+    void showResultsState();
     // What the document changed, shown once.
     void showChanges(LayoutDocument::Changes what);
     void rememberLayoutFolder(const QString& file);
@@ -149,6 +154,9 @@ class MainWindow : public QMainWindow {
     // Asks "Сохранить изменения в компоновке?" when the layout has changed since it was
     // saved or opened; true when it may be left (unchanged, saved, or not to be saved).
     bool mayLeaveLayout();
+    // Asks, when the results are out of date, whether the inputs are to be saved without
+    // them; true when the save may go on.
+    bool maySaveWithoutResults();
 
     LayoutDocument& document_;
     QPointer<SplashWindow> splash_;
@@ -161,6 +169,7 @@ class MainWindow : public QMainWindow {
     view3d::SceneView* GLSceneViewer1 = nullptr;
     QGroupBox* GroupBox_Ishod_dannye = nullptr;
     QGroupBox* GroupBox_rezult_rash = nullptr;
+    QLabel* Label_rezult_ustareli = nullptr; // "Результаты не соответствуют ..."
     RollUpPanel* Panel_Shema = nullptr;
     QLabel* Image_Shema = nullptr;
     QPlainTextEdit* Memo_Primech = nullptr;
@@ -181,6 +190,7 @@ class MainWindow : public QMainWindow {
     QAction* N_Poisk_kard_val = nullptr;
     QAction* N_save_image = nullptr;
     QAction* N_save_layout = nullptr;
+    QAction* N_save_layout_as = nullptr;
     QAction* N_open_layout = nullptr;
     QAction* N_Hod_podveski = nullptr;
     QAction* N_Kinematika = nullptr;

@@ -19,12 +19,13 @@ const QString kLayoutFilter = QStringLiteral("Компоновка кардан�
 
 } // namespace
 
+// "[*]" is where the desktop shows its mark of unsaved changes (windowModified).
 void MainWindow::showLayoutFileInTitle() {
     const QString title = QStringLiteral("Окно главное");
     const QString& file = document_.layoutFile();
-    setWindowTitle(file.isEmpty() ? title
+    setWindowTitle(file.isEmpty() ? title + QStringLiteral("[*]")
                                   : title + QStringLiteral(" — ") + QFileInfo(file).fileName() +
-                                        QStringLiteral(" (") +
+                                        QStringLiteral("[*] (") +
                                         QDir::toNativeSeparators(QFileInfo(file).absolutePath()) +
                                         QLatin1Char(')'));
 }
@@ -61,7 +62,31 @@ bool MainWindow::saveLayoutTo(const QString& path) {
     return true;
 }
 
+bool MainWindow::maySaveWithoutResults() {
+    if (!document_.resultsOutOfDate())
+        return true;
+    // The file keeps the inputs only; opening it runs the shaft from them, so what reopens
+    // is not the panel shown now.
+    return dialogs::askYesNoCancel(
+               this, {dialogs::applicationTitle(),
+                      QStringLiteral("Результаты расчёта не соответствуют исходным данным.\n"
+                                     "Сохранить исходные данные без результатов?\n"
+                                     "(«Нет» или «Отмена» — не сохранять; результаты "
+                                     "получите, выполнив расчёт.)")}) == dialogs::Answer::Yes;
+}
+
 void MainWindow::N_save_layoutClick() {
+    if (layoutFile().isEmpty()) {
+        N_save_layout_asClick();
+        return;
+    }
+    if (maySaveWithoutResults())
+        saveLayoutTo(layoutFile());
+}
+
+void MainWindow::N_save_layout_asClick() {
+    if (!maySaveWithoutResults())
+        return;
     const QString start = layoutFile().isEmpty() ? layoutFolder() : layoutFile();
     const QString file =
         dialogs::askFile(this, {dialogs::FileMode::Save, QStringLiteral("Сохранение компоновки"),
@@ -96,10 +121,7 @@ bool MainWindow::mayLeaveLayout() {
     case dialogs::Answer::Yes:
         // Into the file it came from; a layout never saved asks for one. Cancelled or
         // failed, the layout stays.
-        if (layoutFile().isEmpty())
-            N_save_layoutClick();
-        else
-            saveLayoutTo(layoutFile());
+        N_save_layoutClick();
         return !layoutChangedSinceSaved();
     case dialogs::Answer::No:
         return true;
@@ -127,6 +149,7 @@ void MainWindow::N_Hod_podveskiClick() {
         sweepWindow_->setWindowFlag(Qt::Window);
     }
     sweepWindow_->showSweep(layout());
+    sweepWindow_->setResultsOutOfDate(document_.resultsOutOfDate());
     showWindow(sweepWindow_);
 }
 
@@ -134,9 +157,10 @@ void MainWindow::refreshSweep() {
     const bool computed = layout().results.StaticText_v_norme != kVerdictBeforeFirstRun;
     N_Hod_podveski->setEnabled(computed);
     if (sweepWindow_ && sweepWindow_->isVisible()) {
-        if (computed)
+        if (computed) {
             sweepWindow_->showSweep(layout());
-        else
+            sweepWindow_->setResultsOutOfDate(document_.resultsOutOfDate());
+        } else
             sweepWindow_->hide();
     }
 }

@@ -186,6 +186,15 @@ QGroupBox* MainWindow::createResultsPanel(QWidget* parent) {
     column->setSpacing(2);
     const int w = kResultFieldWidthPx;
 
+    // Shown while the inputs differ from what the last run read.
+    Label_rezult_ustareli = caption(
+        QStringLiteral("Результаты не соответствуют исходным данным — выполните расчёт"), panel);
+    Label_rezult_ustareli->setObjectName(QStringLiteral("Label_rezult_ustareli"));
+    Label_rezult_ustareli->setWordWrap(true);
+    Label_rezult_ustareli->setStyleSheet(QStringLiteral("color: #c00000;"));
+    Label_rezult_ustareli->hide();
+    column->addWidget(Label_rezult_ustareli);
+
     auto* joints = group(QStringLiteral("Координаты центров шарниров:"), panel);
     auto* jointsGrid = resultsGrid(joints);
     jointsGrid->addWidget(caption(QStringLiteral("Моста:"), joints), 0, 0, 1, 2);

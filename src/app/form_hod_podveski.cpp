@@ -90,6 +90,13 @@ SuspensionSweepWindow::SuspensionSweepWindow(QWidget* parent) : QWidget(parent) 
     Chart_hod->setRenderHint(QPainter::Antialiasing);
     Chart_hod->setMinimumSize(900, 560);
 
+    Label_out_of_date = new QLabel(
+        QStringLiteral("Результаты не соответствуют исходным данным — выполните расчёт"), this);
+    Label_out_of_date->setObjectName(QStringLiteral("Label_out_of_date"));
+    Label_out_of_date->setWordWrap(true);
+    Label_out_of_date->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
+    Label_out_of_date->hide();
+
     Label_worst = new QLabel(this);
     Label_worst->setObjectName(QStringLiteral("Label_worst"));
     Label_worst->setWordWrap(true);
@@ -114,6 +121,7 @@ SuspensionSweepWindow::SuspensionSweepWindow(QWidget* parent) : QWidget(parent) 
     buttons->addWidget(Button_save_png);
     buttons->addWidget(Button_save_svg);
     auto* column = new QVBoxLayout(this);
+    column->addWidget(Label_out_of_date);
     column->addWidget(Chart_hod, 1);
     column->addWidget(Label_worst);
     column->addWidget(Label_note);
@@ -301,6 +309,10 @@ void SuspensionSweepWindow::plot(const Layout& layout) {
                            "результатов рассчитаны длины Lфп и Lфо.")
                 .arg(number(ishod.NE__proboy, 1), number(ishod.NE__otboy, 1),
                      number(most.NE_proboy, 1), number(most.NE_otboy, 1)));
+}
+
+void SuspensionSweepWindow::setResultsOutOfDate(bool outOfDate) {
+    Label_out_of_date->setVisible(outOfDate);
 }
 
 QString SuspensionSweepWindow::worstPointsText() const {

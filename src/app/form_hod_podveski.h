@@ -30,6 +30,8 @@ class SuspensionSweepWindow : public QWidget {
 
     // Sweeps the layout (which holds a completed run) and plots it anew.
     void showSweep(const Layout& layout);
+    // Says over the plot that the run's results no longer belong to the inputs.
+    void setResultsOutOfDate(bool outOfDate);
 
     const std::vector<ShaftAtTravel>& rows() const { return rows_; }
     // The exact kinematics over the same travels, at the default shaft speed.
@@ -53,6 +55,7 @@ class SuspensionSweepWindow : public QWidget {
     std::vector<KinematicsAtTravel> exactRows_;
     QtCharts::QChart* chart_ = nullptr;
     QtCharts::QChartView* Chart_hod = nullptr;
+    QLabel* Label_out_of_date = nullptr;
     QLabel* Label_worst = nullptr;
     QLabel* Label_note = nullptr;
     QPushButton* Button_save_png = nullptr;

@@ -185,6 +185,8 @@ KinematicsWindow::KinematicsWindow(LayoutDocument& document, QWidget* parent)
         using Change = LayoutDocument::Change;
         if (!(what & (Change::Results | Change::WorkingValues | Change::Kinematics)))
             return;
+        if (what & (Change::Results | Change::WorkingValues))
+            showOutOfDate(document_.resultsOutOfDate());
         if (!isVisible()) {
             stale_ = true;
             return;

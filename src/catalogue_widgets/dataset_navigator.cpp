@@ -1,6 +1,7 @@
 // Navigator bar over a dataset: the buttons, their enabled state and their actions.
 #include "catalogue_widgets/dataset_navigator.h"
 
+#include "widgets/dialogs.h"
 #include "widgets/drawn_icon.h"
 
 #include <QHBoxLayout>
@@ -47,9 +48,11 @@ QIcon edgeArrow(bool toFirst) {
 } // namespace
 
 bool confirmRecordDelete(QWidget* parent) {
-    return QMessageBox::question(
-               parent, QStringLiteral("Подтверждение"), QStringLiteral("Удалить запись?"),
-               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Подтверждение"),
+                    QStringLiteral("Удалить запись?"), QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    dialogs::keepTitleWhole(box);
+    return box.exec() == QMessageBox::Yes;
 }
 
 DatasetNavigator::DatasetNavigator(Dataset& dataset, std::initializer_list<Button> shown,

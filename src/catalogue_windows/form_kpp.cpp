@@ -101,23 +101,27 @@ PowerUnitWindow::PowerUnitWindow(LayoutDocument& document, QWidget* parent)
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(PageControl1);
 
-    // The adapter and inductor selectors are the window's own: the record keeps the lengths
-    // their rows give, not the rows chosen.
+    // The selectors are the window's own: the record keeps the chosen unit's designation as
+    // the catalogue spells it, not the letters typed, and the lengths the adapter's and
+    // inductor's rows give.
     binding_ = std::make_unique<RecordBinding<PowerUnitValues>>(
         PageControl1->widget(0), document_.layout().powerUnit,
-        QStringList{QStringLiteral("ComboBox_PerehSAE"), QStringLiteral("ComboBox_Induk")});
+        QStringList{QStringLiteral("ComboBox_KPP"), QStringLiteral("ComboBox_PerehSAE"),
+                    QStringLiteral("ComboBox_Induk")});
     binding_->refresh();
+    binding_->setEditedHandler([this] { document_.inputsEdited(); });
     // An opened layout file: its values as they are, the selectors' choices not run.
     connect(&document_, &LayoutDocument::changed, this, [this](LayoutDocument::Changes what) {
         if (what & LayoutDocument::Change::WorkingValues)
             showOpenedValues();
     });
-    // The adapter and inductor rows the selectors name belong to the layout file.
-    for (QComboBox* selector : {ComboBox_PerehSAE, ComboBox_Induk})
-        connect(selector, &QComboBox::currentTextChanged, this, [this] {
-            document_.setPowerUnitRows({ComboBox_PerehSAE->currentText().toStdString(),
-                                        ComboBox_Induk->currentText().toStdString()});
-        });
+    // Once the engineer is done with a selector it shows the chosen row's designation,
+    // after the choice of the last letter typed (queued as it is).
+    // Only that selector: another may be taking letters by then.
+    for (QComboBox* selector : {ComboBox_KPP, ComboBox_PerehSAE, ComboBox_Induk})
+        connect(
+            selector->lineEdit(), &QLineEdit::editingFinished, this,
+            [this, selector] { showChosenDesignation(selector); }, Qt::QueuedConnection);
 
     Timer_KPP = new QTimer(this);
     Timer_KPP->setObjectName(QStringLiteral("Timer_KPP"));
@@ -265,27 +269,39 @@ bool PowerUnitWindow::chooseRow(QComboBox& selector, Dataset& dataset, std::stri
 void PowerUnitWindow::ComboBox_KPPChange() {
     Memo_KPP->clear();
     Dataset& kpp = document_.catalogue()[DatasetId::Query_KPP];
-    if (!chooseRow(*ComboBox_KPP, kpp, Kpp::Obozn, catalogue::kPowerUnitLoadFailed))
-        return; // nothing chosen: the working values and the preview stay as they were
+    PowerUnitValues& values = document_.layout().powerUnit;
+    if (!chooseRow(*ComboBox_KPP, kpp, Kpp::Obozn, catalogue::kPowerUnitLoadFailed)) {
+        // Nothing chosen: the working values and the preview stay as they were, and the
+        // text is kept as typed.
+        values.ComboBox_KPP = ComboBox_KPP->currentText().toStdString();
+        document_.inputsEdited();
+        return;
+    }
+    values.ComboBox_KPP = kpp.readText(Kpp::Obozn);
+    if (showPowerUnit(kpp)) {
+        values.NE_LL = kpp.readNumber(Kpp::L);
+        binding_->refresh();
+    } else {
+        Message_KPP.showInformation(qText(catalogue::kPowerUnitLoadFailed));
+    }
+    document_.inputsEdited();
+}
 
+bool PowerUnitWindow::showPowerUnit(Dataset& kpp) {
     const bool samePowerUnit = kpp.key() == previewKppKey_;
     if (!samePowerUnit) {
         const WriteOut written = catalogue::writeOutPowerUnitModel(
             kpp, document_.programDir(), [this](const std::filesystem::path& file) {
                 return GLSceneViewer_KPP->loadMesh(view3d::PreviewObject::GMP, file);
             });
-        if (written.result == WriteOut::Result::Failed) {
-            // The written file stays in "Temp/" for a look at what the catalogue holds.
-            Message_KPP.showInformation(qText(catalogue::kPowerUnitLoadFailed));
-            return;
-        }
+        // The written file stays in "Temp/" for a look at what the catalogue holds.
+        if (written.result == WriteOut::Result::Failed)
+            return false;
         if (written.result == WriteOut::Result::Loaded) {
             GLSceneViewer_KPP->setPowerUnitX(-document_.layout().powerUnit.NE_SAE);
             previewKppKey_ = kpp.key();
         }
     }
-    document_.layout().powerUnit.NE_LL = kpp.readNumber(Kpp::L);
-    binding_->refresh();
     Memo_KPP->setPlainText(
         QStringLiteral("Вы выбрали:\n\n") + QString::fromStdString(kpp.readText(Kpp::Opisanie)) +
         QStringLiteral(" с фланцем выходным: ") +
@@ -299,17 +315,34 @@ void PowerUnitWindow::ComboBox_KPPChange() {
             (void)catalogue::removeModelFile(document_.programDir(), catalogue::kTempFolder,
                                              kpp.readText(Kpp::Obozn), *extension);
     }
+    return true;
 }
 
 void PowerUnitWindow::ComboBox_PerehSAEChange() {
     Dataset& adapters = document_.catalogue()[DatasetId::Query_PerehSAE];
-    if (!chooseRow(*ComboBox_PerehSAE, adapters, Pereh::Obozn_pereh, catalogue::kStlLoadFailed))
+    PowerUnitRows rows = document_.powerUnitRows();
+    if (!chooseRow(*ComboBox_PerehSAE, adapters, Pereh::Obozn_pereh, catalogue::kStlLoadFailed)) {
+        rows.adapter = ComboBox_PerehSAE->currentText().toStdString();
+        document_.setPowerUnitRows(rows);
         return;
+    }
+    rows.adapter = adapters.readText(Pereh::Obozn_pereh);
+    document_.setPowerUnitRows(rows);
+    if (!showAdapter(adapters)) {
+        Message_KPP.showInformation(qText(catalogue::kStlLoadFailed));
+        return;
+    }
+    document_.layout().powerUnit.NE_SAE = adapters.readNumber(Pereh::L_pereh);
+    binding_->refresh();
+    // The power unit stands directly behind the adapter ring.
+    GLSceneViewer_KPP->setPowerUnitX(-document_.layout().powerUnit.NE_SAE);
+    document_.inputsEdited();
+}
 
+bool PowerUnitWindow::showAdapter(Dataset& adapters) {
     const std::string designation = adapters.readText(Pereh::Obozn_pereh);
-    const bool sameAdapter = adapters.key() == previewAdapterKey_;
     bool failed = false;
-    if (!sameAdapter) {
+    if (adapters.key() != previewAdapterKey_) {
         const WriteOut written = catalogue::writeOutModel(
             adapters, {Pereh::Model3D_pereh, Pereh::Obozn_pereh, catalogue::kTempFolder, ".stl"},
             document_.programDir(), [this](const std::filesystem::path& file) {
@@ -319,25 +352,34 @@ void PowerUnitWindow::ComboBox_PerehSAEChange() {
         if (written.result == WriteOut::Result::Loaded)
             previewAdapterKey_ = adapters.key();
     }
-    if (failed) {
-        Message_KPP.showInformation(qText(catalogue::kStlLoadFailed));
-    } else {
-        document_.layout().powerUnit.NE_SAE = adapters.readNumber(Pereh::L_pereh);
-        binding_->refresh();
+    if (!failed)
         switchPreviewOn();
-        // The power unit stands directly behind the adapter ring.
-        GLSceneViewer_KPP->setPowerUnitX(-document_.layout().powerUnit.NE_SAE);
-    }
     // The adapter's file goes in every case.
     (void)catalogue::removeModelFile(document_.programDir(), catalogue::kTempFolder, designation,
                                      ".stl");
+    return !failed;
 }
 
 void PowerUnitWindow::ComboBox_IndukChange() {
     Dataset& inductors = document_.catalogue()[DatasetId::Query_Induk];
-    if (!chooseRow(*ComboBox_Induk, inductors, Induk::Obozn_induk, catalogue::kStlLoadFailed))
+    PowerUnitRows rows = document_.powerUnitRows();
+    if (!chooseRow(*ComboBox_Induk, inductors, Induk::Obozn_induk, catalogue::kStlLoadFailed)) {
+        rows.inductor = ComboBox_Induk->currentText().toStdString();
+        document_.setPowerUnitRows(rows);
         return;
+    }
+    rows.inductor = inductors.readText(Induk::Obozn_induk);
+    document_.setPowerUnitRows(rows);
+    if (!showInductor(inductors)) {
+        Message_KPP.showInformation(qText(catalogue::kStlLoadFailed));
+        return;
+    }
+    document_.layout().powerUnit.NE_induk = inductors.readNumber(Induk::L_induk);
+    binding_->refresh();
+    document_.inputsEdited();
+}
 
+bool PowerUnitWindow::showInductor(Dataset& inductors) {
     if (inductors.key() != previewInductorKey_) {
         // The inductor's preview file stays beside the catalogue, in "Data/".
         const WriteOut written = catalogue::writeOutModel(
@@ -345,16 +387,30 @@ void PowerUnitWindow::ComboBox_IndukChange() {
             document_.programDir(), [this](const std::filesystem::path& file) {
                 return GLSceneViewer_KPP->loadMesh(view3d::PreviewObject::Induk, file);
             });
-        if (written.result == WriteOut::Result::Failed) {
-            Message_KPP.showInformation(qText(catalogue::kStlLoadFailed));
-            return;
-        }
+        if (written.result == WriteOut::Result::Failed)
+            return false;
         if (written.result == WriteOut::Result::Loaded)
             previewInductorKey_ = inductors.key();
     }
-    document_.layout().powerUnit.NE_induk = inductors.readNumber(Induk::L_induk);
-    binding_->refresh();
     switchPreviewOn();
+    return true;
+}
+
+void PowerUnitWindow::showChosenDesignation(QComboBox* selector) {
+    const PowerUnitRows& rows = document_.powerUnitRows();
+    const QString chosen =
+        QString::fromStdString(selector == ComboBox_KPP ? document_.layout().powerUnit.ComboBox_KPP
+                               : selector == ComboBox_PerehSAE ? rows.adapter
+                                                               : rows.inductor);
+    if (selector->currentText() == chosen)
+        return;
+    const QSignalBlocker block(selector); // the choice holds it already: nothing to run again
+    selector->setEditText(chosen);
+}
+
+void PowerUnitWindow::showChosenDesignations() {
+    for (QComboBox* selector : {ComboBox_KPP, ComboBox_PerehSAE, ComboBox_Induk})
+        showChosenDesignation(selector);
 }
 
 // --- Coordinates and apply ----------------------------------------------------------------
@@ -370,12 +426,14 @@ void PowerUnitWindow::SpeedButton5Click() {
     binding_->refresh();
     for (QComboBox* selector : {ComboBox_KPP, ComboBox_Induk, ComboBox_PerehSAE})
         selector->setEnabled(true);
+    document_.inputsEdited();
 }
 
 bool PowerUnitWindow::applyChoice() {
+    showChosenDesignations();
+    const PowerUnitRows& rows = document_.powerUnitRows();
     const Outcome applied = document_.applyPowerUnit(
-        {ComboBox_KPP->currentText().toStdString(), ComboBox_PerehSAE->currentText().toStdString(),
-         ComboBox_Induk->currentText().toStdString()});
+        {document_.layout().powerUnit.ComboBox_KPP, rows.adapter, rows.inductor});
     if (!applied.isDone()) {
         // A refused apply and a model that failed both read as a notice of this window.
         Message_KPP.showInformation(QString::fromStdString(applied.message));
@@ -390,11 +448,27 @@ void PowerUnitWindow::showOpenedValues() {
         blockInductor(ComboBox_Induk);
     binding_->refresh();
     Memo_KPP->clear();
-    const PowerUnitRows& rows = document_.powerUnitRows();
-    ComboBox_PerehSAE->setCurrentText(QString::fromStdString(rows.adapter));
-    ComboBox_Induk->setCurrentText(QString::fromStdString(rows.inductor));
+    showChosenDesignations();
     for (QComboBox* selector : {ComboBox_KPP, ComboBox_Induk, ComboBox_PerehSAE})
         selector->setEnabled(true);
+
+    // The opened rows in the preview, with the unit's description, as after choosing them by
+    // hand; the working values stay the file's. A model the preview cannot show was told
+    // by the opening already.
+    const PowerUnitRows rows = document_.powerUnitRows();
+    catalogue::Catalogue& store = document_.catalogue();
+    const auto located = [](Dataset& dataset, std::string_view field, const std::string& text) {
+        return !text.empty() && catalogue::locateDesignation(dataset, field, text).found;
+    };
+    Dataset& kpp = store[DatasetId::Query_KPP];
+    if (located(kpp, Kpp::Obozn, document_.layout().powerUnit.ComboBox_KPP))
+        (void)showPowerUnit(kpp);
+    Dataset& adapters = store[DatasetId::Query_PerehSAE];
+    if (located(adapters, Pereh::Obozn_pereh, rows.adapter) && showAdapter(adapters))
+        GLSceneViewer_KPP->setPowerUnitX(-document_.layout().powerUnit.NE_SAE);
+    Dataset& inductors = store[DatasetId::Query_Induk];
+    if (located(inductors, Induk::Obozn_induk, rows.inductor))
+        (void)showInductor(inductors);
 }
 
 void PowerUnitWindow::SpeedButton3Click() {

@@ -102,6 +102,15 @@ class PowerUnitWindow : public QWidget {
     // when it names none (or the dataset refused to move, which is then shown).
     bool chooseRow(QComboBox& selector, catalogue::Dataset& dataset, std::string_view field,
                    std::string_view failure);
+    // The current row of the dataset in the preview (and for the power unit its description
+    // in the memo), as a choice shows it; false when its model could not be loaded.
+    bool showPowerUnit(catalogue::Dataset& kpp);
+    bool showAdapter(catalogue::Dataset& adapters);
+    bool showInductor(catalogue::Dataset& inductors);
+    // A selector shows the designation its choice holds: the chosen row's own, however few
+    // of its letters were typed.
+    void showChosenDesignation(QComboBox* selector);
+    void showChosenDesignations();
     // Runs the apply; true when the models were placed (the shaft may then be recomputed).
     bool applyChoice();
     // An opened layout file's values and rows, the selectors' choices not run.

@@ -75,9 +75,13 @@ AxleWindow::AxleWindow(LayoutDocument& document, QWidget* parent)
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(PageControl1);
 
-    binding_ = std::make_unique<RecordBinding<AxleValues>>(PageControl1->widget(0),
-                                                           document_.layout().axle);
+    // The selector is the window's own: the record keeps the chosen axle's designation as
+    // the catalogue spells it, not the letters typed.
+    binding_ = std::make_unique<RecordBinding<AxleValues>>(
+        PageControl1->widget(0), document_.layout().axle,
+        QStringList{QStringLiteral("ComboBox_most")});
     binding_->refresh(); // the travels show 65 and 85 from the start
+    binding_->setEditedHandler([this] { document_.inputsEdited(); });
     // An opened layout file: its values as they are, the axle choice not run again.
     connect(&document_, &LayoutDocument::changed, this, [this](LayoutDocument::Changes what) {
         if (!(what & LayoutDocument::Change::WorkingValues))
@@ -85,6 +89,7 @@ AxleWindow::AxleWindow(LayoutDocument& document, QWidget* parent)
         const QSignalBlocker block(ComboBox_most);
         binding_->refresh();
         const AxleValues& most = document_.layout().axle;
+        ComboBox_most->setEditText(QString::fromStdString(most.ComboBox_most));
         Edit_Obozn_most->setText(
             most.ComboBox_most_selected ? QString::fromStdString(most.ComboBox_most) : QString());
     });
@@ -164,6 +169,10 @@ QWidget* AxleWindow::createChoicePage() {
     // the list on a later showing while the engineer types).
     connect(ComboBox_most, &QComboBox::currentTextChanged, this, &AxleWindow::ComboBox_mostChange,
             Qt::QueuedConnection);
+    // Once the engineer is done with the selector it shows the chosen axle's designation,
+    // after the choice of the last letter typed (queued as it is).
+    connect(ComboBox_most->lineEdit(), &QLineEdit::editingFinished, this,
+            &AxleWindow::showChosenDesignation, Qt::QueuedConnection);
     connect(SpeedButton_primen_most, &QPushButton::clicked, this,
             &AxleWindow::SpeedButton_primen_mostClick);
     connect(SpeedButton_pereshitat_most, &QPushButton::clicked, this,
@@ -232,13 +241,19 @@ void AxleWindow::ComboBox_mostChange() {
     const Dataset::LocateResult located = catalogue::locateDesignation(
         axles, Most::Obozn_most, ComboBox_most->currentText().toStdString());
     most.ComboBox_most_selected = located.found;
+    // Nothing chosen keeps the text as typed; a choice, the axle's own designation.
+    most.ComboBox_most = located.found ? axles.readText(Most::Obozn_most)
+                                       : ComboBox_most->currentText().toStdString();
     if (!located.status.ok()) {
         Message_most.showInformation(
             entryFailedText(document_.programDir(), located.status.message()));
+        document_.inputsEdited();
         return;
     }
-    if (!located.found)
+    if (!located.found) {
+        document_.inputsEdited();
         return; // nothing chosen: the working values stay as they were
+    }
     Edit_Obozn_most->setText(QString::fromStdString(axles.readText(Most::Obozn_most)));
     most.NE_Lx_reduk = axles.readNumber(Most::Lx_reduk);
     most.NE_Ly_reduk = axles.readNumber(Most::Ly_reduk);
@@ -246,9 +261,19 @@ void AxleWindow::ComboBox_mostChange() {
     most.NE_al_v_reduk = axles.readNumber(Most::al_v_reduk);
     most.NE_al_g_reduk = axles.readNumber(Most::al_g_reduk);
     binding_->refresh();
+    document_.inputsEdited();
+}
+
+void AxleWindow::showChosenDesignation() {
+    const QString chosen = QString::fromStdString(document_.layout().axle.ComboBox_most);
+    if (ComboBox_most->currentText() == chosen)
+        return;
+    const QSignalBlocker block(ComboBox_most); // the record holds it already
+    ComboBox_most->setEditText(chosen);
 }
 
 void AxleWindow::apply() {
+    showChosenDesignation();
     reportOutcome(this, Message_most, document_.applyAxle());
     hide();
 }

@@ -40,6 +40,9 @@ class AxleWindow : public QWidget {
     // Handlers, named after their control and event.
     void FormShow();
     void ComboBox_mostChange();
+    // The selector shows the designation its choice holds: the chosen axle's own, however
+    // few of its letters were typed.
+    void showChosenDesignation();
     void SpeedButton_primen_mostClick();     // " Применить"
     void SpeedButton_pereshitat_mostClick(); // " Пересчитать при изменении"
     void SpeedButton_save_mostClick();       // "  Ввести"

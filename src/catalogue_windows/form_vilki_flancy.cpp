@@ -61,6 +61,7 @@ ForkFlangeWindow::ForkFlangeWindow(LayoutDocument& document, QWidget* parent)
     binding_ = std::make_unique<RecordBinding<ForkFlangeValues>>(PageControl1->widget(0),
                                                                  document_.layout().forkFlanges);
     binding_->refresh();
+    binding_->setEditedHandler([this] { document_.inputsEdited(); });
     connect(&document_, &LayoutDocument::changed, this, [this](LayoutDocument::Changes what) {
         if (what & (LayoutDocument::Change::Results | LayoutDocument::Change::WorkingValues))
             binding_->refresh();
@@ -218,6 +219,7 @@ void ForkFlangeWindow::SpeedButton_na_KPPClick() {
     document_.layout().forkFlanges.NE_vybor_L_vil_flan_KPP = forks.readNumber(VilFlan::L_vil_flan);
     document_.layout().forkFlanges.Edit_vybor_T_vil_flan_KPP = forks.readText(VilFlan::T_vil_flan);
     binding_->refresh();
+    document_.inputsEdited();
 }
 
 void ForkFlangeWindow::SpeedButton_na_mostClick() {
@@ -225,6 +227,7 @@ void ForkFlangeWindow::SpeedButton_na_mostClick() {
     document_.layout().forkFlanges.NE_vybor_L_vil_flan_most = forks.readNumber(VilFlan::L_vil_flan);
     document_.layout().forkFlanges.Edit_vybor_T_vil_most = forks.readText(VilFlan::T_vil_flan);
     binding_->refresh();
+    document_.inputsEdited();
 }
 
 void ForkFlangeWindow::showShaftRun(const Outcome& outcome) {

@@ -25,11 +25,11 @@ namespace {
 constexpr int kExitBadInput = 2;
 
 const char* const kUsage =
-    "Использование: cardan-calc shaft РАСКЛАД.json [--json]\n"
-    "       cardan-calc sweep РАСКЛАД.json [--steps N] [--rpm N] [--csv|--json]\n"
-    "       cardan-calc kinematics РАСКЛАД.json [--rpm N] [--phase ГРАД] [--json]\n"
+    "Использование: cardan-calc shaft КОМПОНОВКА.json [--json]\n"
+    "       cardan-calc sweep КОМПОНОВКА.json [--steps N] [--rpm N] [--csv|--json]\n"
+    "       cardan-calc kinematics КОМПОНОВКА.json [--rpm N] [--phase ГРАД] [--json]\n"
     "       cardan-calc КОМАНДА ПОЛЯ.json [--json]\n"
-    "  РАСКЛАД.json  файл расклада (или - для стандартного ввода)\n"
+    "  КОМПОНОВКА.json  файл компоновки (или - для стандартного ввода)\n"
     "  ПОЛЯ.json     поля окна дополнительных расчётов {\"Form_Rashetov\": {...}}\n"
     "                (или - для стандартного ввода)\n"
     "  --json        вывести результат одним объектом JSON\n"
@@ -61,7 +61,7 @@ bool isCommand(const std::string& name) {
 }
 
 // Reads the input file, or standard input for "-", into `text`; false with `error` set.
-// `fileKind` names the file in the messages ("файл расклада").
+// `fileKind` names the file in the messages ("файл компоновки").
 bool readInput(const std::string& file, const std::string& fileKind, std::string& text,
                std::string& error) {
     if (file == "-") {
@@ -354,7 +354,7 @@ int main(int argc, char** argv) {
         return runSupplementary(*supplementary, file, asJson);
 
     std::string text, error;
-    if (!readInput(file, "файл расклада", text, error))
+    if (!readInput(file, "файл компоновки", text, error))
         return fail(error);
 
     cardan::LayoutFile layoutFile;

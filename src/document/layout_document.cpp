@@ -75,14 +75,13 @@ LayoutDocument::~LayoutDocument() = default;
 Outcome LayoutDocument::applyPowerUnit(const PowerUnitChoice& choice) {
     const Outcome applied = placePowerUnit(choice);
     // A model that failed may have replaced nothing, but what loaded before it shows.
-    if (applied.kind != Outcome::Kind::Stopped)
-        emit changed(Change::Inputs | Change::Scene);
+    tell(applied.kind != Outcome::Kind::Stopped ? Change::Inputs | Change::Scene : Changes());
     return applied;
 }
 
 Outcome LayoutDocument::applyAxle() {
     const Outcome applied = placeAxle();
-    emit changed(Change::Inputs | Change::Scene);
+    tell(Change::Inputs | Change::Scene);
     return applied;
 }
 
@@ -90,8 +89,13 @@ Outcome LayoutDocument::runShaft() {
     const Outcome outcome = runShaftCalculation(layout_, scene_, programDir_);
     // Past validation the run has written the joint centres and lengths even when a model
     // failed to load after them: what the panels show must be what the search will read.
-    if (outcome.kind != Outcome::Kind::Stopped)
-        emit changed(Change::Inputs | Change::Results | Change::Scene);
+    if (outcome.kind != Outcome::Kind::Stopped) {
+        lastRunRead_ = shaftRunInputs(layout_);
+        toldOutOfDate_ = false; // the Results told below show it
+        tell(Change::Inputs | Change::Results | Change::Scene);
+    } else {
+        tell({});
+    }
     emit shaftRun(outcome);
     return outcome;
 }
@@ -149,13 +153,48 @@ void LayoutDocument::chooseCoordinateSet() {
     ishod.NE_Z = coordinates.readNumber(fields::Tab_Koordin::Z);
     ishod.NE_al_v = coordinates.readNumber(fields::Tab_Koordin::al_v);
     ishod.NE_al_g = coordinates.readNumber(fields::Tab_Koordin::al_g);
-    emit changed(Change::Inputs);
+    tell(Change::Inputs);
 }
 
 void LayoutDocument::transferShaft(const std::string& editKardan, const TransferredShaft& shaft) {
     layout_.inputs.Edit_Kardan = editKardan;
     layout_.transferredShaft = shaft;
-    emit changed(Change::Inputs);
+    tell(Change::Inputs);
+}
+
+bool LayoutDocument::resultsOutOfDate() const {
+    return lastRunRead_ && !sameRunInputs(*lastRunRead_, shaftRunInputs(layout_));
+}
+
+void LayoutDocument::inputsEdited() {
+    tell({});
+}
+
+void LayoutDocument::setPowerUnitRows(PowerUnitRows rows) {
+    powerUnitRows_ = std::move(rows);
+    tellModified();
+}
+
+void LayoutDocument::setNotes(std::string notes) {
+    notes_ = std::move(notes);
+    tellModified();
+}
+
+void LayoutDocument::tell(Changes what) {
+    if (const bool outOfDate = resultsOutOfDate(); outOfDate != toldOutOfDate_) {
+        toldOutOfDate_ = outOfDate;
+        what |= Change::Results;
+    }
+    if (what)
+        emit changed(what);
+    tellModified();
+}
+
+void LayoutDocument::tellModified() {
+    if (const bool modified = changedSinceSaved(); modified != toldModified_) {
+        toldModified_ = modified;
+        emit modifiedChanged(modified);
+    }
 }
 
 // --- The layout file -------------------------------------------------------------------
@@ -182,7 +221,7 @@ Outcome LayoutDocument::setKinematicsStudy(const KinematicsStudy& study) {
         return fault;
     if (study != kinematicsStudy_) {
         kinematicsStudy_ = study;
-        emit changed(Change::Kinematics);
+        tell(Change::Kinematics);
     }
     return Outcome::done();
 }
@@ -207,6 +246,7 @@ void LayoutDocument::markSaved(const QString& file) {
         layoutFile_ = file;
         emit layoutFileChanged();
     }
+    tellModified();
 }
 
 Outcome LayoutDocument::saveLayout(const QString& path) {
@@ -297,9 +337,15 @@ LayoutOpening LayoutDocument::openLayout(const QString& path) {
     }
     restoreMainWindowInputs(read, layout_);
     const Outcome run = runShaftCalculation(layout_, scene_, programDir_);
+    // A run the file's inputs cannot pass leaves no results to be out of date.
+    if (run.kind != Outcome::Kind::Stopped)
+        lastRunRead_ = shaftRunInputs(layout_);
+    else
+        lastRunRead_.reset();
+    toldOutOfDate_ = false;
     markSaved(QFileInfo(path).absoluteFilePath());
-    emit changed(Change::WorkingValues | Change::Notes | Change::Inputs | Change::Results |
-                 Change::Scene | Change::Kinematics);
+    tell(Change::WorkingValues | Change::Notes | Change::Inputs | Change::Results | Change::Scene |
+         Change::Kinematics);
     emit shaftRun(run); // its outcome is shown where every run's is
     return opening;
 }

@@ -9,11 +9,13 @@
 #include "layout/outcome.h"
 #include "layout/records.h"
 #include "layout/scene.h"
+#include "layout/shaft.h"
 
 #include <QFlags>
 #include <QObject>
 #include <QString>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,13 +88,23 @@ class LayoutDocument : public QObject {
     // The catalogue shaft the search window transferred, with the main window's text of it.
     void transferShaft(const std::string& editKardan, const TransferredShaft& shaft);
 
+    // Whether the results belong to other inputs: true once an input the run reads differs
+    // from what the last run past validation read; false before any such run and after one.
+    // Each change of it is told as changed(Results).
+    bool resultsOutOfDate() const;
+    // A window's field has written a typed value into the layout through its binding, or a
+    // window has written a catalogue row's values into its working values: the document
+    // looks again whether the results are out of date and the layout differs from its file,
+    // and tells what turned (changed(Results), modifiedChanged).
+    void inputsEdited();
+
     // The power-unit window's adapter and inductor selectors as they read now, kept for the
     // layout file; an opened file sets them (WorkingValues).
     const PowerUnitRows& powerUnitRows() const { return powerUnitRows_; }
-    void setPowerUnitRows(PowerUnitRows rows) { powerUnitRows_ = std::move(rows); }
+    void setPowerUnitRows(PowerUnitRows rows);
     // The notes of the main window (Memo_Primech), kept for the layout file.
     const std::string& notes() const { return notes_; }
-    void setNotes(std::string notes) { notes_ = std::move(notes); }
+    void setNotes(std::string notes);
     // The fork offset and shaft speed the kinematics window studies, kept for the layout
     // file. Setting them is Stopped (nothing changed) for a speed or offset that cannot be
     // studied; otherwise tells Kinematics when they changed. An opened file sets them.
@@ -120,12 +132,18 @@ class LayoutDocument : public QObject {
     void shaftRun(const cardan::Outcome& outcome);
     // The file of the layout changed (saved under a new name, opened).
     void layoutFileChanged();
+    // changedSinceSaved() turned: the layout now differs from its file, or no longer does.
+    void modifiedChanged(bool changedSinceSaved);
 
   private:
     // The actions without their signals, so that opening a file tells its changes once.
     Outcome placePowerUnit(const PowerUnitChoice& choice);
     Outcome placeAxle();
     std::string currentLayoutText() const;
+    // Emits changed(what), with Results added when the out-of-date mark turned, then
+    // modifiedChanged when the saved mark turned. Every action tells through here.
+    void tell(Changes what);
+    void tellModified();
 
     std::filesystem::path programDir_;
     Layout layout_;
@@ -136,6 +154,11 @@ class LayoutDocument : public QObject {
     KinematicsStudy kinematicsStudy_;
     QString layoutFile_;
     std::string savedLayoutText_; // the layout as last saved or opened, as its file reads
+    // What the last run past validation read; none before such a run or when an opened
+    // layout's run stopped.
+    std::optional<ShaftRunInputs> lastRunRead_;
+    bool toldOutOfDate_ = false; // the marks as the windows were last told them
+    bool toldModified_ = false;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(LayoutDocument::Changes)

@@ -221,6 +221,62 @@ double resultantAngleDeg(double verticalDeg, double horizontalDeg) {
     return atanDeg(std::sqrt(tb * tb + ta * ta));
 }
 
+ShaftRunInputs shaftRunInputs(const Layout& layout) {
+    const Ishod_dannye& ishod = layout.inputs;
+    const PowerUnitValues& kpp = layout.powerUnit;
+    const AxleValues& most = layout.axle;
+    const ForkFlangeValues& vilki = layout.forkFlanges;
+    return {ishod.NE_X,
+            ishod.NE_Y,
+            ishod.NE_Z,
+            ishod.NE__proboy,
+            ishod.NE__otboy,
+            kpp.NE_al_v,
+            kpp.NE_al_g,
+            kpp.NE_LL,
+            kpp.NE_induk,
+            most.NE_Lx_reduk,
+            most.NE_Ly_reduk,
+            most.NE_Lz_reduk,
+            most.NE_al_v_reduk,
+            most.NE_al_g_reduk,
+            most.NE_proboy,
+            most.NE_otboy,
+            vilki.NE_vybor_L_vil_flan_KPP,
+            vilki.NE_vybor_L_vil_flan_most,
+            vilki.Edit_vybor_T_vil_flan_KPP,
+            vilki.Edit_vybor_T_vil_most,
+            layout.results.RadioGroup_shema};
+}
+
+bool sameRunInputs(const ShaftRunInputs& a, const ShaftRunInputs& b) {
+    const auto same = [](double x, double y) { return x == y || (std::isnan(x) && std::isnan(y)); };
+    const double ShaftRunInputs::*numbers[] = {&ShaftRunInputs::NE_X,
+                                               &ShaftRunInputs::NE_Y,
+                                               &ShaftRunInputs::NE_Z,
+                                               &ShaftRunInputs::NE__proboy,
+                                               &ShaftRunInputs::NE__otboy,
+                                               &ShaftRunInputs::NE_al_v,
+                                               &ShaftRunInputs::NE_al_g,
+                                               &ShaftRunInputs::NE_LL,
+                                               &ShaftRunInputs::NE_induk,
+                                               &ShaftRunInputs::NE_Lx_reduk,
+                                               &ShaftRunInputs::NE_Ly_reduk,
+                                               &ShaftRunInputs::NE_Lz_reduk,
+                                               &ShaftRunInputs::NE_al_v_reduk,
+                                               &ShaftRunInputs::NE_al_g_reduk,
+                                               &ShaftRunInputs::NE_proboy,
+                                               &ShaftRunInputs::NE_otboy,
+                                               &ShaftRunInputs::NE_vybor_L_vil_flan_KPP,
+                                               &ShaftRunInputs::NE_vybor_L_vil_flan_most};
+    for (const auto number : numbers)
+        if (!same(a.*number, b.*number))
+            return false;
+    return a.Edit_vybor_T_vil_flan_KPP == b.Edit_vybor_T_vil_flan_KPP &&
+           a.Edit_vybor_T_vil_most == b.Edit_vybor_T_vil_most &&
+           a.RadioGroup_shema == b.RadioGroup_shema;
+}
+
 Outcome runShaftCalculation(Layout& layout, Scene& scene, const std::filesystem::path& programDir) {
     const Vec3 powerUnitJoint = powerUnitJointCentre(layout);
     const Vec3 axleJoint = axleJointCentre(layout);

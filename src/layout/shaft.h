@@ -8,6 +8,7 @@
 #include "scene.h"
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace cardan {
@@ -41,6 +42,23 @@ inline constexpr double kEquivalentAngleLimitDeg = 3.0;
 // Ishod_dannye, the fork-flange positions and the shaft's scene objects. A validation stop
 // changes nothing. A model that fails to load ends the run at that load (Failed).
 Outcome runShaftCalculation(Layout& layout, Scene& scene, const std::filesystem::path& programDir);
+
+// Everything of the layout a run reads, as the run reads it: two layouts with equal run
+// inputs give the same results. The results panel belongs to the inputs its run read.
+struct ShaftRunInputs {
+    double NE_X = 0, NE_Y = 0, NE_Z = 0;  // main window's reference point
+    double NE__proboy = 0, NE__otboy = 0; // main window's travels: the bump and rebound angles
+    double NE_al_v = 0, NE_al_g = 0, NE_LL = 0, NE_induk = 0; // power-unit window
+    double NE_Lx_reduk = 0, NE_Ly_reduk = 0, NE_Lz_reduk = 0, NE_al_v_reduk = 0,
+           NE_al_g_reduk = 0;           // axle window
+    double NE_proboy = 0, NE_otboy = 0; // axle window's travels: the bump and rebound lengths
+    double NE_vybor_L_vil_flan_KPP = 0, NE_vybor_L_vil_flan_most = 0;
+    std::string Edit_vybor_T_vil_flan_KPP, Edit_vybor_T_vil_most;
+    int RadioGroup_shema = kSchemeZW;
+};
+ShaftRunInputs shaftRunInputs(const Layout& layout);
+// Equal when every value is the same; undefined numbers count as equal to each other.
+bool sameRunInputs(const ShaftRunInputs& a, const ShaftRunInputs& b);
 
 // The resultant of a joint with vertical angle a and horizontal angle b, degrees.
 double resultantAngleDeg(double verticalDeg, double horizontalDeg);

@@ -13,13 +13,13 @@
 
 namespace cardan {
 
-// How the messages name the file: "Файл расклада" and "в файле расклада".
+// How the messages name the file: "Файл компоновки" and "в файле компоновки".
 struct FileWords {
-    std::string_view nominative;    // "Файл расклада"
-    std::string_view prepositional; // "файле расклада"
+    std::string_view nominative;    // "Файл компоновки"
+    std::string_view prepositional; // "файле компоновки"
 };
 
-inline constexpr FileWords kLayoutFileWords{"Файл расклада", "файле расклада"};
+inline constexpr FileWords kLayoutFileWords{"Файл компоновки", "файле компоновки"};
 
 // Parses `text` into `root`. Fails with a Russian message for text that is not JSON, for a
 // key given twice in one object (nlohmann would keep the last silently) and for a number out

@@ -69,7 +69,7 @@ Outcome readSection(const json& section, const std::string& sectionName,
         if (result == FieldRead::Failed)
             return Outcome::failed(error);
         if (result == FieldRead::NotHere)
-            return Outcome::failed("Неизвестное поле " + where + " в файле расклада.");
+            return Outcome::failed("Неизвестное поле " + where + " в файле компоновки.");
     }
     return Outcome::done();
 }
@@ -141,7 +141,7 @@ Outcome readVersion(const json& root, int& version) {
         return Outcome::failed("Поле «" + std::string(kLayoutVersionKey) +
                                "» должно быть целым положительным номером формата.");
     if (found->get<long long>() > kLayoutFormatVersion)
-        return Outcome::failed("Файл расклада записан более новой версией программы (формат " +
+        return Outcome::failed("Файл компоновки записан более новой версией программы (формат " +
                                std::to_string(found->get<long long>()) +
                                "); эта версия читает форматы с 1 по " +
                                std::to_string(kLayoutFormatVersion) + ". Обновите программу.");
@@ -165,7 +165,7 @@ Outcome readLayoutFile(std::string_view text, LayoutFile& file) {
     if (Outcome error = parseInputJson(text, kLayoutFileWords, root); !error.isDone())
         return error;
     if (!root.is_object())
-        return Outcome::failed("Файл расклада должен быть объектом JSON с разделами Form_KPP, "
+        return Outcome::failed("Файл компоновки должен быть объектом JSON с разделами Form_KPP, "
                                "Form_Most, Form_vilki_flancy и Form_Glavn.");
     int version = 1;
     if (Outcome error = readVersion(root, version); !error.isDone())
@@ -219,7 +219,7 @@ Outcome readLayoutFile(std::string_view text, LayoutFile& file) {
         if (known == sections.end())
             return Outcome::failed(
                 "Неизвестный раздел «" + name +
-                "» в файле расклада; ожидаются Form_KPP, Form_Most, "
+                "» в файле компоновки; ожидаются Form_KPP, Form_Most, "
                 "Form_vilki_flancy и Form_Glavn" +
                 (version >= 3 ? std::string(", а также Form_Search_Kard_val и Form_Kinematika.")
                  : version >= 2 ? std::string(", а также Form_Search_Kard_val.")

@@ -1,10 +1,15 @@
 // Modal dialogs of the windows, with the seam that lets tests answer them.
 #include "dialogs.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
+#include <algorithm>
 #include <utility>
 
 namespace cardan::dialogs {
@@ -16,7 +21,34 @@ Responder& responder() {
     return instance;
 }
 
+// The largest title type of the usual desktops (GNOME's bold 11 points), and the room of
+// the window's icon and three buttons beside it (Windows: 16 px and 3 x 46 px, with margins).
+constexpr qreal kTitlePointSize = 11;
+constexpr int kTitlePixelSize = 15;
+constexpr int kTitleBarControlsPx = 170;
+
 } // namespace
+
+int titleBarWidth(const QString& title) {
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(std::max(font.pointSizeF(), kTitlePointSize));
+    else
+        font.setPixelSize(std::max(font.pixelSize(), kTitlePixelSize));
+    return QFontMetrics(font).horizontalAdvance(title) + kTitleBarControlsPx;
+}
+
+void keepTitleWhole(QMessageBox& box) {
+    // The box sizes itself from its layout's minimum width when shown: a spacer under its
+    // contents carries the title bar's width into it.
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    grid->addItem(new QSpacerItem(titleBarWidth(box.windowTitle()), 0, QSizePolicy::Minimum,
+                                  QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
 
 QString applicationTitle() {
     return QStringLiteral("Расчёт карданного вала");
@@ -55,6 +87,7 @@ void show(QWidget* parent, const ShownMessage& message) {
         box.setStandardButtons(QMessageBox::Yes);
         box.button(QMessageBox::Yes)->setText(QStringLiteral("Yes"));
     }
+    keepTitleWhole(box);
     box.exec();
 }
 
@@ -75,6 +108,7 @@ Answer askYesNoCancel(QWidget* parent, const Question& question) {
     box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::Cancel);
+    keepTitleWhole(box);
     switch (box.exec()) {
     case QMessageBox::Yes:
         return Answer::Yes;

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 
+class QMessageBox;
 class QWidget;
 
 namespace cardan::dialogs {
@@ -55,6 +56,14 @@ struct Question {
 };
 
 Answer askYesNoCancel(QWidget* parent, const Question& question);
+
+// The width, in logical pixels, a window's title bar needs for `title`: desktops set the
+// title in bold type (up to 11 points) beside the window's icon and up to three buttons.
+int titleBarWidth(const QString& title);
+// Widens a message box to its title bar's width. Qt widens a box only for its title in the
+// application's regular type and 50 pixels more, so a box with a short text had its title
+// cut by the desktop ("Расчёт…го вала"). Every box here goes through it.
+void keepTitleWhole(QMessageBox& box);
 
 // Test seam: while set, these answer instead of the modal dialogs.
 struct Responder {

@@ -24,12 +24,13 @@ inline constexpr const char* kUnboundControlsProperty = "cardanUnboundControls";
 template <class Record> class RecordBinding {
   public:
     // Binds every child of `root` whose object name is a field of the record. The record
-    // must outlive the controls. The input controls under `root` that no field took (a
-    // misspelt object name), other than the `ownControls` the window fills itself, are
-    // listed in unboundControls() and on `root` itself, in the property
-    // kUnboundControlsProperty, where a window's test reads them.
+    // must outlive the controls. The `ownControls` the window fills itself are left to it,
+    // even one named as a field. The input controls under `root` that no field took (a
+    // misspelt object name), other than those, are listed in unboundControls() and on
+    // `root` itself, in the property kUnboundControlsProperty, where a window's test reads
+    // them.
     RecordBinding(QWidget* root, Record& record, const QStringList& ownControls = {})
-        : bound_(ownControls) {
+        : own_(ownControls), bound_(ownControls) {
         const FieldTable<Record>& table = fieldTable<Record>();
         for (const auto& [name, member] : table.numbers)
             bindNumber(root, record, name, member);
@@ -41,12 +42,22 @@ template <class Record> class RecordBinding {
             bindFlag(root, record, name, member);
         listUnboundControls(root);
     }
+    // The controls' connections hold the binding's address.
+    RecordBinding(const RecordBinding&) = delete;
+    RecordBinding& operator=(const RecordBinding&) = delete;
 
-    // Shows every bound field's value as the record holds it.
-    void refresh() const {
+    // Shows every bound field's value as the record holds it. A numeric field that already
+    // holds the record's value keeps its text, so the engineer's typing is never rewritten.
+    void refresh() {
+        refreshing_ = true;
         for (const auto& show : refreshers_)
             show();
+        refreshing_ = false;
     }
+
+    // Called after a control has written what the engineer gave into the record; never for
+    // what refresh() shows.
+    void setEditedHandler(std::function<void()> edited) { edited_ = std::move(edited); }
 
     // Fields of the record that have no control in this window.
     const QStringList& unboundFields() const { return unbound_; }
@@ -75,36 +86,50 @@ template <class Record> class RecordBinding {
     }
 
     void bindNumber(QWidget* root, Record& record, std::string_view name, double Record::*member) {
-        auto* field = root->findChild<NumericField*>(qName(name));
+        auto* field =
+            own_.contains(qName(name)) ? nullptr : root->findChild<NumericField*>(qName(name));
         if (!field) {
             unbound_ << qName(name);
             return;
         }
         bound_ << qName(name);
         QObject::connect(field, &NumericField::valueChanged, field,
-                         [&record, member](double v) { record.*member = v; });
-        refreshers_.push_back([field, &record, member] { field->setValue(record.*member); });
+                         [this, &record, member](double v) {
+                             record.*member = v;
+                             edited();
+                         });
+        refreshers_.push_back([field, &record, member] {
+            const double held = record.*member;
+            if (!(field->value() == held))
+                field->setValue(held);
+        });
     }
 
     void bindText(QWidget* root, Record& record, std::string_view name,
                   std::string Record::*member) {
         const QString objectName = qName(name);
         auto show = [&record, member] { return QString::fromStdString(record.*member); };
-        if (auto* edit = root->findChild<QLineEdit*>(objectName);
-            edit && !qobject_cast<NumericField*>(edit)) {
+        if (own_.contains(objectName)) {
+            unbound_ << objectName;
+        } else if (auto* edit = root->findChild<QLineEdit*>(objectName);
+                   edit && !qobject_cast<NumericField*>(edit)) {
             bound_ << objectName;
-            QObject::connect(
-                edit, &QLineEdit::textChanged, edit,
-                [&record, member](const QString& t) { record.*member = t.toStdString(); });
+            QObject::connect(edit, &QLineEdit::textChanged, edit,
+                             [this, &record, member](const QString& t) {
+                                 record.*member = t.toStdString();
+                                 edited();
+                             });
             refreshers_.push_back([edit, show] {
                 if (edit->text() != show())
                     edit->setText(show());
             });
         } else if (auto* combo = root->findChild<QComboBox*>(objectName)) {
             bound_ << objectName;
-            QObject::connect(
-                combo, &QComboBox::currentTextChanged, combo,
-                [&record, member](const QString& t) { record.*member = t.toStdString(); });
+            QObject::connect(combo, &QComboBox::currentTextChanged, combo,
+                             [this, &record, member](const QString& t) {
+                                 record.*member = t.toStdString();
+                                 edited();
+                             });
             refreshers_.push_back([combo, show] {
                 if (combo->currentText() != show())
                     combo->setCurrentText(show());
@@ -125,7 +150,10 @@ template <class Record> class RecordBinding {
         }
         bound_ << qName(name);
         QObject::connect(group, &RadioGroup::itemIndexChanged, group,
-                         [&record, member](int index) { record.*member = index; });
+                         [this, &record, member](int index) {
+                             record.*member = index;
+                             edited();
+                         });
         refreshers_.push_back([group, &record, member] { group->setItemIndex(record.*member); });
     }
 
@@ -136,13 +164,23 @@ template <class Record> class RecordBinding {
             return;
         }
         bound_ << qName(name);
-        QObject::connect(box, &QCheckBox::toggled, box,
-                         [&record, member](bool on) { record.*member = on; });
+        QObject::connect(box, &QCheckBox::toggled, box, [this, &record, member](bool on) {
+            record.*member = on;
+            edited();
+        });
         refreshers_.push_back([box, &record, member] { box->setChecked(record.*member); });
     }
 
+    void edited() const {
+        if (edited_ && !refreshing_)
+            edited_();
+    }
+
     std::vector<std::function<void()>> refreshers_;
+    std::function<void()> edited_;
+    bool refreshing_ = false;
     QStringList unbound_;
+    const QStringList own_;
     QStringList bound_;
     QStringList unboundControls_;
 };

@@ -92,7 +92,9 @@ class FormGlavnTest : public QObject {
         LayoutDocument document(std::filesystem::current_path());
         MainWindow w(document);
         w.show();
-        QCOMPARE(w.windowTitle(), QStringLiteral("Окно главное"));
+        // "[*]" is where the desktop marks unsaved changes; there are none yet.
+        QCOMPARE(w.windowTitle(), QStringLiteral("Окно главное[*]"));
+        QVERIFY(!w.isWindowModified());
         QCOMPARE(w.programDir(), program.path());
         for (const char* hidden :
              {"GroupBox_Ishod_dannye", "GroupBox_rezult_rash", "Panel_Shema", "Memo_Primech"})
@@ -257,6 +259,10 @@ class FormGlavnTest : public QObject {
                                << "Сохранения" << true;
         QTest::newRow("picture") << "N_save_image"
                                  << "Картинку всего поля экрана" << true;
+        QTest::newRow("save layout") << "N_save_layout"
+                                     << "Сохранить компоновку" << false;
+        QTest::newRow("save layout as") << "N_save_layout_as"
+                                        << "Сохранить компоновку как…" << false;
         QTest::newRow("about") << "N_o_prilojenii"
                                << "О приложении" << true;
     }

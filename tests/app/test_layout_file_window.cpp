@@ -13,9 +13,12 @@
 #include "record_compare.h"
 #include "view3d/scene_view.h"
 
+#include <QAction>
 #include <QFile>
 #include <QImage>
+#include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <array>
@@ -300,6 +303,130 @@ class LayoutFileWindowTest : public QObject {
             QCOMPARE(QFile::exists(file), c.saved);
             QCOMPARE(program.main->layoutChangedSinceSaved(), !c.saved);
         }
+    }
+
+    // A typed input the run reads greys the results panel with its caption and tells the
+    // sweep window; saving then asks whether to save the inputs without results; the next
+    // run clears it all.
+    void outOfDateResultsAreMarkedAndTheirSaveAsked() {
+        Program program;
+        QVERIFY(program.start());
+        DialogRecorder dialogs;
+        program.driveToAShaft();
+        program.menu("N_Rez_rash");
+        program.menu("N_Hod_podveski");
+        auto* caption = child<QLabel>(*program.main, "Label_rezult_ustareli");
+        auto* length = child<NumericField>(*program.main, "NE_Lkard_flan");
+        auto* verdict = child<QLabel>(*program.main, "StaticText_v_norme");
+        auto* sweepCaption = child<QLabel>(*program.main->sweepWindow(), "Label_out_of_date");
+        const auto greyed = [](QWidget* shown) {
+            shown->ensurePolished();
+            return shown->palette().color(shown->foregroundRole()) == QColor(0x8c, 0x8c, 0x8c);
+        };
+        QVERIFY(!caption->isVisible());
+        QVERIFY(!greyed(length));
+        QVERIFY(!sweepCaption->isVisible());
+
+        Program::typeNumber(*program.main, "NE_Y", QStringLiteral("500"));
+        QVERIFY(program.document->resultsOutOfDate());
+        QVERIFY(caption->isVisible());
+        QCOMPARE(caption->text(),
+                 QStringLiteral("Результаты не соответствуют исходным данным — выполните расчёт"));
+        QVERIFY(greyed(length));
+        QVERIFY(greyed(verdict));
+        QVERIFY(sweepCaption->isVisible());
+        QCOMPARE(sweepCaption->text(), caption->text());
+        // The field being typed keeps what is typed.
+        QCOMPARE(child<NumericField>(*program.main, "NE_Y")->text(), QStringLiteral("500"));
+
+        // "Отмена" and "Нет" save nothing and ask no file; "Да" saves the inputs.
+        QTemporaryDir files;
+        const QString file = files.filePath(QStringLiteral("без результатов.json"));
+        dialogs.fileAnswer = file;
+        for (const dialogs::Answer answer : {dialogs::Answer::Cancel, dialogs::Answer::No}) {
+            dialogs.answer = answer;
+            program.menu("N_save_layout");
+            QCOMPARE(dialogs.questions.size(), 1);
+            QVERIFY2(dialogs.questions[0].text.startsWith(
+                         QStringLiteral("Результаты расчёта не соответствуют исходным данным.")),
+                     qPrintable(dialogs.questions[0].text));
+            dialogs.questions.clear();
+            QVERIFY(dialogs.fileRequests.isEmpty());
+            QVERIFY(!QFile::exists(file));
+        }
+        dialogs.answer = dialogs::Answer::Yes;
+        program.menu("N_save_layout");
+        QCOMPARE(dialogs.questions.size(), 1);
+        QCOMPARE(dialogs.fileRequests.size(), 1);
+        QVERIFY(QFile::exists(file));
+        QVERIFY(program.document->resultsOutOfDate()); // saving computes nothing
+
+        // The file reopens with the results of the inputs it holds.
+        QVERIFY(program.document->runShaft().isDone());
+        QVERIFY(!caption->isVisible());
+        QVERIFY(!greyed(length));
+        QVERIFY(!sweepCaption->isVisible());
+        const Rezult_rash computed = program.main->layout().results;
+        Program fresh;
+        QVERIFY(fresh.start());
+        QVERIFY(fresh.main->openLayoutFrom(file));
+        QVERIFY(!fresh.document->resultsOutOfDate());
+        QCOMPARE(differenceOf(fresh.main->layout(), program.main->layout()), QString());
+        QCOMPARE(fresh.main->layout().results.NE_Lkard_flan, computed.NE_Lkard_flan);
+        QVERIFY2(dialogs.messages.isEmpty(),
+                 qPrintable(dialogs.texts().join(QStringLiteral(" | "))));
+    }
+
+    // Saving needs the catalogue; Ctrl+S saves a layout that has a file into it without
+    // asking, "Сохранить компоновку как…" asks; the title marks unsaved changes.
+    void saveIntoTheLayoutsFileAndMarkUnsavedChanges() {
+        {
+            fixtures::ProgramDir bare;
+            LayoutDocument unconnected(std::filesystem::current_path());
+            MainWindow before(unconnected);
+            QVERIFY(!child<QAction>(before, "N_save_layout")->isEnabled());
+            QVERIFY(!child<QAction>(before, "N_save_layout_as")->isEnabled());
+        }
+
+        Program program;
+        QVERIFY(program.start());
+        DialogRecorder dialogs;
+        auto* save = child<QAction>(*program.main, "N_save_layout");
+        auto* saveAs = child<QAction>(*program.main, "N_save_layout_as");
+        QVERIFY(save->isEnabled() && saveAs->isEnabled());
+        QCOMPARE(save->shortcut(), QKeySequence(QKeySequence::Save));
+        QVERIFY(!program.main->isWindowModified());
+        program.driveToAShaft();
+        QVERIFY(program.main->isWindowModified());
+        QVERIFY(program.main->windowTitle().contains(QStringLiteral("[*]")));
+
+        QTemporaryDir files;
+        const QString first = files.filePath(QStringLiteral("первая.json"));
+        dialogs.fileAnswer = first;
+        program.menu("N_save_layout"); // no file yet: asked
+        QCOMPARE(dialogs.fileRequests.size(), 1);
+        QVERIFY(!program.main->isWindowModified());
+
+        // A typed value marks the title; Ctrl+S writes it into the same file unasked.
+        for (const QChar letter : QStringLiteral("Иванов"))
+            QTest::sendKeyEvent(QTest::Click, child<QLineEdit>(*program.main, "Edit1"),
+                                Qt::Key_unknown, QString(letter), Qt::NoModifier);
+        QVERIFY(program.main->isWindowModified());
+        save->trigger(); // Ctrl+S
+        QCOMPARE(dialogs.fileRequests.size(), 1);
+        QVERIFY(contentsOf(first).contains("Иванов"));
+        QVERIFY(!program.main->isWindowModified());
+        QVERIFY(dialogs.questions.isEmpty());
+
+        // "Как…" asks for the file, and the layout's file is the new one.
+        const QString second = files.filePath(QStringLiteral("вторая.json"));
+        dialogs.fileAnswer = second;
+        saveAs->trigger();
+        QCOMPARE(dialogs.fileRequests.size(), 2);
+        QVERIFY(QFile::exists(second));
+        QCOMPARE(program.main->layoutFile(), QFileInfo(second).absoluteFilePath());
+        QVERIFY2(dialogs.messages.isEmpty(),
+                 qPrintable(dialogs.texts().join(QStringLiteral(" | "))));
     }
 
     void theSweepWindowPlotsTheOpenedLayout() {

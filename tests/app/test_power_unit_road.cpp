@@ -198,7 +198,10 @@ class PowerUnitRoadTest : public QObject {
         QCOMPARE(ishod.NE_Z, single(placed.z));
         QCOMPARE(ishod.NE_L_KPP, unitLength);
         QCOMPARE(ishod.NE_L_perehSAE, sae);
-        QCOMPARE(QString::fromStdString(ishod.Edit_KPP), powerUnit);
+        // The chosen unit's own designation, however few of its letters were typed.
+        QCOMPARE(QString::fromStdString(ishod.Edit_KPP), unitDesignation);
+        QCOMPARE(child<QComboBox>(kpp, QStringLiteral("ComboBox_KPP"))->currentText(),
+                 unitDesignation);
         QCOMPARE(child<NumericField>(main, QStringLiteral("NE_X"))->value(), single(placed.x));
         QCOMPARE(child<NumericField>(main, QStringLiteral("NE_L_KPP"))->value(), unitLength);
         if (set.x == 3000 && sae == 100) { // the worked figures of the placement

@@ -14,6 +14,7 @@
 #include "app/form_glavn.h"
 #include "app/form_zastavka.h"
 #include "app/screen_picture.h"
+#include "catalogue_widgets/dataset_navigator.h"
 #include "program_dir_fixture.h"
 #include "view3d/preview_view.h"
 #include "view3d/scene_view.h"
@@ -26,12 +27,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -516,6 +519,44 @@ class WindowScalingTest : public QObject {
         const QSizeF device = QSizeF(area->size()) * expectedScale();
         QVERIFY(std::abs(picture.width() - device.width()) <= 1);
         QVERIFY(std::abs(picture.height() - device.height()) <= 1);
+    }
+
+    // The message boxes of the windows, real ones, are as wide as a desktop's title bar
+    // needs for their titles at this scale: the title in bold type of up to 11 points beside
+    // the window's icon and three buttons (Windows: 16 px and 3 x 46 px).
+    void messageBoxTitlesAreWhole() {
+        dialogs::clearResponder();
+        MainWindow& main = running_->main();
+        const std::function<void()> shows[] = {
+            [&main] { main.messageGlav().showInformation(QStringLiteral("Удалено.")); },
+            [&main] {
+                (void)dialogs::askYesNoCancel(&main, {QString(), QStringLiteral("Сохранить?")});
+            },
+            [&main] { (void)catalogue::confirmRecordDelete(&main); },
+        };
+        QStringList faults;
+        for (const auto& show : shows) {
+            QString title;
+            int width = 0;
+            QTimer::singleShot(0, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box)
+                    return;
+                title = box->windowTitle();
+                width = box->width();
+                box->reject();
+            });
+            show();
+            QFont font = QApplication::font();
+            font.setBold(true);
+            font.setPointSizeF(11);
+            const int needed = QFontMetrics(font).horizontalAdvance(title) + 16 + 3 * 46;
+            if (title.isEmpty() || width < needed)
+                faults
+                    << QStringLiteral("«%1» %2 wide, needs %3").arg(title).arg(width).arg(needed);
+        }
+        dialogs_.install();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
   private:

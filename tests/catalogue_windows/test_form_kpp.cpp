@@ -13,7 +13,9 @@
 #include "view3d/scene_view.h"
 #include "widgets/numeric_field.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -562,6 +564,107 @@ class FormKppTest : public QObject {
         QVERIFY(tooLong.first().contains(QStringLiteral("слишком длинный")));
         QCOMPARE(bench[DatasetId::Query_Induk].recordCount(), 1);
         QCOMPARE(bench[DatasetId::Query_Induk].state(), catalogue::DatasetState::Browse);
+    }
+
+    // A row chosen by its first letters is that row: the record, the main window's copy and
+    // the layout file hold its designation as the catalogue spells it, and the selector
+    // shows it once the engineer is done with it.
+    void aDesignationChosenByItsFirstLettersIsTheRowsDesignation() {
+        DocumentBench bench;
+        fillCatalogue(bench);
+        bench.addRow(DatasetId::Query_KPP, {{"Obozn", std::string("КП-5С-120")},
+                                            {"L", 690.0},
+                                            {"3D", boxModel(1)},
+                                            {"Rashirenie", std::string("stl")}});
+        DialogRecorder dialogs;
+        PowerUnitWindow w(bench.document);
+        w.show();
+        w.SpeedButton5Click();
+        const struct {
+            const char* selector;
+            QString typed, chosen;
+        } selectors[] = {
+            {"ComboBox_KPP", QStringLiteral("кп-5"), QStringLiteral("КП-5С-120")},
+            {"ComboBox_PerehSAE", QStringLiteral("пп-4"), QStringLiteral("ПП-45")},
+            {"ComboBox_Induk", QStringLiteral("инд"), QStringLiteral("ИНД-40")},
+        };
+        // Each selector left for the next one, the last by Enter; the one left shows its
+        // choice while the next takes letters.
+        QApplication::setActiveWindow(&w); // focus moves as on a desktop
+        QComboBox* left = nullptr;
+        QString leftChosen;
+        for (const auto& c : selectors) {
+            auto* selector = child<QComboBox>(w, c.selector);
+            selector->setFocus();
+            for (const QChar letter : c.typed) // Cyrillic letters arrive as key text
+                QTest::sendKeyEvent(QTest::Click, selector->lineEdit(), Qt::Key_unknown,
+                                    QString(letter), Qt::NoModifier);
+            QCoreApplication::processEvents();
+            QCOMPARE(selector->currentText(), c.typed); // typing is never rewritten
+            if (left)
+                QCOMPARE(left->currentText(), leftChosen);
+            left = selector;
+            leftChosen = c.chosen;
+        }
+        QTest::keyClick(left->lineEdit(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(left->currentText(), leftChosen);
+        QCOMPARE(bench.layout.powerUnit.ComboBox_KPP, std::string("КП-5С-120"));
+        QCOMPARE(bench.layout.powerUnit.NE_LL, 690.0);
+        QCOMPARE(bench.layout.powerUnit.NE_SAE, 45.0);
+        QCOMPARE(bench.document.powerUnitRows().adapter, std::string("ПП-45"));
+        QCOMPARE(bench.document.powerUnitRows().inductor, std::string("ИНД-40"));
+
+        // The apply copies it; the layout file stores it, and never the letters typed.
+        w.SpeedButton3Click();
+        QCOMPARE(bench.layout.inputs.Edit_KPP, std::string("КП-5С-120"));
+        const QString file = QString::fromStdString((bench.dir / "к.json").string());
+        QVERIFY(bench.document.saveLayout(file).isDone());
+        QFile saved(file);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(saved.readAll());
+        for (const auto& c : selectors) {
+            QVERIFY2(text.contains(QLatin1Char('"') + c.chosen + QLatin1Char('"')),
+                     qPrintable(c.chosen));
+            QVERIFY2(!text.contains(c.typed, Qt::CaseSensitive), qPrintable(c.typed));
+        }
+        QVERIFY(dialogs.messages.isEmpty());
+    }
+
+    // An opened layout shows its unit's description and its rows in the preview, as a
+    // choice by hand does, with the file's working values kept.
+    void anOpenedLayoutShowsItsUnitsDescriptionAndPreview() {
+        DocumentBench bench;
+        fillCatalogue(bench);
+        Layout saved;
+        saved.powerUnit.ComboBox_KPP = "A1";
+        saved.powerUnit.NE_X = 3000;
+        saved.powerUnit.NE_LL = 777; // not the catalogue's 650
+        saved.powerUnit.NE_SAE = 20;
+        bench.document.layout() = saved;
+        bench.document.setPowerUnitRows({"ПП-20", "ИНД-40"});
+        const QString file = QString::fromStdString((bench.dir / "открыть.json").string());
+        QVERIFY(bench.document.saveLayout(file).isDone());
+        bench.document.layout() = Layout{};
+        bench.document.setPowerUnitRows({});
+
+        DialogRecorder dialogs;
+        PowerUnitWindow w(bench.document);
+        QVERIFY(bench.document.openLayout(file).outcome.isDone());
+        QCOMPARE(child<QPlainTextEdit>(w, "Memo_KPP")->toPlainText(),
+                 QStringLiteral("Вы выбрали:\n\nПервый с фланцем выходным: T-180 с картером под "
+                                "двигатель: SAE 1 с обозначением: A1"));
+        QCOMPARE(w.preview().meshFaceCount(PreviewObject::GMP), std::size_t(24));
+        QCOMPARE(w.preview().meshFaceCount(PreviewObject::SAE), std::size_t(36));
+        QCOMPARE(w.preview().meshFaceCount(PreviewObject::Induk), std::size_t(48));
+        QCOMPARE(w.preview().powerUnitX(), -20.0f);
+        QCOMPARE(child<QComboBox>(w, "ComboBox_KPP")->currentText(), QStringLiteral("A1"));
+        QCOMPARE(bench.layout.powerUnit.NE_LL, 777.0);
+        QCOMPARE(child<NumericField>(w, "NE_LL")->value(), 777.0);
+        QCoreApplication::processEvents(); // no queued choice changes them
+        QCOMPARE(bench.layout.powerUnit.NE_LL, 777.0);
+        QVERIFY(!std::filesystem::exists(bench.dir / "Temp/A1.stl"));
+        QVERIFY(dialogs.messages.isEmpty());
     }
 
     // The delete buttons delete the dataset's current row, which the first tab's choice moves.

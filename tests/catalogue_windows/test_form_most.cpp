@@ -12,6 +12,7 @@
 #include "widgets/radio_group.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -87,6 +88,43 @@ class FormMostTest : public QObject {
         QCOMPARE(bench.layout.axle.NE_Ly_reduk, 120.0);
         QCOMPARE(child<QLineEdit>(w, "Edit_Obozn_most")->text(), QStringLiteral("МАЗ-12"));
         QVERIFY(dialogs.messages.isEmpty());
+    }
+
+    // An axle chosen by its first letters is that axle: the record, the main window's copy
+    // and the layout file hold its designation, and the selector shows it once left.
+    void anAxleChosenByItsFirstLettersIsTheAxlesDesignation() {
+        DocumentBench bench;
+        addAxle(bench, "МАЗ-5336", 250, 120, 5, 2, 1);
+        DialogRecorder dialogs;
+        AxleWindow w(bench.document);
+        w.show();
+        auto* selector = child<QComboBox>(w, "ComboBox_most");
+        for (const QChar letter : QStringLiteral("маз-5"))
+            QTest::sendKeyEvent(QTest::Click, selector->lineEdit(), Qt::Key_unknown,
+                                QString(letter), Qt::NoModifier);
+        QCoreApplication::processEvents();
+        QCOMPARE(selector->currentText(), QStringLiteral("маз-5"));
+        QCOMPARE(bench.layout.axle.ComboBox_most, std::string("МАЗ-5336"));
+        QVERIFY(bench.layout.axle.ComboBox_most_selected);
+        QTest::keyClick(selector->lineEdit(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(selector->currentText(), QStringLiteral("МАЗ-5336"));
+
+        w.SpeedButton_primen_mostClick();
+        QCOMPARE(bench.layout.inputs.Edit_Most, std::string("МАЗ-5336"));
+        const QString file = QString::fromStdString((bench.dir / "м.json").string());
+        QVERIFY(bench.document.saveLayout(file).isDone());
+        QFile saved(file);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray text = saved.readAll();
+        QVERIFY(text.contains("\"МАЗ-5336\""));
+        QVERIFY(!QString::fromUtf8(text).contains(QStringLiteral("маз-5")));
+
+        // The axle of an opened layout shows in the selector.
+        bench.document.layout().axle.ComboBox_most = "МАЗ-9";
+        QVERIFY(bench.document.saveLayout(file).isDone());
+        QVERIFY(bench.document.openLayout(file).outcome.isDone());
+        QCOMPARE(selector->currentText(), QStringLiteral("МАЗ-9"));
     }
 
     void applyPlacesTheFlangeAndCopiesToTheMainWindow() {

@@ -68,7 +68,7 @@ TEST(LayoutFile, FaultsAreNamedInRussian) {
         {R"({"Form_KPP": {"NE_X": 1e39}})", "«Form_KPP.NE_X» вне допустимого диапазона"},
         {R"({"Form_KPP": {"NE_X": 2000}, "Form_KPP": {"NE_Y": 5}})", "Ключ «Form_KPP» указан"},
         {R"({"Form_Most": {"NE_proboy": 60, "NE_proboy": 70}})",
-         "«NE_proboy» указан в файле расклада дважды"},
+         "«NE_proboy» указан в файле компоновки дважды"},
     };
     for (const auto& c : cases) {
         Layout layout;
@@ -211,7 +211,7 @@ TEST(CalculatorProgram, StopsWithStatus2AndARussianMessage) {
         {"shaft -", R"({"Form_KPP": {"NE_X": "2000"}})", "должно быть числом"},
         {"shaft -", "not json", "не является правильным JSON"},
         {"shaft /nonexistent/layout.json", "", "не удалось открыть файл"},
-        {"shaft " EXAMPLES_DIR, "", "папка, а не файл расклада"},
+        {"shaft " EXAMPLES_DIR, "", "папка, а не файл компоновки"},
         {"shaft", "", "Использование"},
         {"bend " EXAMPLES_DIR "/parallel.json", "", "Использование"},
     };

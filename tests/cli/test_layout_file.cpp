@@ -205,7 +205,7 @@ TEST(LayoutFile, RefusesNewerDamagedAndForeignFilesNamingTheFault) {
          "Неизвестный раздел «Form_Search_Kard_val»"},
         {R"({"Form_KPP": {"ComboBox_PerehSAE": "П"}})",
          "Неизвестное поле «Form_KPP.ComboBox_PerehSAE»"},
-        {R"({"format_version": 2, "format_version": 2})", "указан в файле расклада дважды"},
+        {R"({"format_version": 2, "format_version": 2})", "указан в файле компоновки дважды"},
     };
     for (const auto& c : cases) {
         LayoutFile file = savedLayouts()[1].file;

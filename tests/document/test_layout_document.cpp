@@ -9,6 +9,7 @@
 #include "temp_dir.h"
 
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
@@ -298,6 +299,192 @@ TEST_F(DocumentTest, ATransferredShaftReachesTheInputs) {
     EXPECT_TRUE(document.layout().transferredShaft.transferred);
     EXPECT_EQ(document.layout().transferredShaft.lmaxMm, 912.0);
     EXPECT_EQ(changes, std::vector<LayoutDocument::Changes>{Change::Inputs});
+}
+
+// --- Results out of date ----------------------------------------------------------------
+
+// What the document told of the out-of-date mark: each changed(Results) with the mark as it
+// read then, the runs aside.
+class OutOfDateTest : public DocumentTest {
+  protected:
+    OutOfDateTest() {
+        QObject::connect(&document, &LayoutDocument::changed, [this](LayoutDocument::Changes what) {
+            if (what & Change::Results)
+                marks.push_back(document.resultsOutOfDate());
+        });
+    }
+
+    // A run to the end over a runnable layout; what it told forgotten.
+    void runToTheEnd() {
+        document.layout() = runnableLayout();
+        ASSERT_TRUE(document.runShaft().isDone());
+        ASSERT_FALSE(document.resultsOutOfDate());
+        changes.clear();
+        marks.clear();
+    }
+
+    std::vector<bool> marks;
+};
+
+TEST_F(OutOfDateTest, NothingIsOutOfDateBeforeARun) {
+    document.layout() = runnableLayout();
+    document.layout().inputs.NE_X += 100;
+    document.inputsEdited();
+    ASSERT_TRUE(document.applyAxle().isDone());
+    EXPECT_FALSE(document.resultsOutOfDate());
+    EXPECT_TRUE(marks.empty());
+}
+
+// Each way the engineer changes an input the run reads marks the results, told once; the
+// next run that passes validation clears the mark.
+TEST_F(OutOfDateTest, EachInputTheRunReadsMarksTheResultsUntilTheNextRun) {
+    catalogue::Dataset& sets = document.catalogue()[catalogue::DatasetId::Query_Koordin];
+    ASSERT_TRUE(sets.append().ok());
+    ASSERT_TRUE(sets.writeText("Obozn_koordin", "Автобус").ok());
+    ASSERT_TRUE(sets.writeNumber("X", 2750).ok());
+    ASSERT_TRUE(sets.post().ok());
+    const struct {
+        const char* path;
+        std::function<void(LayoutDocument&)> change;
+    } paths[] = {
+        {"a row of the coordinate catalogue chosen",
+         [](LayoutDocument& d) { d.chooseCoordinateSet(); }},
+        {"a main-window field typed",
+         [](LayoutDocument& d) {
+             d.layout().inputs.NE_Y += 12.5;
+             d.inputsEdited();
+         }},
+        {"the main window's bump travel typed",
+         [](LayoutDocument& d) {
+             d.layout().inputs.NE__proboy = 55;
+             d.inputsEdited();
+         }},
+        {"the scheme chosen in the results panel",
+         [](LayoutDocument& d) {
+             int& scheme = d.layout().results.RadioGroup_shema;
+             scheme = scheme == kSchemeZZ ? kSchemeZW : kSchemeZZ;
+             d.inputsEdited();
+         }},
+        {"the power unit applied without a run",
+         [](LayoutDocument& d) {
+             d.layout().powerUnit.NE_LL += 40;
+             ASSERT_TRUE(d.applyPowerUnit({}).isDone());
+         }},
+        {"the axle applied without a run",
+         [](LayoutDocument& d) {
+             d.layout().axle.NE_Ly_reduk += 30;
+             ASSERT_TRUE(d.applyAxle().isDone());
+         }},
+        {"a fork-flange taken in its window",
+         [](LayoutDocument& d) {
+             d.layout().forkFlanges.Edit_vybor_T_vil_most = "Т-180";
+             d.inputsEdited();
+         }},
+    };
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path.path);
+        runToTheEnd();
+        document.layout().powerUnit.NE_X = 3000; // the apply's coordinates inserted
+        path.change(document);
+        EXPECT_TRUE(document.resultsOutOfDate());
+        EXPECT_EQ(marks, std::vector<bool>{true});
+        document.inputsEdited(); // nothing turned: nothing told
+        EXPECT_EQ(marks, std::vector<bool>{true});
+
+        // A stopped run leaves the results, and their mark, as they were.
+        const double kppFork = document.layout().forkFlanges.NE_vybor_L_vil_flan_KPP;
+        document.layout().forkFlanges.NE_vybor_L_vil_flan_KPP = 0;
+        EXPECT_EQ(document.runShaft().kind, Outcome::Kind::Stopped);
+        EXPECT_TRUE(document.resultsOutOfDate());
+        document.layout().forkFlanges.NE_vybor_L_vil_flan_KPP = kppFork;
+
+        ASSERT_TRUE(document.runShaft().isDone());
+        EXPECT_FALSE(document.resultsOutOfDate());
+        EXPECT_EQ(marks, (std::vector<bool>{true, false}));
+    }
+}
+
+// What the run does not read leaves the results theirs; a value typed back to what the run
+// read clears the mark without a run.
+TEST_F(OutOfDateTest, OnlyWhatTheRunReadsCounts) {
+    runToTheEnd();
+    Layout& l = document.layout();
+    l.inputs.Edit_Model = "ЛиАЗ-5292";
+    l.inputs.Edit1 = "Петров";
+    l.powerUnit.NE_SAE += 10; // placed by the apply, not read by the run
+    l.powerUnit.ComboBox_KPP = "КП-5С-120";
+    document.transferShaft("КВ-1290", {true, "КВ-1290", 1220, 1400});
+    document.inputsEdited();
+    EXPECT_FALSE(document.resultsOutOfDate());
+    EXPECT_TRUE(marks.empty());
+
+    const double z = l.inputs.NE_Z;
+    l.inputs.NE_Z = z + 1;
+    document.inputsEdited();
+    l.inputs.NE_Z = z;
+    document.inputsEdited();
+    EXPECT_FALSE(document.resultsOutOfDate());
+    EXPECT_EQ(marks, (std::vector<bool>{true, false}));
+}
+
+// The layout file holds no results: a layout saved out of date reopens with the results
+// of its inputs, not marked, and the same as a run over them would have given.
+TEST_F(OutOfDateTest, ALayoutSavedOutOfDateReopensWithTheResultsOfItsInputs) {
+    runToTheEnd();
+    document.layout().inputs.NE_Y += 250;
+    document.inputsEdited();
+    ASSERT_TRUE(document.resultsOutOfDate());
+    const QString file = QString::fromStdString((dir.path() / "без результатов.json").string());
+    ASSERT_TRUE(document.saveLayout(file).isDone());
+    EXPECT_TRUE(document.resultsOutOfDate()); // saving computes nothing
+
+    TempDir other;
+    ASSERT_TRUE(catalogue::createCatalogue(other.path()).ok());
+    LayoutDocument reopened(other.path());
+    ASSERT_TRUE(reopened.catalogue().connect().ok());
+    const LayoutOpening opened = reopened.openLayout(file);
+    ASSERT_TRUE(opened.outcome.isDone()) << opened.outcome.message;
+    EXPECT_FALSE(reopened.resultsOutOfDate());
+
+    ASSERT_TRUE(document.runShaft().isDone());
+    EXPECT_EQ(fixtures::firstDifference(reopened.layout().results, document.layout().results), "");
+    EXPECT_EQ(reopened.layout().results.NE_koordin_harnir_KPP_y,
+              document.layout().results.NE_koordin_harnir_KPP_y);
+}
+
+// An opened layout whose inputs stop the run has no results to be out of date.
+TEST_F(OutOfDateTest, AnOpenedLayoutWhoseRunStopsIsNotOutOfDate) {
+    runToTheEnd();
+    Layout stopped = runnableLayout();
+    stopped.forkFlanges.NE_vybor_L_vil_flan_most = 0;
+    LayoutFile file;
+    file.layout = stopped;
+    std::string text;
+    ASSERT_TRUE(writeLayoutFile(file, text).isDone());
+    std::ofstream(dir.path() / "стоп.json", std::ios::binary) << text;
+    const LayoutOpening opened =
+        document.openLayout(QString::fromStdString((dir.path() / "стоп.json").string()));
+    ASSERT_TRUE(opened.outcome.isDone());
+    ASSERT_EQ(runs.back().kind, Outcome::Kind::Stopped);
+    document.layout().inputs.NE_X += 5;
+    document.inputsEdited();
+    EXPECT_FALSE(document.resultsOutOfDate());
+}
+
+// The layout differs from its file, or no longer does: told once each time it turns.
+TEST_F(DocumentTest, TheSavedMarkIsToldWhenItTurns) {
+    std::vector<bool> told;
+    QObject::connect(&document, &LayoutDocument::modifiedChanged,
+                     [&](bool modified) { told.push_back(modified); });
+    document.layout().inputs.Edit_Model = "ЛиАЗ";
+    document.inputsEdited();
+    document.setNotes("зазор");
+    EXPECT_EQ(told, std::vector<bool>{true});
+    const QString file = QString::fromStdString((dir.path() / "к.json").string());
+    ASSERT_TRUE(document.saveLayout(file).isDone());
+    EXPECT_EQ(told, (std::vector<bool>{true, false}));
+    document.setPowerUnitRows({"ПП-1", ""});
+    EXPECT_EQ(told, (std::vector<bool>{true, false, true}));
 }
 
 } // namespace

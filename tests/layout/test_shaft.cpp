@@ -8,6 +8,7 @@
 #include "record_compare.h"
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -474,3 +475,64 @@ TEST(ShaftScheme, UserSchemeHoldsUnlessTheResultantsAreEqual) {
 }
 
 } // namespace
+
+namespace {
+
+// Runs with one field of one record changed; the results and whether the run inputs
+// still compare equal with the layout's.
+template <class Record>
+void eachFieldChanged(Record Layout::*record,
+                      const std::function<void(const std::string&, const Layout&)>& check) {
+    const FieldTable<Record>& table = fieldTable<Record>();
+    for (const auto& [name, member] : table.numbers) {
+        Layout changed = fixtures::offsetLayout();
+        (changed.*record).*member += 7.25;
+        check(std::string(name), changed);
+    }
+    for (const auto& [name, member] : table.texts) {
+        Layout changed = fixtures::offsetLayout();
+        (changed.*record).*member += "-7";
+        check(std::string(name), changed);
+    }
+    for (const auto& [name, member] : table.choices) {
+        Layout changed = fixtures::offsetLayout();
+        (changed.*record).*member = 1 - (changed.*record).*member;
+        check(std::string(name), changed);
+    }
+}
+
+} // namespace
+
+// Every field whose change changes a run's results is among the run inputs: the results
+// panel is marked out of date for every input it depends on. The fields that change
+// nothing need not be.
+TEST(ShaftRunInputs, EveryFieldThatChangesTheResultsIsARunInput) {
+    const Layout base = run(fixtures::offsetLayout());
+    const ShaftRunInputs read = shaftRunInputs(fixtures::offsetLayout());
+    EXPECT_TRUE(sameRunInputs(read, shaftRunInputs(base))); // the run changes none of them
+    int inputs = 0;
+    const auto check = [&](const std::string& name, const Layout& changed) {
+        Scene scene;
+        Layout ran = changed;
+        const Outcome outcome = runShaftCalculation(ran, scene, "/opt/cardan");
+        const bool resultsDiffer = !outcome.isDone() ||
+                                   !firstDifference(ran.results, base.results).empty() ||
+                                   !firstDifference(ran.forkFlanges, base.forkFlanges).empty();
+        const bool input = !sameRunInputs(read, shaftRunInputs(changed));
+        if (resultsDiffer) {
+            EXPECT_TRUE(input) << name << " changes the results but is no run input";
+        }
+        inputs += input;
+    };
+    eachFieldChanged(&Layout::inputs, check);
+    eachFieldChanged(&Layout::powerUnit, check);
+    eachFieldChanged(&Layout::axle, check);
+    eachFieldChanged(&Layout::forkFlanges, check);
+    eachFieldChanged(&Layout::results, check);
+    EXPECT_EQ(inputs, 21);
+
+    // An undefined value typed twice is the same input.
+    Layout undefined = fixtures::offsetLayout();
+    undefined.inputs.NE_X = std::nan("");
+    EXPECT_TRUE(sameRunInputs(shaftRunInputs(undefined), shaftRunInputs(undefined)));
+}

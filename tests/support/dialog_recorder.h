@@ -18,7 +18,9 @@ class DialogRecorder {
     QList<dialogs::Question> questions;
     dialogs::Answer answer = dialogs::Answer::Cancel;
 
-    DialogRecorder() {
+    DialogRecorder() { install(); }
+    // Answers again after the real dialogs were let up for a while.
+    void install() {
         dialogs::setResponder({[this](const dialogs::ShownMessage& m) { messages << m; },
                                [this](const dialogs::FileRequest& r) {
                                    fileRequests << r;

@@ -6,9 +6,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 using namespace cardan;
 
@@ -37,7 +39,59 @@ class DialogsTest : public QObject {
         return seen;
     }
 
+  public:
+    // What a desktop's title bar takes for `title`: the title in bold type of up to 11
+    // points beside the window's icon and three buttons (Windows: 16 px and 3 x 46 px).
+    static int titleBarNeeds(const QString& title) {
+        QFont font = QApplication::font();
+        font.setBold(true);
+        font.setPointSizeF(11);
+        return QFontMetrics(font).horizontalAdvance(title) + 16 + 3 * 46;
+    }
+
   private slots:
+    // A box with a short text is still as wide as its title bar needs, so the desktop
+    // never cuts the title ("Расчёт…го вала"), inside a window with the main window's
+    // large type as well.
+    void everyBoxIsWideEnoughForItsTitle() {
+        QWidget plain;
+        QWidget large;
+        large.setStyleSheet(QStringLiteral(
+            "QMessageBox, QMessageBox QWidget { font-family: Tahoma; font-size: 16px; "
+            "font-weight: bold; }"));
+        const std::function<void(QWidget*)> shows[] = {
+            [](QWidget* owner) { MessageComponent(owner).showInformation(QStringLiteral("Да.")); },
+            [](QWidget* owner) { MessageComponent(owner).showError(QStringLiteral("Нет.")); },
+            [](QWidget* owner) {
+                (void)dialogs::askYesNoCancel(owner, {QString(), QStringLiteral("Так?")});
+            },
+            [](QWidget* owner) {
+                dialogs::show(owner, {dialogs::MessageKind::Plain,
+                                      QStringLiteral("Подтверждение подключения к базе"),
+                                      QStringLiteral("Ок.")});
+            },
+        };
+        for (QWidget* owner : {&plain, &large})
+            for (const auto& show : shows) {
+                int width = 0;
+                QString title;
+                QTimer::singleShot(0, [&] {
+                    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    if (!box)
+                        return;
+                    width = box->width();
+                    title = box->windowTitle();
+                    box->buttons().constFirst()->click();
+                });
+                show(owner);
+                QVERIFY(!title.isEmpty());
+                QVERIFY2(width >= titleBarNeeds(title), qPrintable(QStringLiteral("%1: %2 < %3")
+                                                                       .arg(title)
+                                                                       .arg(width)
+                                                                       .arg(titleBarNeeds(title))));
+            }
+    }
+
     // Each button of the real question box gives its answer; Escape is "Отмена".
     void questionBoxAnswersByItsButtons() {
         const struct {

@@ -54,6 +54,53 @@ class RecordBindingTest : public QObject {
         QVERIFY(!binding.unboundFields().contains(QStringLiteral("NE_X")));
     }
 
+    // The window is told of each value the engineer gives, never of what a refresh shows;
+    // a refresh while he types leaves the text he is typing as it is.
+    void editsAreToldAndARefreshNeverRewritesTyping() {
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* x = new NumericField(QStringLiteral("NE_X"), &window);
+        auto* model = new QLineEdit(&window);
+        model->setObjectName(QStringLiteral("Edit_Model"));
+        auto* resultsPart = new QWidget(&window);
+        auto* scheme = new RadioGroup(QStringLiteral("RadioGroup_shema"), QStringLiteral("С"),
+                                      {QStringLiteral("Z-Z"), QStringLiteral("Z-W")}, resultsPart);
+        column->addWidget(x);
+        column->addWidget(model);
+        column->addWidget(resultsPart);
+        window.show();
+        Ishod_dannye record;
+        RecordBinding<Ishod_dannye> binding(&window, record);
+        Rezult_rash results;
+        RecordBinding<Rezult_rash> resultsBinding(resultsPart, results);
+        int told = 0;
+        binding.setEditedHandler([&] {
+            ++told;
+            binding.refresh(); // as the main window does when the results turn out of date
+        });
+        resultsBinding.setEditedHandler([&] { ++told; });
+
+        fixtures::enterField(x);
+        QTest::keyClicks(x, QStringLiteral("12"));
+        QCOMPARE(told, 2);
+        QCOMPARE(x->text(), QStringLiteral("12"));
+        QTest::keyClicks(x, QStringLiteral(",5"));
+        QCOMPARE(x->text(), QStringLiteral("12,5"));
+        QCOMPARE(record.NE_X, 12.5);
+        QTest::keyClicks(model, QStringLiteral("L"));
+        scheme->setItemIndex(kSchemeZZ);
+        const int typed = told;
+
+        record.NE_X = 40;
+        record.Edit_Model = "МАЗ";
+        results.RadioGroup_shema = kSchemeZW;
+        binding.refresh();
+        resultsBinding.refresh();
+        QCOMPARE(told, typed);
+        QCOMPARE(x->text(), QStringLiteral("40,0"));
+        QCOMPARE(scheme->itemIndex(), int(kSchemeZW));
+    }
+
     void resultsBindChoicesLabelsAndCyrillicNames() {
         QWidget window;
         auto* column = new QVBoxLayout(&window);
