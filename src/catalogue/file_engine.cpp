@@ -8,6 +8,7 @@
 #include "catalogue/schema.h"
 #include "catalogue/sqlite_statement.h"
 #include "catalogue/text.h"
+#include "layout/disk_space.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -196,6 +197,10 @@ FileEngine::~FileEngine() {
     sqlite3_close_v2(db_);
 }
 
+std::string FileEngine::failure(std::string otherwise) const {
+    return outOfSpace(db_) ? outOfSpaceMessage(file_.u8string()) : otherwise;
+}
+
 std::string FileEngine::lastError() const {
     return engineReason(db_);
 }
@@ -278,7 +283,8 @@ Status FileEngine::open(const std::filesystem::path& file, const std::string& pa
     // Write-ahead log with a full sync at every commit: a post is on disk before it is
     // acknowledged, and a crash in the middle of one leaves the file as it was before it.
     if (queryText(db, "PRAGMA journal_mode=WAL") != "wal")
-        return fail(openFailure(file, stepReason(db, "журнал записи не включается")));
+        return fail(outOfSpace(db) ? outOfSpaceMessage(file.u8string())
+                                   : openFailure(file, stepReason(db, "журнал записи не включается")));
     if (sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail(openFailure(file, engineReason(db)));
 
@@ -288,7 +294,7 @@ Status FileEngine::open(const std::filesystem::path& file, const std::string& pa
 
 Status FileEngine::execute(const std::string& sql) {
     if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        return Status::failed("Ошибка базы: " + engineReason(db_) + ".");
+        return Status::failed(failure("Ошибка базы: " + engineReason(db_) + "."));
     return Status::done();
 }
 
@@ -323,12 +329,16 @@ Status FileEngine::takeAlone() {
     const Status inUse = Status::failed("База открыта другой программой; закройте её и повторите.");
     // The mode is set before the switch, so the lock the switch takes is kept after it.
     if (queryText(db_, "PRAGMA locking_mode=EXCLUSIVE") != "exclusive")
-        return Status::failed("Не удалось занять базу: " + lastError() + ".");
+        return Status::failed(failure("Не удалось занять базу: " + lastError() + "."));
+    // Leaving the log writes it into the file: a disk without room for that is told as such,
+    // not as another program.
     if (queryText(db_, "PRAGMA journal_mode=DELETE") != "delete")
-        return inUse;
+        return Status::failed(failure(inUse.message()));
     // Someone who opened the file in between would have turned the log back on.
-    if (!execute("BEGIN EXCLUSIVE").ok() || !execute("COMMIT").ok() ||
-        queryText(db_, "PRAGMA journal_mode") != "delete")
+    for (const char* step : {"BEGIN EXCLUSIVE", "COMMIT"})
+        if (sqlite3_exec(db_, step, nullptr, nullptr, nullptr) != SQLITE_OK)
+            return Status::failed(failure(inUse.message()));
+    if (queryText(db_, "PRAGMA journal_mode") != "delete")
         return inUse;
     return Status::done();
 }
@@ -342,14 +352,22 @@ Status FileEngine::exportCopy(const std::filesystem::path& target, const std::st
     Statement attach(db_, "ATTACH DATABASE ?1 AS export_copy KEY ?2");
     attach.bindText(1, target.string());
     attach.bindText(2, password);
+    // The copy is the file written: a disk without room names it.
+    const auto copyFailure = [&] {
+        return Status::failed(outOfSpace(db_)
+                                  ? outOfSpaceMessage(target.u8string())
+                                  : "Не удалось создать копию базы: " + lastError() + ".");
+    };
     if (!attach.valid() || attach.step() != SQLITE_DONE)
-        return Status::failed("Не удалось создать копию базы: " + lastError() + ".");
+        return copyFailure();
     attach.finish();
 
-    Status exported = execute("SELECT sqlcipher_export('export_copy')");
+    const bool exported = sqlite3_exec(db_, "SELECT sqlcipher_export('export_copy')", nullptr,
+                                       nullptr, nullptr) == SQLITE_OK;
+    const Status failed = exported ? Status::done() : copyFailure();
     Status detached = execute("DETACH DATABASE export_copy");
-    if (!exported.ok())
-        return exported;
+    if (!failed.ok())
+        return failed;
     return detached;
 }
 
@@ -403,7 +421,7 @@ Status FileEngine::insertRow(const TableDef& table, Row& row, bool keepKey) {
     for (std::size_t i = 0; i < bound.size(); ++i)
         bindValue(statement, static_cast<int>(i) + 1, row[bound[i]]);
     if (statement.step() != SQLITE_DONE)
-        return Status::failed(notSaved(table, engineReason(db_)));
+        return Status::failed(failure(notSaved(table, engineReason(db_))));
     row[keyColumn] = static_cast<std::int64_t>(sqlite3_last_insert_rowid(db_));
     return Status::done();
 }
@@ -414,14 +432,14 @@ Status FileEngine::updateRow(const TableDef& table, const Row& asRead, const Row
                              const std::vector<bool>& changed) {
     const int keyColumn = keyColumnOf(table);
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return Status::failed(notSaved(table, engineReason(db_)));
+        return Status::failed(failure(notSaved(table, engineReason(db_))));
     auto fail = [&](const std::string& message) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         return Status::failed(message);
     };
     RowStore current;
     if (!readAgain(db_, table, asRead, current).ok())
-        return fail(notSaved(table, engineReason(db_)));
+        return fail(failure(notSaved(table, engineReason(db_))));
     if (current.empty() || current.row(0) != asRead)
         return fail(changedByOtherMessage(table, asRead, current.empty()));
 
@@ -441,10 +459,10 @@ Status FileEngine::updateRow(const TableDef& table, const Row& asRead, const Row
             bindValue(statement, static_cast<int>(i) + 1, row[bound[i]]);
         bindValue(statement, static_cast<int>(bound.size()) + 1, asRead[keyColumn]);
         if (statement.step() != SQLITE_DONE)
-            return fail(notSaved(table, engineReason(db_)));
+            return fail(failure(notSaved(table, engineReason(db_))));
     }
     if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return fail(notSaved(table, engineReason(db_)));
+        return fail(failure(notSaved(table, engineReason(db_))));
     return Status::done();
 }
 
@@ -453,14 +471,14 @@ Status FileEngine::updateRow(const TableDef& table, const Row& asRead, const Row
 Status FileEngine::deleteRow(const TableDef& table, const Row& asRead) {
     const std::string notDeleted = "Запись из " + std::string(table.name) + " не удалена: ";
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return Status::failed(notDeleted + engineReason(db_) + ".");
+        return Status::failed(failure(notDeleted + engineReason(db_) + "."));
     auto fail = [&](const std::string& message) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         return Status::failed(message);
     };
     RowStore current;
     if (!readAgain(db_, table, asRead, current).ok())
-        return fail(notDeleted + engineReason(db_) + ".");
+        return fail(failure(notDeleted + engineReason(db_) + "."));
     if (current.empty() || current.row(0) != asRead)
         return fail(changedByOtherMessage(table, asRead, current.empty()));
     {
@@ -468,10 +486,10 @@ Status FileEngine::deleteRow(const TableDef& table, const Row& asRead) {
                                      quotedName(kKeyField) + " = ?");
         bindValue(statement, 1, asRead[keyColumnOf(table)]);
         if (statement.step() != SQLITE_DONE)
-            return fail(notDeleted + engineReason(db_) + ".");
+            return fail(failure(notDeleted + engineReason(db_) + "."));
     }
     if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return fail(notDeleted + engineReason(db_) + ".");
+        return fail(failure(notDeleted + engineReason(db_) + "."));
     return Status::done();
 }
 

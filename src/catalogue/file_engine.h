@@ -48,6 +48,9 @@ class FileEngine final : public DatabaseEngine {
 
   private:
     FileEngine(sqlite3* db, std::filesystem::path file);
+    // The message of a failed step: a disk without room in the shared words naming the
+    // file, anything else as `otherwise` says.
+    std::string failure(std::string otherwise) const;
 
     sqlite3* db_;
     std::filesystem::path file_;
