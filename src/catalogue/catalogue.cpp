@@ -4,6 +4,7 @@
 #include "catalogue/files.h"
 #include "catalogue/paths.h"
 #include "catalogue/settings.h"
+#include "layout/disk_space.h"
 
 #include <cstdio>
 #include <system_error>
@@ -190,6 +191,11 @@ Status changePassword(const std::filesystem::path& programDir, const std::string
         check.close();
         if (!status.ok() || verdict != "ok" || !prepareCopy(copy, file)) {
             removeWithJournal(copy);
+            // Checking the copy needs room beside it too.
+            if (!status.ok() && isOutOfSpaceMessage(status.message()))
+                return status;
+            if (isOutOfSpaceMessage(verdict))
+                return Status::failed(verdict);
             return Status::failed("Копия базы с новым паролем не прошла проверку; база не "
                                   "изменена.");
         }

@@ -5,6 +5,7 @@
 
 #include "catalogue/engine_common.h"
 #include "catalogue/engine_error.h"
+#include "catalogue/files.h"
 #include "catalogue/schema.h"
 #include "catalogue/sqlite_statement.h"
 #include "catalogue/text.h"
@@ -237,6 +238,9 @@ Status FileEngine::open(const std::filesystem::path& file, const std::string& pa
     }
     auto fail = [&](std::string message) {
         sqlite3_close_v2(db);
+        // A new catalogue that could not be made whole is not left half-made.
+        if (mode == OpenMode::CreateNew)
+            removeWithJournal(file);
         return Status::failed(std::move(message));
     };
     // Wait for another program from the very first read on, so that a file held for a
@@ -264,9 +268,11 @@ Status FileEngine::open(const std::filesystem::path& file, const std::string& pa
         sqlite3_key(db, password.data(), static_cast<int>(password.size()));
     }
     // The first read of the schema is where a wrong key or a damaged header shows.
+    // Reading needs the shared memory beside the file, which a full disk may refuse.
     if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) !=
         SQLITE_OK)
-        return fail(openFailure(file, engineReason(db)));
+        return fail(outOfSpace(db) ? outOfSpaceMessage(file.u8string())
+                                   : openFailure(file, engineReason(db)));
     // Nothing is written before the file is known to be a catalogue: an empty file or
     // another program's database stays exactly as it was.
     if (mode != OpenMode::CreateNew) {
@@ -322,7 +328,7 @@ std::string FileEngine::integrityCheck() {
             findings += '\n';
         findings += check.text(0);
     }
-    return findings.empty() ? lastError() : findings;
+    return findings.empty() ? failure(lastError()) : findings;
 }
 
 Status FileEngine::takeAlone() {

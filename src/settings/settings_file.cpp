@@ -4,6 +4,7 @@
 #include <QSettings>
 #include <QString>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <system_error>
@@ -102,11 +103,26 @@ WriteResult writeSettings(const std::filesystem::path& file,
     {
         QSettings ini(toQString(file), QSettings::IniFormat);
         useUtf8(ini);
-        for (const auto& [entry, value] : values)
-            ini.setValue(toQString(entry.key), QString::fromStdString(value));
+        std::vector<std::optional<QVariant>> before;
+        for (const auto& [entry, value] : values) {
+            const QString key = toQString(entry.key);
+            before.push_back(ini.contains(key) ? std::optional<QVariant>(ini.value(key))
+                                               : std::nullopt);
+            ini.setValue(key, QString::fromStdString(value));
+        }
         ini.sync();
-        if (ini.status() != QSettings::NoError)
+        if (ini.status() != QSettings::NoError) {
+            // Qt keeps a file's unwritten values for the next reader of the same file, who
+            // would write them when done; put back what the file holds.
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                const QString key = toQString(values[i].first.key);
+                if (before[i])
+                    ini.setValue(key, *before[i]);
+                else
+                    ini.remove(key);
+            }
             return failedWrite(file);
+        }
     }
     // The writer replaces the file through a temporary one; keep the result owner-only.
     if (ownerOnly && ::chmod(file.c_str(), 0600) != 0)
