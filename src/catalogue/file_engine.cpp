@@ -18,6 +18,7 @@
 #include <sqlcipher/sqlite3.h>
 #include <string_view>
 #include <system_error>
+#include <unistd.h>
 #include <vector>
 
 namespace cardan::catalogue {
@@ -98,6 +99,42 @@ std::string fileUri(const std::filesystem::path& file) {
             uri += {'%', kHex[byte >> 4], kHex[byte & 0xF]};
     }
     return uri;
+}
+
+// The Russian order and the prefix function on a new connection; the engine's code.
+int registerFunctions(sqlite3* db) {
+    auto* collator = new QCollator(QLocale(QLocale::Russian, QLocale::Russia));
+    collator->setCaseSensitivity(Qt::CaseInsensitive);
+    const int registered =
+        sqlite3_create_collation_v2(db, std::string(kAlphabeticalOrder).c_str(), SQLITE_UTF8,
+                                    collator, compareAlphabetically, forgetCollator);
+    if (registered != SQLITE_OK) {
+        delete collator; // the engine takes it over only when the registration succeeds
+        return registered;
+    }
+    return sqlite3_create_function_v2(db, "cardan_begins", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                      nullptr, beginsWith, nullptr, nullptr, nullptr);
+}
+
+constexpr const char* kNoCipher = "Шифрование базы недоступно: программа собрана без SQLCipher.";
+
+// Gives the connection the password; false when the library cannot encrypt.
+bool applyKey(sqlite3* db, const std::string& password) {
+    if (password.empty())
+        return true;
+    // A plain SQLite library loaded in place of SQLCipher would ignore the key and write
+    // the catalogue unencrypted; refuse rather than do that.
+    if (queryText(db, "PRAGMA cipher_version").empty())
+        return false;
+    sqlite3_key(db, password.data(), static_cast<int>(password.size()));
+    return true;
+}
+
+// Whether the file and its folder may be written: the log and the shared memory are made
+// beside the file.
+bool mayWriteBeside(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    return ::access(folder.c_str(), W_OK) == 0 && ::access(file.c_str(), W_OK) == 0;
 }
 
 std::vector<std::string_view> fileMissingTables(sqlite3* db) {
@@ -191,7 +228,19 @@ Status readAgain(sqlite3* db, const TableDef& table, const Row& asRead, RowStore
 
 } // namespace
 
-FileEngine::FileEngine(sqlite3* db, std::filesystem::path file) : db_(db), file_(std::move(file)) {}
+FileEngine::FileEngine(sqlite3* db, std::filesystem::path file, bool readOnly)
+    : db_(db), file_(std::move(file)), readOnly_(readOnly) {}
+
+Status FileEngine::writable() const {
+    if (!readOnly_)
+        return Status::done();
+    return Status::failed(readOnlyMessage(file_));
+}
+
+std::string readOnlyMessage(const std::filesystem::path& file) {
+    return "База " + file.generic_string() +
+           " открыта только для чтения: в её папку нельзя писать. Изменения не сохраняются.";
+}
 
 FileEngine::~FileEngine() {
     // close_v2 defers the close until statements still held by a dataset are finished.
@@ -227,9 +276,18 @@ Status FileEngine::open(const std::filesystem::path& file, const std::string& pa
     // catalogue itself may be created was decided above. An inspection reads the file alone,
     // as if on read-only media: no lock, and no log or shared memory made beside it.
     const bool inspect = mode == OpenMode::Inspect;
-    const int flags = inspect ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI
-                              : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    const std::string name = inspect ? fileUri(file) + "?immutable=1" : file.string();
+    // The log and shared memory live beside the file: where they cannot be made, the
+    // catalogue is only read, and changes are refused before they reach the engine.
+    const bool readOnly = mode == OpenMode::OpenExisting && !mayWriteBeside(file);
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    std::string name = file.string();
+    if (inspect) {
+        flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        name = fileUri(file) + "?immutable=1";
+    } else if (readOnly) {
+        flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        name = fileUri(file) + "?mode=ro";
+    }
     const int opened = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
     if (opened != SQLITE_OK) {
         const std::string reason = db != nullptr ? engineReason(db) : engineReason(opened);
@@ -246,31 +304,29 @@ Status FileEngine::open(const std::filesystem::path& file, const std::string& pa
     // Wait for another program from the very first read on, so that a file held for a
     // moment is not taken for a wrong password.
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    auto* collator = new QCollator(QLocale(QLocale::Russian, QLocale::Russia));
-    collator->setCaseSensitivity(Qt::CaseInsensitive);
-    const int registered =
-        sqlite3_create_collation_v2(db, std::string(kAlphabeticalOrder).c_str(), SQLITE_UTF8,
-                                    collator, compareAlphabetically, forgetCollator);
-    if (registered != SQLITE_OK) {
-        delete collator; // the engine takes it over only when the registration succeeds
+    if (const int registered = registerFunctions(db); registered != SQLITE_OK)
         return fail(openFailure(file, engineReason(registered)));
-    }
-
-    if (sqlite3_create_function_v2(db, "cardan_begins", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                                   nullptr, beginsWith, nullptr, nullptr, nullptr) != SQLITE_OK)
-        return fail(openFailure(file, engineReason(db)));
-
-    if (!password.empty()) {
-        // A plain SQLite library loaded in place of SQLCipher would ignore the key and write
-        // the catalogue unencrypted; refuse rather than do that.
-        if (queryText(db, "PRAGMA cipher_version").empty())
-            return fail("Шифрование базы недоступно: программа собрана без SQLCipher.");
-        sqlite3_key(db, password.data(), static_cast<int>(password.size()));
-    }
+    if (!applyKey(db, password))
+        return fail(kNoCipher);
     // The first read of the schema is where a wrong key or a damaged header shows.
     // Reading needs the shared memory beside the file, which a full disk may refuse.
-    if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) !=
-        SQLITE_OK)
+    int read = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (read != SQLITE_OK && readOnly && (read & 0xFF) != SQLITE_NOTADB) {
+        // A file in the log's mode read where its log and shared memory cannot be made: as
+        // on read-only media, the file alone, without locks; what nobody may write beside it
+        // nobody changes meanwhile.
+        sqlite3_close_v2(db);
+        db = nullptr;
+        sqlite3_open_v2((fileUri(file) + "?immutable=1").c_str(), &db,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        if (const int registered = registerFunctions(db); registered != SQLITE_OK)
+            return fail(openFailure(file, engineReason(registered)));
+        if (!applyKey(db, password))
+            return fail(kNoCipher);
+        read = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    }
+    if (read != SQLITE_OK)
         return fail(outOfSpace(db) ? outOfSpaceMessage(file.u8string())
                                    : openFailure(file, engineReason(db)));
     // Nothing is written before the file is known to be a catalogue: an empty file or
@@ -282,15 +338,16 @@ Status FileEngine::open(const std::filesystem::path& file, const std::string& pa
                         ".");
     }
 
-    if (inspect) {
-        engine.reset(new FileEngine(db, file));
+    if (inspect || readOnly) {
+        engine.reset(new FileEngine(db, file, readOnly));
         return Status::done();
     }
     // Write-ahead log with a full sync at every commit: a post is on disk before it is
     // acknowledged, and a crash in the middle of one leaves the file as it was before it.
     if (queryText(db, "PRAGMA journal_mode=WAL") != "wal")
-        return fail(outOfSpace(db) ? outOfSpaceMessage(file.u8string())
-                                   : openFailure(file, stepReason(db, "журнал записи не включается")));
+        return fail(outOfSpace(db)
+                        ? outOfSpaceMessage(file.u8string())
+                        : openFailure(file, stepReason(db, "журнал записи не включается")));
     if (sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail(openFailure(file, engineReason(db)));
 
@@ -310,6 +367,8 @@ Status FileEngine::missingTables(std::vector<std::string_view>& missing) {
 }
 
 Status FileEngine::createTables() {
+    if (Status refused = writable(); !refused.ok())
+        return refused;
     std::string sql = "BEGIN;";
     for (const TableDef& table : catalogueTables())
         sql += createTableStatement(table) + ";";
@@ -332,6 +391,8 @@ std::string FileEngine::integrityCheck() {
 }
 
 Status FileEngine::takeAlone() {
+    if (Status refused = writable(); !refused.ok())
+        return refused;
     const Status inUse = Status::failed("База открыта другой программой; закройте её и повторите.");
     // The mode is set before the switch, so the lock the switch takes is kept after it.
     if (queryText(db_, "PRAGMA locking_mode=EXCLUSIVE") != "exclusive")
@@ -408,6 +469,8 @@ Status FileEngine::readRows(std::string_view what, const TableDef& table,
 }
 
 Status FileEngine::insertRow(const TableDef& table, Row& row, bool keepKey) {
+    if (Status refused = writable(); !refused.ok())
+        return refused;
     const int keyColumn = keyColumnOf(table);
     std::string columns, placeholders;
     std::vector<int> bound;
@@ -436,6 +499,8 @@ Status FileEngine::insertRow(const TableDef& table, Row& row, bool keepKey) {
 // read, as the datasets convert it, so that another program's change is never overwritten.
 Status FileEngine::updateRow(const TableDef& table, const Row& asRead, const Row& row,
                              const std::vector<bool>& changed) {
+    if (Status refused = writable(); !refused.ok())
+        return refused;
     const int keyColumn = keyColumnOf(table);
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
         return Status::failed(failure(notSaved(table, engineReason(db_))));
@@ -475,6 +540,8 @@ Status FileEngine::updateRow(const TableDef& table, const Row& asRead, const Row
 // As a change, a delete is checked against the row as it was read inside its writing
 // transaction: deleting a row someone else changed would lose his change unseen.
 Status FileEngine::deleteRow(const TableDef& table, const Row& asRead) {
+    if (Status refused = writable(); !refused.ok())
+        return refused;
     const std::string notDeleted = "Запись из " + std::string(table.name) + " не удалена: ";
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
         return Status::failed(failure(notDeleted + engineReason(db_) + "."));
@@ -500,6 +567,8 @@ Status FileEngine::deleteRow(const TableDef& table, const Row& asRead) {
 }
 
 Status FileEngine::begin() {
+    if (Status refused = writable(); !refused.ok())
+        return refused;
     return execute("BEGIN IMMEDIATE");
 }
 
