@@ -53,8 +53,7 @@ WriteResult failedWrite(const std::filesystem::path& file) {
     std::error_code error;
     const auto size = std::filesystem::file_size(file, error);
     const unsigned long long needed = (error ? 0 : size) + disk.f_frsize;
-    const unsigned long long room =
-        static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize;
+    const unsigned long long room = static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize;
     return room < needed ? WriteResult::NoSpace : WriteResult::NotWritten;
 }
 
