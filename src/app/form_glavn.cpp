@@ -535,6 +535,11 @@ void MainWindow::SpeedButtonПодключитьсяClick() {
     GroupBox_Ishod_dannye->show();
     if (untouched)
         document_.markSaved(document_.layoutFile());
+    // What connecting settled or found (a password change finished or undone, a catalogue
+    // that may only be read) is told once.
+    if (const std::string notice = catalogue().takeNotice(); !notice.empty())
+        dialogs::show(this, {dialogs::MessageKind::Information, dialogs::applicationTitle(),
+                             QString::fromStdString(notice)});
 }
 
 // --- Window events ----------------------------------------------------------------------

@@ -5,9 +5,14 @@
 #include "catalogue/files.h"
 #include "catalogue/paths.h"
 #include "catalogue/settings.h"
+#include "layout/disk_space.h"
 
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <system_error>
+#include <unistd.h>
+#include <utility>
 
 namespace cardan::catalogue {
 
@@ -55,6 +60,77 @@ bool replaceWithCopy(const std::filesystem::path& copy, const std::filesystem::p
     return true;
 }
 
+// Held by a password change from its start to its end, and by whoever settles what an
+// interrupted one left, so that nobody settles a change still under way. An advisory lock
+// on the catalogue's folder, which the system lets go when the program ends in any way.
+class ChangeLock {
+  public:
+    explicit ChangeLock(const std::filesystem::path& folder)
+        : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        // Without the folder there is no catalogue to guard.
+        taken_ = fd_ < 0 || ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+    }
+    ~ChangeLock() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    ChangeLock(const ChangeLock&) = delete;
+    ChangeLock& operator=(const ChangeLock&) = delete;
+
+    bool taken() const { return taken_; }
+
+  private:
+    int fd_;
+    bool taken_ = false;
+};
+
+Status changeUnderWay() {
+    return Status::failed("Пароль базы сейчас меняет другая программа; подождите и повторите.");
+}
+
+// settleInterruptedPasswordChange with the change lock held.
+Status settleLocked(const std::filesystem::path& programDir, PasswordChangeEnd& end,
+                    std::string& notice) {
+    end = PasswordChangeEnd::NothingLeft;
+    notice.clear();
+    const std::filesystem::path file = databasePath(programDir);
+    const std::filesystem::path copy = changeCopyPath(programDir);
+    if (!isThere(copy))
+        return Status::done();
+    InstallationSettings settings;
+    Status status = readSettings(programDir, settings);
+    if (!status.ok())
+        return status;
+    const std::string left =
+        "Осталась копия базы " + copy.generic_string() + " от прерванной смены пароля. ";
+    // Cut off before the new password was recorded: the catalogue is as it was, and the
+    // copy, whole or not, is of no use.
+    if (opensWith(file, settings.databasePassword)) {
+        removeWithJournal(copy);
+        if (isThere(copy))
+            return Status::failed(left + "База открывается паролем из настроек, а копию удалить "
+                                         "не удалось: удалите её и повторите.");
+        end = PasswordChangeEnd::Undone;
+        notice = "Смена пароля базы была прервана до записи нового пароля и отменена: база "
+                 "открывается прежним паролем, копия " +
+                 copy.generic_string() + " удалена.";
+        return Status::done();
+    }
+    // A copy is never thrown away while it may hold the only catalogue that opens.
+    if (!opensWith(copy, settings.databasePassword, true))
+        return Status::failed(left + "Ни база, ни копия не открываются паролем из " +
+                              settingsPath(programDir).generic_string() +
+                              ": запишите туда пароль одной из них и повторите.");
+    // Cut off after the new password was recorded: the copy, checked before that, is the
+    // catalogue now.
+    if (!prepareCopy(copy, file) || !replaceWithCopy(copy, file))
+        return Status::failed(left + "Поставить её на место базы не удалось; база не изменена.");
+    end = PasswordChangeEnd::Finished;
+    notice = "Прерванная смена пароля базы завершена: база заменена копией с новым паролем из " +
+             settingsPath(programDir).generic_string() + ".";
+    return Status::done();
+}
+
 } // namespace
 
 Catalogue::Catalogue(std::filesystem::path programDir) : programDir_(std::move(programDir)) {
@@ -72,6 +148,12 @@ Status Catalogue::connect() {
         Status status = readSettings(programDir_, settings);
         if (!status.ok())
             return status;
+        if (settings.engine == Engine::File && isThere(changeCopyPath(programDir_))) {
+            PasswordChangeEnd end = PasswordChangeEnd::NothingLeft;
+            status = settleInterruptedPasswordChange(programDir_, end, notice_);
+            if (!status.ok())
+                return status;
+        }
         if (settings.engine == Engine::Server)
             status = database_.open(settings.server);
         else
@@ -83,12 +165,10 @@ Status Catalogue::connect() {
             return Status::failed("Не удалось открыть базу " + databaseFile().generic_string() +
                                   ": нет файла настроек " + std::string(kSettingsFile) +
                                   " с паролем базы.");
-        if (!status.ok() && settings.engine == Engine::File && isThere(changeCopyPath(programDir_)))
-            return Status::failed(status.message() +
-                                  " Рядом осталась копия базы от прерванной смены пароля: "
-                                  "завершите смену командой «cardan-catalogue password».");
         if (!status.ok())
             return status;
+        if (database_.isReadOnly())
+            notice_ += (notice_.empty() ? "" : "\n") + readOnlyMessage(databaseFile());
     }
     for (const DatasetDef& def : catalogueDatasets()) {
         Status status = dataset(def.id).open(database_);
@@ -96,6 +176,10 @@ Status Catalogue::connect() {
             return status;
     }
     return Status::done();
+}
+
+std::string Catalogue::takeNotice() {
+    return std::exchange(notice_, std::string());
 }
 
 bool Catalogue::isConnected() const {
@@ -137,37 +221,23 @@ Status createCatalogue(const std::filesystem::path& programDir) {
     return status;
 }
 
-Status finishPasswordChange(const std::filesystem::path& programDir, bool& finished) {
-    finished = false;
-    const std::filesystem::path file = databasePath(programDir);
-    const std::filesystem::path copy = changeCopyPath(programDir);
-    if (!isThere(copy))
-        return Status::done();
-    InstallationSettings settings;
-    Status status = readSettings(programDir, settings);
-    if (!status.ok())
-        return status;
-    // A copy is never thrown away unasked: it may hold the only catalogue that opens.
-    const std::string left =
-        "Осталась копия базы " + copy.generic_string() + " от прерванной смены пароля. ";
-    if (opensWith(file, settings.databasePassword))
-        return Status::failed(left + "База открывается паролем из настроек, копия не нужна: "
-                                     "удалите её и повторите.");
-    if (!opensWith(copy, settings.databasePassword, true))
-        return Status::failed(left + "Ни база, ни копия не открываются паролем из " +
-                              settingsPath(programDir).generic_string() +
-                              ": запишите туда пароль одной из них и повторите.");
-    // The change was cut off after the new password was recorded: the copy, checked before
-    // that, is the catalogue now.
-    if (!prepareCopy(copy, file) || !replaceWithCopy(copy, file))
-        return Status::failed(left + "Поставить её на место базы не удалось; база не изменена.");
-    finished = true;
-    return Status::done();
+Status settleInterruptedPasswordChange(const std::filesystem::path& programDir,
+                                       PasswordChangeEnd& end, std::string& notice) {
+    end = PasswordChangeEnd::NothingLeft;
+    notice.clear();
+    const ChangeLock lock(databasePath(programDir).parent_path());
+    if (!lock.taken())
+        return changeUnderWay();
+    return settleLocked(programDir, end, notice);
 }
 
 Status changePassword(const std::filesystem::path& programDir, const std::string& newPassword) {
-    bool finished = false;
-    Status status = finishPasswordChange(programDir, finished);
+    const ChangeLock lock(databasePath(programDir).parent_path());
+    if (!lock.taken())
+        return changeUnderWay();
+    PasswordChangeEnd end = PasswordChangeEnd::NothingLeft;
+    std::string notice;
+    Status status = settleLocked(programDir, end, notice);
     if (!status.ok())
         return status;
     InstallationSettings settings;
@@ -198,12 +268,17 @@ Status changePassword(const std::filesystem::path& programDir, const std::string
         check.close();
         if (!status.ok() || verdict != "ok" || !prepareCopy(copy, file)) {
             removeWithJournal(copy);
+            // Checking the copy needs room beside it too.
+            if (!status.ok() && isOutOfSpaceMessage(status.message()))
+                return status;
+            if (isOutOfSpaceMessage(verdict))
+                return Status::failed(verdict);
             return Status::failed("Копия базы с новым паролем не прошла проверку; база не "
                                   "изменена.");
         }
     }
     // From here until the rename, the recorded password opens only the copy: an interruption
-    // leaves it for finishPasswordChange.
+    // leaves it for settleInterruptedPasswordChange.
     status = writeDatabasePassword(programDir, newPassword);
     if (!status.ok()) {
         removeWithJournal(copy);

@@ -27,9 +27,15 @@ class Catalogue {
     // Reads the password setting, opens the connection and then the eight datasets in the
     // connect order (Query_Koordin first). Steps already done are no-ops, so after a
     // failure the main window may simply run it again. The message names what failed; the
-    // main window shows connectFailedMessage() in its box.
+    // main window shows connectFailedMessage() in its box. A password change cut off
+    // before its end is settled first (settleInterruptedPasswordChange), and what was done
+    // about it becomes the notice.
     Status connect();
     bool isConnected() const;
+
+    // What connecting did that the engineer must hear of once (an interrupted password
+    // change finished or undone); "" when nothing. Taking it empties it.
+    std::string takeNotice();
 
     Database& database() { return database_; }
     Dataset& dataset(DatasetId id) { return *datasets_[static_cast<int>(id)]; }
@@ -39,6 +45,7 @@ class Catalogue {
     std::filesystem::path programDir_;
     Database database_;
     std::array<std::unique_ptr<Dataset>, kDatasetCount> datasets_;
+    std::string notice_;
 };
 
 // Creates Data/DB_Cal_KardVal.db with the eight empty tables, encrypted with the password of
@@ -47,18 +54,28 @@ class Catalogue {
 Status createCatalogue(const std::filesystem::path& programDir);
 
 // Re-encrypts the catalogue with `newPassword` (empty: plain) and records it in
-// Data/database.ini; refused while another program has the catalogue open. The new file is
-// made beside the old one as Data/DB_Cal_KardVal.db.new and checked, then the new password
-// is recorded, then the new file takes the old one's place in one rename. An interruption
-// before the password is recorded leaves the old file with the old setting; one after it
-// leaves the new setting, the old file and the whole copy, which finishPasswordChange puts
-// in place. A change first finishes an interrupted one.
+// Data/database.ini; refused while another program has the catalogue open or changes its
+// password. The new file is made beside the old one as Data/DB_Cal_KardVal.db.new and
+// checked, then the new password is recorded, then the new file takes the old one's place in
+// one rename. An interruption before the password is recorded leaves the old file with the
+// old setting (and perhaps a copy, whole or not); one after it leaves the new setting, the
+// old file and the whole copy. settleInterruptedPasswordChange sorts out either. A change
+// first settles an interrupted one.
 Status changePassword(const std::filesystem::path& programDir, const std::string& newPassword);
 
-// Finishes a password change that was cut off between recording the new password and the
-// rename: when the catalogue does not open with the recorded password and the copy does,
-// the copy takes its place (`finished` tells it). Without a copy there is nothing to do. A
-// copy that is not such a leftover stays where it is, and the message says what to do.
-Status finishPasswordChange(const std::filesystem::path& programDir, bool& finished);
+// How an interrupted password change was settled.
+enum class PasswordChangeEnd {
+    NothingLeft, // no copy beside the catalogue
+    Finished,    // the copy opened with the recorded password and took the catalogue's place
+    Undone,      // the catalogue opened with the recorded password; the copy was removed
+};
+
+// Settles what a password change cut off before its end left: whichever of the catalogue
+// and the copy opens with the recorded password stays the catalogue, and the other goes.
+// When neither opens with it, both stay and the message says what to do; while another
+// program is changing the password, nothing is touched. `notice` tells the engineer what
+// was done ("" when nothing was left).
+Status settleInterruptedPasswordChange(const std::filesystem::path& programDir,
+                                       PasswordChangeEnd& end, std::string& notice);
 
 } // namespace cardan::catalogue

@@ -50,6 +50,9 @@ class Database {
     void close();
     bool isOpen() const;
     bool isServer() const { return engine_ != nullptr && engine_->isServer(); }
+    // A catalogue file whose folder (or itself) may not be written is opened for reading
+    // only: every change is refused with a message saying so.
+    bool isReadOnly() const { return engine_ != nullptr && engine_->isReadOnly(); }
     const std::filesystem::path& file() const { return file_; }
     // The file's path or the server's address, as messages name the catalogue.
     std::string shownName() const;

@@ -32,6 +32,8 @@ class DatabaseEngine {
     virtual ~DatabaseEngine() = default;
 
     virtual bool isServer() const = 0;
+    // Whether the catalogue may only be read (a file in a folder nobody may write in).
+    virtual bool isReadOnly() const { return false; }
     // The file's path or the server's address, as messages name the catalogue.
     virtual std::string shownName() const = 0;
     // The reason of the connection's last failure in Russian.

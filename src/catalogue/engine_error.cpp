@@ -1,6 +1,8 @@
 // Russian reasons for the engine's result codes.
 #include "catalogue/engine_error.h"
 
+#include "layout/disk_space.h"
+
 #include <sqlcipher/sqlite3.h>
 
 namespace cardan::catalogue {
@@ -48,6 +50,14 @@ std::string engineReason(sqlite3* db) {
     if (db == nullptr)
         return "база не открыта";
     return engineReason(sqlite3_extended_errcode(db));
+}
+
+bool outOfSpace(sqlite3* db) {
+    if (db == nullptr)
+        return false;
+    const int code = sqlite3_extended_errcode(db) & 0xFF;
+    return code == SQLITE_FULL ||
+           (code == SQLITE_IOERR && cardan::isOutOfSpace(sqlite3_system_errno(db)));
 }
 
 } // namespace cardan::catalogue

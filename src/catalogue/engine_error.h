@@ -15,4 +15,9 @@ std::string engineReason(int resultCode);
 // The reason for the last failure on the connection.
 std::string engineReason(sqlite3* db);
 
+// Whether the last failure on the connection was the disk running out of room: the
+// engine's own "full" code, or a write or sync the system refused for lack of space. Such a
+// failure is told in the words of `outOfSpaceMessage` (layout/disk_space.h), naming the file.
+bool outOfSpace(sqlite3* db);
+
 } // namespace cardan::catalogue

@@ -5,10 +5,12 @@
 
 #include "catalogue/engine_common.h"
 #include "catalogue/engine_error.h"
+#include "catalogue/files.h"
 #include "catalogue/schema.h"
 #include "catalogue/sqlite_statement.h"
 #include "catalogue/text.h"
 #include "layout/program_directory.h"
+#include "layout/disk_space.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -19,6 +21,7 @@
 #include <sqlcipher/sqlite3.h>
 #include <string_view>
 #include <system_error>
+#include <unistd.h>
 #include <vector>
 
 namespace cardan::catalogue {
@@ -117,6 +120,42 @@ std::string fileUri(const std::filesystem::path& file) {
             uri += {'%', kHex[byte >> 4], kHex[byte & 0xF]};
     }
     return uri;
+}
+
+// The Russian order and the prefix function on a new connection; the engine's code.
+int registerFunctions(sqlite3* db) {
+    auto* collator = new QCollator(QLocale(QLocale::Russian, QLocale::Russia));
+    collator->setCaseSensitivity(Qt::CaseInsensitive);
+    const int registered =
+        sqlite3_create_collation_v2(db, std::string(kAlphabeticalOrder).c_str(), SQLITE_UTF8,
+                                    collator, compareAlphabetically, forgetCollator);
+    if (registered != SQLITE_OK) {
+        delete collator; // the engine takes it over only when the registration succeeds
+        return registered;
+    }
+    return sqlite3_create_function_v2(db, "cardan_begins", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                      nullptr, beginsWith, nullptr, nullptr, nullptr);
+}
+
+constexpr const char* kNoCipher = "Шифрование базы недоступно: программа собрана без SQLCipher.";
+
+// Gives the connection the password; false when the library cannot encrypt.
+bool applyKey(sqlite3* db, const std::string& password) {
+    if (password.empty())
+        return true;
+    // A plain SQLite library loaded in place of SQLCipher would ignore the key and write
+    // the catalogue unencrypted; refuse rather than do that.
+    if (queryText(db, "PRAGMA cipher_version").empty())
+        return false;
+    sqlite3_key(db, password.data(), static_cast<int>(password.size()));
+    return true;
+}
+
+// Whether the file and its folder may be written: the log and the shared memory are made
+// beside the file.
+bool mayWriteBeside(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    return ::access(folder.c_str(), W_OK) == 0 && ::access(file.c_str(), W_OK) == 0;
 }
 
 std::vector<std::string_view> fileMissingTables(sqlite3* db) {
@@ -230,11 +269,27 @@ FileLook lookAtDatabaseFile(const std::filesystem::path& file) {
     return seen.count() >= 160 ? FileLook::Encrypted : FileLook::Damaged;
 }
 
-FileEngine::FileEngine(sqlite3* db, std::filesystem::path file) : db_(db), file_(std::move(file)) {}
+FileEngine::FileEngine(sqlite3* db, std::filesystem::path file, bool readOnly)
+    : db_(db), file_(std::move(file)), readOnly_(readOnly) {}
+
+Status FileEngine::writable() const {
+    if (!readOnly_)
+        return Status::done();
+    return Status::failed(readOnlyMessage(file_));
+}
+
+std::string readOnlyMessage(const std::filesystem::path& file) {
+    return "База " + file.generic_string() +
+           " открыта только для чтения: в её папку нельзя писать. Изменения не сохраняются.";
+}
 
 FileEngine::~FileEngine() {
     // close_v2 defers the close until statements still held by a dataset are finished.
     sqlite3_close_v2(db_);
+}
+
+std::string FileEngine::failure(std::string otherwise) const {
+    return outOfSpace(db_) ? outOfSpaceMessage(file_.u8string()) : otherwise;
 }
 
 std::string FileEngine::lastError() const {
@@ -262,9 +317,18 @@ Status FileEngine::open(const std::filesystem::path& file, const std::string& pa
     // catalogue itself may be created was decided above. An inspection reads the file alone,
     // as if on read-only media: no lock, and no log or shared memory made beside it.
     const bool inspect = mode == OpenMode::Inspect;
-    const int flags = inspect ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI
-                              : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    const std::string name = inspect ? fileUri(file) + "?immutable=1" : file.string();
+    // The log and shared memory live beside the file: where they cannot be made, the
+    // catalogue is only read, and changes are refused before they reach the engine.
+    const bool readOnly = mode == OpenMode::OpenExisting && !mayWriteBeside(file);
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    std::string name = file.string();
+    if (inspect) {
+        flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        name = fileUri(file) + "?immutable=1";
+    } else if (readOnly) {
+        flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        name = fileUri(file) + "?mode=ro";
+    }
     const int opened = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
     if (opened != SQLITE_OK) {
         const std::string reason = db != nullptr ? engineReason(db) : engineReason(opened);
@@ -273,38 +337,42 @@ Status FileEngine::open(const std::filesystem::path& file, const std::string& pa
     }
     auto fail = [&](std::string message) {
         sqlite3_close_v2(db);
+        // A new catalogue that could not be made whole is not left half-made.
+        if (mode == OpenMode::CreateNew)
+            removeWithJournal(file);
         return Status::failed(std::move(message));
     };
     // Wait for another program from the very first read on, so that a file held for a
     // moment is not taken for a wrong password.
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    auto* collator = new QCollator(QLocale(QLocale::Russian, QLocale::Russia));
-    collator->setCaseSensitivity(Qt::CaseInsensitive);
-    const int registered =
-        sqlite3_create_collation_v2(db, std::string(kAlphabeticalOrder).c_str(), SQLITE_UTF8,
-                                    collator, compareAlphabetically, forgetCollator);
-    if (registered != SQLITE_OK) {
-        delete collator; // the engine takes it over only when the registration succeeds
+    if (const int registered = registerFunctions(db); registered != SQLITE_OK)
         return fail(openFailure(file, engineReason(registered)));
-    }
-
-    if (sqlite3_create_function_v2(db, "cardan_begins", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                                   nullptr, beginsWith, nullptr, nullptr, nullptr) != SQLITE_OK)
-        return fail(openFailure(file, engineReason(db)));
-
-    if (!password.empty()) {
-        // A plain SQLite library loaded in place of SQLCipher would ignore the key and write
-        // the catalogue unencrypted; refuse rather than do that.
-        if (queryText(db, "PRAGMA cipher_version").empty())
-            return fail("Шифрование базы недоступно: программа собрана без SQLCipher.");
-        sqlite3_key(db, password.data(), static_cast<int>(password.size()));
-    }
+    if (!applyKey(db, password))
+        return fail(kNoCipher);
     // The first read of the schema is where a wrong key or a damaged header shows.
-    if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) !=
-        SQLITE_OK)
-        return fail(openFailure(file, (sqlite3_extended_errcode(db) & 0xFF) == SQLITE_NOTADB
-                                          ? notADatabaseReason(file, !password.empty())
-                                          : engineReason(db)));
+    // Reading needs the shared memory beside the file, which a full disk may refuse.
+    int read = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (read != SQLITE_OK && readOnly && (read & 0xFF) != SQLITE_NOTADB) {
+        // A file in the log's mode read where its log and shared memory cannot be made: as
+        // on read-only media, the file alone, without locks; what nobody may write beside it
+        // nobody changes meanwhile.
+        sqlite3_close_v2(db);
+        db = nullptr;
+        sqlite3_open_v2((fileUri(file) + "?immutable=1").c_str(), &db,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        if (const int registered = registerFunctions(db); registered != SQLITE_OK)
+            return fail(openFailure(file, engineReason(registered)));
+        if (!applyKey(db, password))
+            return fail(kNoCipher);
+        read = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    }
+    if (read != SQLITE_OK)
+        return fail(outOfSpace(db) ? outOfSpaceMessage(file.u8string())
+                                   : openFailure(file, (sqlite3_extended_errcode(db) & 0xFF) ==
+                                                               SQLITE_NOTADB
+                                                           ? notADatabaseReason(file, !password.empty())
+                                                           : engineReason(db)));
     // Nothing is written before the file is known to be a catalogue: an empty file or
     // another program's database stays exactly as it was.
     if (mode != OpenMode::CreateNew) {
@@ -314,14 +382,16 @@ Status FileEngine::open(const std::filesystem::path& file, const std::string& pa
                         ".");
     }
 
-    if (inspect) {
-        engine.reset(new FileEngine(db, file));
+    if (inspect || readOnly) {
+        engine.reset(new FileEngine(db, file, readOnly));
         return Status::done();
     }
     // Write-ahead log with a full sync at every commit: a post is on disk before it is
     // acknowledged, and a crash in the middle of one leaves the file as it was before it.
     if (queryText(db, "PRAGMA journal_mode=WAL") != "wal")
-        return fail(openFailure(file, stepReason(db, "журнал записи не включается")));
+        return fail(outOfSpace(db)
+                        ? outOfSpaceMessage(file.u8string())
+                        : openFailure(file, stepReason(db, "журнал записи не включается")));
     if (sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail(openFailure(file, engineReason(db)));
 
@@ -331,7 +401,7 @@ Status FileEngine::open(const std::filesystem::path& file, const std::string& pa
 
 Status FileEngine::execute(const std::string& sql) {
     if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        return Status::failed("Ошибка базы: " + engineReason(db_) + ".");
+        return Status::failed(failure("Ошибка базы: " + engineReason(db_) + "."));
     return Status::done();
 }
 
@@ -341,6 +411,8 @@ Status FileEngine::missingTables(std::vector<std::string_view>& missing) {
 }
 
 Status FileEngine::createTables() {
+    if (Status refused = writable(); !refused.ok())
+        return refused;
     std::string sql = "BEGIN;";
     for (const TableDef& table : catalogueTables())
         sql += createTableStatement(table) + ";";
@@ -359,19 +431,25 @@ std::string FileEngine::integrityCheck() {
             findings += '\n';
         findings += check.text(0);
     }
-    return findings.empty() ? lastError() : findings;
+    return findings.empty() ? failure(lastError()) : findings;
 }
 
 Status FileEngine::takeAlone() {
+    if (Status refused = writable(); !refused.ok())
+        return refused;
     const Status inUse = Status::failed("База открыта другой программой; закройте её и повторите.");
     // The mode is set before the switch, so the lock the switch takes is kept after it.
     if (queryText(db_, "PRAGMA locking_mode=EXCLUSIVE") != "exclusive")
-        return Status::failed("Не удалось занять базу: " + lastError() + ".");
+        return Status::failed(failure("Не удалось занять базу: " + lastError() + "."));
+    // Leaving the log writes it into the file: a disk without room for that is told as such,
+    // not as another program.
     if (queryText(db_, "PRAGMA journal_mode=DELETE") != "delete")
-        return inUse;
+        return Status::failed(failure(inUse.message()));
     // Someone who opened the file in between would have turned the log back on.
-    if (!execute("BEGIN EXCLUSIVE").ok() || !execute("COMMIT").ok() ||
-        queryText(db_, "PRAGMA journal_mode") != "delete")
+    for (const char* step : {"BEGIN EXCLUSIVE", "COMMIT"})
+        if (sqlite3_exec(db_, step, nullptr, nullptr, nullptr) != SQLITE_OK)
+            return Status::failed(failure(inUse.message()));
+    if (queryText(db_, "PRAGMA journal_mode") != "delete")
         return inUse;
     return Status::done();
 }
@@ -385,14 +463,22 @@ Status FileEngine::exportCopy(const std::filesystem::path& target, const std::st
     Statement attach(db_, "ATTACH DATABASE ?1 AS export_copy KEY ?2");
     attach.bindText(1, target.string());
     attach.bindText(2, password);
+    // The copy is the file written: a disk without room names it.
+    const auto copyFailure = [&] {
+        return Status::failed(outOfSpace(db_)
+                                  ? outOfSpaceMessage(target.u8string())
+                                  : "Не удалось создать копию базы: " + lastError() + ".");
+    };
     if (!attach.valid() || attach.step() != SQLITE_DONE)
-        return Status::failed("Не удалось создать копию базы: " + lastError() + ".");
+        return copyFailure();
     attach.finish();
 
-    Status exported = execute("SELECT sqlcipher_export('export_copy')");
+    const bool exported = sqlite3_exec(db_, "SELECT sqlcipher_export('export_copy')", nullptr,
+                                       nullptr, nullptr) == SQLITE_OK;
+    const Status failed = exported ? Status::done() : copyFailure();
     Status detached = execute("DETACH DATABASE export_copy");
-    if (!exported.ok())
-        return exported;
+    if (!failed.ok())
+        return failed;
     return detached;
 }
 
@@ -427,6 +513,8 @@ Status FileEngine::readRows(std::string_view what, const TableDef& table,
 }
 
 Status FileEngine::insertRow(const TableDef& table, Row& row, bool keepKey) {
+    if (Status refused = writable(); !refused.ok())
+        return refused;
     const int keyColumn = keyColumnOf(table);
     std::string columns, placeholders;
     std::vector<int> bound;
@@ -446,7 +534,7 @@ Status FileEngine::insertRow(const TableDef& table, Row& row, bool keepKey) {
     for (std::size_t i = 0; i < bound.size(); ++i)
         bindValue(statement, static_cast<int>(i) + 1, row[bound[i]]);
     if (statement.step() != SQLITE_DONE)
-        return Status::failed(notSaved(table, engineReason(db_)));
+        return Status::failed(failure(notSaved(table, engineReason(db_))));
     row[keyColumn] = static_cast<std::int64_t>(sqlite3_last_insert_rowid(db_));
     return Status::done();
 }
@@ -455,16 +543,18 @@ Status FileEngine::insertRow(const TableDef& table, Row& row, bool keepKey) {
 // read, as the datasets convert it, so that another program's change is never overwritten.
 Status FileEngine::updateRow(const TableDef& table, const Row& asRead, const Row& row,
                              const std::vector<bool>& changed) {
+    if (Status refused = writable(); !refused.ok())
+        return refused;
     const int keyColumn = keyColumnOf(table);
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return Status::failed(notSaved(table, engineReason(db_)));
+        return Status::failed(failure(notSaved(table, engineReason(db_))));
     auto fail = [&](const std::string& message) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         return Status::failed(message);
     };
     RowStore current;
     if (!readAgain(db_, table, asRead, current).ok())
-        return fail(notSaved(table, engineReason(db_)));
+        return fail(failure(notSaved(table, engineReason(db_))));
     if (current.empty() || current.row(0) != asRead)
         return fail(changedByOtherMessage(table, asRead, current.empty()));
 
@@ -484,26 +574,28 @@ Status FileEngine::updateRow(const TableDef& table, const Row& asRead, const Row
             bindValue(statement, static_cast<int>(i) + 1, row[bound[i]]);
         bindValue(statement, static_cast<int>(bound.size()) + 1, asRead[keyColumn]);
         if (statement.step() != SQLITE_DONE)
-            return fail(notSaved(table, engineReason(db_)));
+            return fail(failure(notSaved(table, engineReason(db_))));
     }
     if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return fail(notSaved(table, engineReason(db_)));
+        return fail(failure(notSaved(table, engineReason(db_))));
     return Status::done();
 }
 
 // As a change, a delete is checked against the row as it was read inside its writing
 // transaction: deleting a row someone else changed would lose his change unseen.
 Status FileEngine::deleteRow(const TableDef& table, const Row& asRead) {
+    if (Status refused = writable(); !refused.ok())
+        return refused;
     const std::string notDeleted = "Запись из " + std::string(table.name) + " не удалена: ";
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return Status::failed(notDeleted + engineReason(db_) + ".");
+        return Status::failed(failure(notDeleted + engineReason(db_) + "."));
     auto fail = [&](const std::string& message) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         return Status::failed(message);
     };
     RowStore current;
     if (!readAgain(db_, table, asRead, current).ok())
-        return fail(notDeleted + engineReason(db_) + ".");
+        return fail(failure(notDeleted + engineReason(db_) + "."));
     if (current.empty() || current.row(0) != asRead)
         return fail(changedByOtherMessage(table, asRead, current.empty()));
     {
@@ -511,14 +603,16 @@ Status FileEngine::deleteRow(const TableDef& table, const Row& asRead) {
                                      quotedName(kKeyField) + " = ?");
         bindValue(statement, 1, asRead[keyColumnOf(table)]);
         if (statement.step() != SQLITE_DONE)
-            return fail(notDeleted + engineReason(db_) + ".");
+            return fail(failure(notDeleted + engineReason(db_) + "."));
     }
     if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return fail(notDeleted + engineReason(db_) + ".");
+        return fail(failure(notDeleted + engineReason(db_) + "."));
     return Status::done();
 }
 
 Status FileEngine::begin() {
+    if (Status refused = writable(); !refused.ok())
+        return refused;
     return execute("BEGIN IMMEDIATE");
 }
 

@@ -32,6 +32,7 @@ class FileEngine final : public DatabaseEngine {
     FileEngine& operator=(const FileEngine&) = delete;
 
     bool isServer() const override { return false; }
+    bool isReadOnly() const override { return readOnly_; }
     std::string shownName() const override { return file_.generic_string(); }
     std::string lastError() const override;
 
@@ -54,10 +55,19 @@ class FileEngine final : public DatabaseEngine {
     sqlite3* handle() const override { return db_; }
 
   private:
-    FileEngine(sqlite3* db, std::filesystem::path file);
+    FileEngine(sqlite3* db, std::filesystem::path file, bool readOnly = false);
+    // Refuses a change of a catalogue that may only be read; done otherwise.
+    Status writable() const;
+    // The message of a failed step: a disk without room in the shared words naming the
+    // file, anything else as `otherwise` says.
+    std::string failure(std::string otherwise) const;
 
     sqlite3* db_;
     std::filesystem::path file_;
+    bool readOnly_;
 };
+
+// What a catalogue file opened for reading only says: on connecting, and to every change.
+std::string readOnlyMessage(const std::filesystem::path& file);
 
 } // namespace cardan::catalogue

@@ -2,6 +2,7 @@
 // with the checks and the messages of the catalogue's own.
 #include "catalogue/settings.h"
 
+#include "layout/disk_space.h"
 #include "layout/program_directory.h"
 #include "settings/settings_file.h"
 
@@ -102,6 +103,8 @@ Status writeKeys(const std::filesystem::path& file,
         return Status::done();
     case cardan::settings::WriteResult::NotWritten:
         return Status::failed("Не удалось записать файл настроек: " + file.generic_string() + ".");
+    case cardan::settings::WriteResult::NoSpace:
+        return Status::failed(cardan::outOfSpaceMessage(file.u8string()));
     case cardan::settings::WriteResult::NotRestricted:
         break;
     }

@@ -4,14 +4,15 @@
 #include "catalogue/component_entry.h"
 #include "catalogue/fields.h"
 #include "catalogue/model_writeout.h"
+#include "layout/disk_space.h"
 #include "layout/placement.h"
 #include "layout/power_unit_apply.h"
 #include "layout/shaft.h"
+#include "layout/whole_file.h"
 #include "layout_json.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <initializer_list>
 #include <tuple>
 
@@ -256,15 +257,11 @@ Outcome LayoutDocument::saveLayout(const QString& path) {
         !written.isDone())
         return Outcome::failed(written.message);
     // Written beside the old file and renamed over it: a failure leaves the old one whole.
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return Outcome::failed(out.errorString().toStdString());
-    if (out.write(text.data(), qint64(text.size())) != qint64(text.size())) {
-        out.cancelWriting();
-        return Outcome::failed(out.errorString().toStdString());
-    }
-    if (!out.commit())
-        return Outcome::failed(out.errorString().toStdString());
+    if (const Outcome written = writeWholeFile(path.toStdString(), text); !written.isDone())
+        return isOutOfSpaceMessage(written.message)
+                   ? written
+                   : Outcome::failed("Не удалось сохранить файл «" + path.toStdString() +
+                                     "»: " + written.message + ".");
     markSaved(QFileInfo(path).absoluteFilePath());
     return Outcome::done();
 }

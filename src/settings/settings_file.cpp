@@ -4,7 +4,9 @@
 #include <QSettings>
 #include <QString>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -39,6 +41,20 @@ bool makeOwnerOnlyFile(const std::filesystem::path& file) {
     const bool narrowed = ::fchmod(fd, 0600) == 0;
     ::close(fd);
     return narrowed;
+}
+
+// Qt's writer does not pass on why a write failed; a disk whose room is less than the file
+// takes is taken for the reason. The file is written whole beside the old one, so it needs
+// room for all of it, and a block at least.
+WriteResult failedWrite(const std::filesystem::path& file) {
+    struct statvfs disk {};
+    if (::statvfs(file.parent_path().empty() ? "." : file.parent_path().c_str(), &disk) != 0)
+        return WriteResult::NotWritten;
+    std::error_code error;
+    const auto size = std::filesystem::file_size(file, error);
+    const unsigned long long needed = (error ? 0 : size) + disk.f_frsize;
+    const unsigned long long room = static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize;
+    return room < needed ? WriteResult::NoSpace : WriteResult::NotWritten;
 }
 
 } // namespace
@@ -79,16 +95,33 @@ WriteResult writeSettings(const std::filesystem::path& file,
     const bool ownerOnly = access == Access::OwnerOnly;
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
-    if (error || (ownerOnly && !makeOwnerOnlyFile(file)))
+    if (error)
         return WriteResult::NotWritten;
+    if (ownerOnly && !makeOwnerOnlyFile(file))
+        return failedWrite(file);
     {
         QSettings ini(toQString(file), QSettings::IniFormat);
         useUtf8(ini);
-        for (const auto& [entry, value] : values)
-            ini.setValue(toQString(entry.key), QString::fromStdString(value));
+        std::vector<std::optional<QVariant>> before;
+        for (const auto& [entry, value] : values) {
+            const QString key = toQString(entry.key);
+            before.push_back(ini.contains(key) ? std::optional<QVariant>(ini.value(key))
+                                               : std::nullopt);
+            ini.setValue(key, QString::fromStdString(value));
+        }
         ini.sync();
-        if (ini.status() != QSettings::NoError)
-            return WriteResult::NotWritten;
+        if (ini.status() != QSettings::NoError) {
+            // Qt keeps a file's unwritten values for the next reader of the same file, who
+            // would write them when done; put back what the file holds.
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                const QString key = toQString(values[i].first.key);
+                if (before[i])
+                    ini.setValue(key, *before[i]);
+                else
+                    ini.remove(key);
+            }
+            return failedWrite(file);
+        }
     }
     // The writer replaces the file through a temporary one; keep the result owner-only.
     if (ownerOnly && ::chmod(file.c_str(), 0600) != 0)

@@ -58,6 +58,7 @@ enum class Access {
 enum class WriteResult {
     Written,
     NotWritten,    // the folder or the file could not be made or written
+    NoSpace,       // not written: the disk has no room left for it
     NotRestricted, // written, but its permissions could not be narrowed to the owner
 };
 

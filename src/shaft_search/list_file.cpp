@@ -2,6 +2,7 @@
 // and the window's load, add and delete steps over them.
 #include "shaft_search/list_file.h"
 
+#include "layout/disk_space.h"
 #include "layout/program_directory.h"
 #include "layout/text_writing.h"
 
@@ -363,8 +364,6 @@ std::string systemReason(int code) {
     case EACCES:
     case EPERM:
         return "нет прав на запись";
-    case ENOSPC:
-        return "нет места на диске";
     case EROFS:
         return "диск доступен только для чтения";
     case ENOENT:
@@ -472,6 +471,8 @@ Outcome writeListFile(const fs::path& listFile, std::string_view objectName,
     const fs::path file = throughLinks(listFile);
     const std::string name = listFile.filename().string();
     auto failed = [&](int code) {
+        if (isOutOfSpace(code))
+            return Outcome::failed(outOfSpaceMessage(file.u8string()));
         return Outcome::failed("Не удалось записать файл " + name + ": " + systemReason(code) +
                                ".");
     };
@@ -632,8 +633,9 @@ ListEdit save(const std::vector<std::string>& shownBefore, const ListChange& cha
     ListLock lock(file);
     if (const int code = lock.acquire(); code != 0) {
         static_cast<Outcome&>(edit) = Outcome::failed(
-            code == EWOULDBLOCK
-                ? "Файл " + name + " сохраняет другая программа; повторите."
+            code == EWOULDBLOCK ? "Файл " + name + " сохраняет другая программа; повторите."
+            : isOutOfSpace(code)
+                ? outOfSpaceMessage(file.u8string())
                 : "Не удалось записать файл " + name + ": " + systemReason(code) + ".");
         return edit;
     }

@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QTest>
+#include <fstream>
 
 using namespace cardan;
 using catalogue::DatasetId;
@@ -135,6 +136,28 @@ class ConnectTest : public QObject {
         QCOMPARE(field(w, "NE_X")->value(), 2500.0);
         QCOMPARE(field(w, "NE_al_g")->text(), QStringLiteral("0,0"));
         QCOMPARE(w.layout().inputs.NE_Y, 350.0);
+    }
+
+    // What connecting settled is told once, as information, and the program goes on
+    // connected: here a password change that was cut off before its new password was
+    // recorded, its copy only begun.
+    void aSettledPasswordChangeIsToldOnce() {
+        ProgramDir program;
+        QVERIFY(program.createCatalogue({{"ЛиАЗ-5292", 2000, 300, 15.5, 3, -2}}));
+        std::ofstream(program.path() / "Data/DB_Cal_KardVal.db.new") << "";
+        DialogRecorder dialogs;
+        LayoutDocument document(std::filesystem::current_path());
+        MainWindow w(document);
+        w.show();
+        QTest::mouseClick(connectButton(w), Qt::LeftButton);
+        QVERIFY(w.isConnected());
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(int(dialogs.messages.first().kind), int(dialogs::MessageKind::Information));
+        QVERIFY2(dialogs.messages.first().text.contains(QStringLiteral("отменена")),
+                 qPrintable(dialogs.messages.first().text));
+        QVERIFY(!std::filesystem::exists(program.path() / "Data/DB_Cal_KardVal.db.new"));
+        QCOMPARE(field(w, "NE_X")->value(), 2000.0);
+        QVERIFY(w.catalogue().takeNotice().empty());
     }
 
     void searchCommandOpensItsWindowWithLengthBounds_data() {

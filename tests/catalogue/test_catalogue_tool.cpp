@@ -80,7 +80,6 @@ TEST(CatalogueTool, FinishesAPasswordChangeThatWasCutOffBeforeTheRename) {
         ASSERT_TRUE(source.exportCopy(dir / "Data/DB_Cal_KardVal.db.new", "новый").ok());
     }
     ASSERT_TRUE(writeDatabasePassword(dir.path(), "новый").ok());
-    ASSERT_FALSE(Catalogue(dir.path()).connect().ok());
 
     // The next run finishes it and changes nothing else: the password typed is not taken.
     ASSERT_EQ(runTool("password " + dirOption(dir), "другой\n"), 0);

@@ -5,16 +5,23 @@
 #include "catalogue/settings.h"
 #include "catalogue_fixture.h"
 #include "file_lock.h"
+#include "small_disk.h"
 
 #include <chrono>
+#include <csignal>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <iterator>
 #include <optional>
 #include <sqlcipher/sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace cardan::catalogue;
 using cardan::fixtures::addRows;
@@ -480,42 +487,161 @@ TEST(Settings, AServerUriShowsWithoutItsPassword) {
 
 namespace {
 
-// Leaves the catalogue as a password change cut off before its rename does: the copy with
-// `copyPassword` beside the old file, and `recorded` in the setting.
-void leaveChangeCopy(const ProgramDir& dir, const std::string& copyPassword,
-                     const std::string& recorded) {
-    InstallationSettings settings;
-    ASSERT_TRUE(readSettings(dir.path(), settings).ok());
-    Database source;
-    ASSERT_TRUE(source.open(databasePath(dir.path()), settings.databasePassword).ok());
-    ASSERT_TRUE(source.exportCopy(dir / "Data/DB_Cal_KardVal.db.new", copyPassword).ok());
-    source.close();
-    ASSERT_TRUE(writeDatabasePassword(dir.path(), recorded).ok());
+// A program directory nobody may write in: the catalogue opens for reading, says once that
+// changes cannot be saved, and refuses every change with that message. As the
+// administrator, whom permissions do not stop, the folder is a small disk mounted
+// read-only; otherwise a folder without write permission.
+class ReadOnlyFolder : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ReadOnlyFolder, OpensTheCatalogueForReadingAndRefusesChanges) {
+    cardan::fixtures::SmallDisk disk;
+    std::optional<ProgramDir> plain;
+    if (!disk.mounted())
+        plain.emplace();
+    const std::filesystem::path programDir = disk.mounted() ? disk.path() : plain->path();
+    const std::filesystem::path data = programDir / "Data";
+    ASSERT_TRUE(writeDatabasePassword(programDir, GetParam()).ok());
+    ASSERT_TRUE(createCatalogue(programDir).ok());
+    {
+        Catalogue catalogue(programDir);
+        ASSERT_TRUE(catalogue.connect().ok());
+        addRows(catalogue[DatasetId::Query_Koordin], "Obozn_koordin", {"A", "Б"});
+    }
+    if (disk.mounted())
+        ASSERT_TRUE(disk.makeReadOnly());
+    else
+        std::filesystem::permissions(data, std::filesystem::perms(0555));
+    struct Restore {
+        std::filesystem::path folder;
+        ~Restore() {
+            std::error_code ignored;
+            std::filesystem::permissions(folder, std::filesystem::perms(0755), ignored);
+        }
+    } restore{data};
+    if (::access(data.c_str(), W_OK) == 0)
+        GTEST_SKIP() << "the folder stays writable for this user";
+
+    Catalogue catalogue(programDir);
+    const Status connected = catalogue.connect();
+    ASSERT_TRUE(connected.ok()) << connected.message();
+    EXPECT_TRUE(catalogue.database().isReadOnly());
+    const std::string notice = catalogue.takeNotice();
+    EXPECT_NE(notice.find("только для чтения"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("Изменения не сохраняются"), std::string::npos) << notice;
+    EXPECT_EQ(catalogue.takeNotice(), "");
+
+    Dataset& rows = catalogue[DatasetId::Query_Koordin];
+    ASSERT_EQ(rows.recordCount(), 2);
+    EXPECT_EQ(rows.text(1, rows.fieldIndex("Obozn_koordin")), "Б");
+    ASSERT_TRUE(rows.append().ok());
+    ASSERT_TRUE(rows.writeText("Obozn_koordin", "В").ok());
+    const Status posted = rows.post();
+    ASSERT_FALSE(posted.ok());
+    EXPECT_EQ(posted.message(), notice);
+    rows.cancel();
+    ASSERT_TRUE(rows.first().ok());
+    const Status removed = rows.remove();
+    ASSERT_FALSE(removed.ok());
+    EXPECT_EQ(removed.message(), notice);
+    for (const char* beside : {"-wal", "-shm", "-journal"})
+        EXPECT_FALSE(std::filesystem::exists(data / ("DB_Cal_KardVal.db" + std::string(beside))))
+            << beside;
+    Catalogue again(programDir);
+    ASSERT_TRUE(again.connect().ok());
+    EXPECT_EQ(again[DatasetId::Query_Koordin].recordCount(), 2);
 }
 
-TEST(CatalogueFile, AChangeCutOffAfterThePasswordWasRecordedIsFinished) {
+INSTANTIATE_TEST_SUITE_P(Passwords, ReadOnlyFolder, ::testing::Values("", "пароль"),
+                         [](const auto& info) {
+                             return std::string(*info.param ? "Encrypted" : "Plain");
+                         });
+
+// Where a password change can be cut off, and how the next connection settles it: what it
+// leaves on disk, and which password the catalogue opens with afterwards.
+struct CutOff {
+    const char* what;
+    std::function<void(const ProgramDir&)> leave;
+    const char* noticeSays; // "" when there is nothing to tell
+    const char* opensWith;
+};
+
+class PasswordChangeCutOff : public ::testing::TestWithParam<CutOff> {};
+
+TEST_P(PasswordChangeCutOff, IsSettledByTheNextConnectionWithTheRecordedPassword) {
     ProgramDir dir;
-    makeCatalogue(dir);
+    makeCatalogue(dir, "старый");
     addKoordin(dir, "A");
-    leaveChangeCopy(dir, "новый", "новый");
+    GetParam().leave(dir);
 
-    // Connecting says what is wrong and how to put it right.
-    Catalogue catalogue(dir.path());
-    const Status failed = catalogue.connect();
-    ASSERT_FALSE(failed.ok());
-    EXPECT_NE(failed.message().find("cardan-catalogue password"), std::string::npos)
-        << failed.message();
-
-    bool finished = false;
-    ASSERT_TRUE(finishPasswordChange(dir.path(), finished).ok());
-    EXPECT_TRUE(finished);
-    EXPECT_FALSE(std::filesystem::exists(dir / "Data/DB_Cal_KardVal.db.new"));
+    {
+        Catalogue catalogue(dir.path());
+        const Status connected = catalogue.connect();
+        ASSERT_TRUE(connected.ok()) << connected.message();
+        const std::string notice = catalogue.takeNotice();
+        if (*GetParam().noticeSays == '\0')
+            EXPECT_EQ(notice, "");
+        else
+            EXPECT_NE(notice.find(GetParam().noticeSays), std::string::npos) << notice;
+        EXPECT_EQ(catalogue.takeNotice(), ""); // told once
+    }
+    InstallationSettings settings;
+    ASSERT_TRUE(readSettings(dir.path(), settings).ok());
+    EXPECT_EQ(settings.databasePassword, GetParam().opensWith);
     EXPECT_EQ(koordinNames(dir), std::vector<std::string>{"A"});
-    ASSERT_TRUE(finishPasswordChange(dir.path(), finished).ok());
-    EXPECT_FALSE(finished); // nothing left to finish
+    for (const char* left : {".new", ".new-journal", ".new-wal"})
+        EXPECT_FALSE(std::filesystem::exists(dir / ("Data/DB_Cal_KardVal.db" + std::string(left))))
+            << left;
+    // Nothing is left for the next one to settle.
+    Catalogue again(dir.path());
+    ASSERT_TRUE(again.connect().ok());
+    EXPECT_EQ(again.takeNotice(), "");
+    PasswordChangeEnd end = PasswordChangeEnd::Finished;
+    std::string notice;
+    ASSERT_TRUE(settleInterruptedPasswordChange(dir.path(), end, notice).ok());
+    EXPECT_EQ(end, PasswordChangeEnd::NothingLeft);
+}
 
-    // A new change finishes a cut-off one itself first.
-    leaveChangeCopy(dir, "второй", "второй");
+// The copy with the new password, cut to `keep` of its bytes (all when negative), with the
+// rollback journal the engine kept beside it while writing.
+void leaveCopy(const ProgramDir& dir, long keep) {
+    const std::filesystem::path copy = dir / "Data/DB_Cal_KardVal.db.new";
+    {
+        Database source;
+        ASSERT_TRUE(source.open(databasePath(dir.path()), "старый").ok());
+        ASSERT_TRUE(source.exportCopy(copy, "новый").ok());
+    }
+    if (keep >= 0) {
+        std::filesystem::resize_file(copy, static_cast<std::uintmax_t>(keep));
+        std::ofstream(dir / "Data/DB_Cal_KardVal.db.new-journal") << "half a journal";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KillPoints, PasswordChangeCutOff,
+    ::testing::Values(
+        CutOff{"copy_just_created", [](const ProgramDir& dir) { leaveCopy(dir, 0); }, "отменена",
+               "старый"},
+        CutOff{"copy_half_written", [](const ProgramDir& dir) { leaveCopy(dir, 8192); }, "отменена",
+               "старый"},
+        CutOff{"copy_whole_password_not_recorded",
+               [](const ProgramDir& dir) { leaveCopy(dir, -1); }, "отменена", "старый"},
+        CutOff{"password_recorded_not_renamed",
+               [](const ProgramDir& dir) {
+                   leaveCopy(dir, -1);
+                   ASSERT_TRUE(writeDatabasePassword(dir.path(), "новый").ok());
+               },
+               "завершена", "новый"},
+        CutOff{"renamed",
+               [](const ProgramDir& dir) { ASSERT_TRUE(changePassword(dir.path(), "новый").ok()); },
+               "", "новый"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(CatalogueFile, APasswordChangeSettlesACutOffOneFirst) {
+    ProgramDir dir;
+    makeCatalogue(dir, "старый");
+    addKoordin(dir, "A");
+    leaveCopy(dir, -1);
+    ASSERT_TRUE(writeDatabasePassword(dir.path(), "новый").ok());
     ASSERT_TRUE(changePassword(dir.path(), "третий").ok());
     EXPECT_EQ(koordinNames(dir), std::vector<std::string>{"A"});
     InstallationSettings settings;
@@ -523,52 +649,100 @@ TEST(CatalogueFile, AChangeCutOffAfterThePasswordWasRecordedIsFinished) {
     EXPECT_EQ(settings.databasePassword, "третий");
 }
 
-struct LeftCopy {
-    const char* what;
-    std::function<void(const ProgramDir&)> leave;
-    const char* advice;
-};
-
-class ALeftCopyThatIsNotTheCatalogue : public ::testing::TestWithParam<LeftCopy> {};
-
-TEST_P(ALeftCopyThatIsNotTheCatalogue, IsKeptAndExplained) {
+TEST(CatalogueFile, ALeftCopyIsKeptWhenNeitherItNorTheCatalogueOpens) {
     ProgramDir dir;
-    makeCatalogue(dir);
+    makeCatalogue(dir, "старый");
     addKoordin(dir, "A");
-    GetParam().leave(dir);
+    leaveCopy(dir, -1);
+    ASSERT_TRUE(writeDatabasePassword(dir.path(), "чужой").ok());
     const std::filesystem::path copy = dir / "Data/DB_Cal_KardVal.db.new";
     const std::string copyBytes = cardan::fixtures::readFile(copy);
-    InstallationSettings before;
-    ASSERT_TRUE(readSettings(dir.path(), before).ok());
 
-    bool finished = true;
-    const Status refused = finishPasswordChange(dir.path(), finished);
+    PasswordChangeEnd end = PasswordChangeEnd::Finished;
+    std::string notice;
+    const Status refused = settleInterruptedPasswordChange(dir.path(), end, notice);
     ASSERT_FALSE(refused.ok());
-    EXPECT_FALSE(finished);
-    EXPECT_NE(refused.message().find(GetParam().advice), std::string::npos) << refused.message();
+    EXPECT_EQ(end, PasswordChangeEnd::NothingLeft);
+    EXPECT_NE(refused.message().find("Ни база, ни копия не открываются"), std::string::npos)
+        << refused.message();
+    const Status connected = Catalogue(dir.path()).connect();
+    EXPECT_FALSE(connected.ok());
+    EXPECT_EQ(connected.message(), refused.message());
     EXPECT_FALSE(changePassword(dir.path(), "другой").ok());
     EXPECT_EQ(cardan::fixtures::readFile(copy), copyBytes);
     InstallationSettings after;
     ASSERT_TRUE(readSettings(dir.path(), after).ok());
-    EXPECT_EQ(after.databasePassword, before.databasePassword);
+    EXPECT_EQ(after.databasePassword, "чужой");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, ALeftCopyThatIsNotTheCatalogue,
-    ::testing::Values(LeftCopy{"cut_off_before_recording",
-                               [](const ProgramDir& dir) { leaveChangeCopy(dir, "новый", ""); },
-                               "копия не нужна"},
-                      LeftCopy{"not_a_database",
-                               [](const ProgramDir& dir) {
-                                   std::ofstream(dir / "Data/DB_Cal_KardVal.db.new")
-                                       << "the only copy, perhaps";
-                               },
-                               "копия не нужна"},
-                      LeftCopy{
-                          "neither_opens",
-                          [](const ProgramDir& dir) { leaveChangeCopy(dir, "новый", "чужой"); },
-                          "Ни база, ни копия не открываются"}),
-    [](const auto& info) { return std::string(info.param.what); });
+// A change still under way is not settled by another program: the copy it is writing stays.
+TEST(CatalogueFile, AChangeUnderWayIsLeftToItself) {
+    ProgramDir dir;
+    makeCatalogue(dir, "старый");
+    addKoordin(dir, "A");
+    leaveCopy(dir, 0);
+    // The changing program holds the catalogue's folder, as a change does from its start.
+    int lock[2];
+    ASSERT_EQ(::pipe(lock), 0);
+    const pid_t changer = ::fork();
+    ASSERT_GE(changer, 0);
+    if (changer == 0) {
+        const int folder = ::open((dir / "Data").c_str(), O_RDONLY | O_DIRECTORY);
+        ::flock(folder, LOCK_EX);
+        (void)::write(lock[1], "x", 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char taken = 0;
+    ASSERT_EQ(::read(lock[0], &taken, 1), 1);
+    const Status connected = Catalogue(dir.path()).connect();
+    ::kill(changer, SIGKILL);
+    ::waitpid(changer, nullptr, 0);
+    ::close(lock[0]);
+    ::close(lock[1]);
+    ASSERT_FALSE(connected.ok());
+    EXPECT_NE(connected.message().find("меняет другая программа"), std::string::npos)
+        << connected.message();
+    EXPECT_TRUE(std::filesystem::exists(dir / "Data/DB_Cal_KardVal.db.new"));
+}
+
+// Password changes killed at moments spread over a change's whole length: each time the
+// next connection opens the catalogue with the recorded password, every row there.
+TEST(CatalogueFile, APasswordChangeKilledAnywhereIsSettledByTheNextConnection) {
+    ProgramDir dir;
+    makeCatalogue(dir, "0");
+    addKoordin(dir, "A");
+    addKoordin(dir, "Б");
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(changePassword(dir.path(), "1").ok());
+    const auto length = std::chrono::duration_cast<std::chrono::microseconds>(
+                            std::chrono::steady_clock::now() - start)
+                            .count();
+    // Each round reopens an encrypted catalogue, about a second; a longer campaign is this
+    // number raised.
+    constexpr int kKills = 12;
+    int settled = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        const pid_t changer = ::fork();
+        ASSERT_GE(changer, 0);
+        if (changer == 0) {
+            for (int next = kill + 2;; ++next)
+                (void)changePassword(dir.path(), std::to_string(next));
+        }
+        // Kills spread from the very start to past the end of one change.
+        ::usleep(static_cast<useconds_t>(length * (kill % 10 + 1) / 8));
+        ::kill(changer, SIGKILL);
+        ::waitpid(changer, nullptr, 0);
+        const bool leftACopy = std::filesystem::exists(dir / "Data/DB_Cal_KardVal.db.new");
+        Catalogue catalogue(dir.path());
+        const Status connected = catalogue.connect();
+        ASSERT_TRUE(connected.ok()) << "kill " << kill << ": " << connected.message();
+        EXPECT_EQ(catalogue.takeNotice().empty(), !leftACopy) << "kill " << kill;
+        settled += leftACopy ? 1 : 0;
+        ASSERT_EQ(catalogue[DatasetId::Query_Koordin].recordCount(), 2) << "kill " << kill;
+    }
+    std::cout << kKills << " changes killed, " << settled << " left a copy to settle\n";
+}
 
 } // namespace
 

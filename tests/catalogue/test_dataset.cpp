@@ -413,9 +413,11 @@ TEST_P(PostRefusal, IsToldInRussianAndTheRowStaysPending) {
     ASSERT_FALSE(refused.ok());
     const std::string& message = refused.message();
     EXPECT_NE(message.find(GetParam().reason), std::string::npos) << message;
-    // No engine text: the table's name is the only Latin in the sentence.
+    // No engine text: the table's name, or the file's, is the only Latin in the sentence.
     std::string rest = message;
-    rest.erase(rest.find("Tab_KPP"), std::string("Tab_KPP").size());
+    for (const std::string& name : {std::string("Tab_KPP"), databasePath(dir.path()).string()})
+        if (const auto at = rest.find(name); at != std::string::npos)
+            rest.erase(at, name.size());
     EXPECT_EQ(rest.find_first_of("abcdefghijklmnopqrstuvwxyz"), std::string::npos) << message;
     EXPECT_EQ(kpp.state(), DatasetState::Insert);
     EXPECT_EQ(kpp.readText("Obozn"), "МАЗ");
@@ -441,7 +443,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const ProgramDir&, sqlite3* db) {
                         return exec(db, "PRAGMA max_page_count = 1"); // the file may not grow
                     },
-                    "нет места на диске"},
+                    "Недостаточно места на диске"},
         RefusalCase{
             "read only",
             [](const ProgramDir&, sqlite3* db) { return exec(db, "PRAGMA query_only = 1"); },

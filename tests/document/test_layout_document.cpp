@@ -119,6 +119,26 @@ TEST_F(DocumentTest, TheCoordinateSetFollowsTheCurrentRow) {
     EXPECT_EQ(changes, (std::vector<LayoutDocument::Changes>{Change::Inputs, Change::Inputs}));
 }
 
+// Saving over a layout replaces the file whole and keeps what its owner allowed of it; a
+// folder that is not there fails in Russian naming the file, and nothing is marked saved.
+TEST_F(DocumentTest, SavingOverALayoutKeepsItsPermissionsAndAFailureNamesTheFile) {
+    document.layout() = runnableLayout();
+    const std::filesystem::path path = dir.path() / "своя.json";
+    fixtures::writeFile(path, "{}");
+    std::filesystem::permissions(path, std::filesystem::perms(0600));
+    ASSERT_TRUE(document.saveLayout(QString::fromStdString(path.string())).isDone());
+    EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0600));
+    EXPECT_NE(fixtures::readFile(path), "{}");
+
+    document.layout().inputs.Edit_Model = "другая";
+    const std::string missing = (dir.path() / "нет/такой.json").string();
+    const Outcome failed = document.saveLayout(QString::fromStdString(missing));
+    ASSERT_TRUE(failed.isFailed());
+    EXPECT_NE(failed.message.find("«" + missing + "»"), std::string::npos) << failed.message;
+    EXPECT_NE(failed.message.find("не найдена"), std::string::npos) << failed.message;
+    EXPECT_TRUE(document.changedSinceSaved());
+}
+
 TEST_F(DocumentTest, ASavedLayoutOpensWholeInAnotherDocumentToldOnce) {
     document.layout() = runnableLayout();
     document.layout().powerUnit.ComboBox_KPP = "КП-1";

@@ -138,18 +138,19 @@ int password(const std::filesystem::path& programDir) {
                         ": шифрование файла к нему не относится. Пароль пользователя меняют на "
                         "сервере, новый пароль записывают в " +
                         settingsPath(programDir).generic_string() + " или в файл паролей.");
-    // A change cut off before its end is finished first, and on its own: the engineer sees
-    // which password the catalogue opens with before choosing another.
-    bool finished = false;
-    Status status = finishPasswordChange(programDir, finished);
+    // A change cut off before its end is settled first. One that is finished ends the run:
+    // the engineer sees which password the catalogue opens with before choosing another.
+    PasswordChangeEnd end = PasswordChangeEnd::NothingLeft;
+    std::string notice;
+    Status status = settleInterruptedPasswordChange(programDir, end, notice);
     if (!status.ok()) {
         std::cerr << status.message() << '\n';
         return kFailed;
     }
-    if (finished) {
-        std::cout << "Прерванная смена пароля завершена: база открывается паролем из "
-                  << settingsPath(programDir).generic_string()
-                  << ". Чтобы сменить пароль ещё раз, повторите команду.\n";
+    if (!notice.empty())
+        std::cout << notice << '\n';
+    if (end == PasswordChangeEnd::Finished) {
+        std::cout << "Чтобы сменить пароль ещё раз, повторите команду.\n";
         return kDone;
     }
     const std::filesystem::path file = databasePath(programDir);

@@ -4,7 +4,8 @@
 // the text written after it.
 #include "supplementary/report/critical_speed_report.h"
 
-#include "supplementary/report/whole_file.h"
+#include "layout/disk_space.h"
+#include "layout/whole_file.h"
 #include "supplementary/report/wordml_text.h"
 
 #include <QDate>
@@ -344,7 +345,9 @@ Outcome writeCriticalSpeedReport(const CriticalSpeedReport& report, const std::s
     if (package.empty())
         return Outcome::failed(saveFailure(path, "не удалось собрать документ (" + zipError + ")"));
     if (const Outcome written = writeWholeFile(path, package); !written.isDone())
-        return Outcome::failed(saveFailure(path, written.message));
+        return isOutOfSpaceMessage(written.message)
+                   ? written
+                   : Outcome::failed(saveFailure(path, written.message));
     return Outcome::done();
 }
 

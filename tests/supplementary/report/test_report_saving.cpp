@@ -141,7 +141,7 @@ TEST(CriticalSpeedReportSaving, DiskFillingUpMidwayKeepsTheOldReport) {
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
 
-    expectRefusal(error, target, "не хватает места");
+    expectRefusal(error, target, "Недостаточно места на диске");
     EXPECT_EQ(fixtures::readFile(target), "the report of yesterday");
     EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"отчёт.docx"});
 }

@@ -1,7 +1,9 @@
 // Writing a file whole or not at all. A rename within one folder replaces the target in
 // one step, so a reader (or a crash) sees either the old file or the complete new one,
 // never a cut document.
-#include "supplementary/report/whole_file.h"
+#include "layout/whole_file.h"
+
+#include "layout/disk_space.h"
 
 #include <atomic>
 #include <cerrno>
@@ -11,7 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace cardan::report {
+namespace cardan {
 namespace {
 
 namespace fs = std::filesystem;
@@ -28,10 +30,6 @@ std::string reasonFor(int error, const fs::path& folder) {
         return "нет прав на запись в папку " + quoted(folder);
     case EROFS:
         return "папка " + quoted(folder) + " только для чтения";
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-        return "на диске не хватает места";
     case ENOENT:
     case ENOTDIR:
         return "папка " + quoted(folder) + " не найдена";
@@ -44,6 +42,13 @@ std::string reasonFor(int error, const fs::path& folder) {
     default:
         return "ошибка системы " + std::to_string(error) + " (" + std::strerror(error) + ")";
     }
+}
+
+// A failure for lack of room carries the shared message whole; the others a reason.
+Outcome failure(int error, const fs::path& target) {
+    if (isOutOfSpace(error))
+        return Outcome::failed(outOfSpaceMessage(target.u8string()));
+    return Outcome::failed(reasonFor(error, target.parent_path()));
 }
 
 bool writeAll(int fd, const std::string& bytes) {
@@ -67,7 +72,7 @@ bool writeAll(int fd, const std::string& bytes) {
 int createTemporary(const fs::path& target, fs::path& temporary) {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = target.parent_path() / (".report." + std::to_string(::getpid()) + "." +
+        temporary = target.parent_path() / (".save." + std::to_string(::getpid()) + "." +
                                             std::to_string(counter++) + ".tmp");
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
@@ -107,7 +112,10 @@ Outcome writeWholeFile(const std::string& path, const std::string& bytes) {
     fs::path temporary;
     const int fd = createTemporary(target, temporary);
     if (fd < 0)
-        return Outcome::failed(reasonFor(errno, folder));
+        return failure(errno, target);
+    // A file saved over keeps the permissions its owner gave it.
+    if (existing.st_mode != 0)
+        (void)::fchmod(fd, existing.st_mode & 07777);
 
     bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
     int error = written ? 0 : errno;
@@ -121,7 +129,7 @@ Outcome writeWholeFile(const std::string& path, const std::string& bytes) {
     }
     if (!written) {
         ::unlink(temporary.c_str());
-        return Outcome::failed(reasonFor(error, folder));
+        return failure(error, target);
     }
 
     // The new name reaches the disk with the folder; a failure here loses nothing written.
@@ -133,4 +141,4 @@ Outcome writeWholeFile(const std::string& path, const std::string& bytes) {
     return Outcome::done();
 }
 
-} // namespace cardan::report
+} // namespace cardan
