@@ -96,9 +96,13 @@ template <class Record> class RecordBinding {
             QObject::connect(
                 edit, &QLineEdit::textChanged, edit,
                 [&record, member](const QString& t) { record.*member = t.toStdString(); });
+            // A text longer than its field reads from its start: the designation, not
+            // the tail of its lengths after it.
             refreshers_.push_back([edit, show] {
-                if (edit->text() != show())
+                if (edit->text() != show()) {
                     edit->setText(show());
+                    edit->setCursorPosition(0);
+                }
             });
         } else if (auto* combo = root->findChild<QComboBox*>(objectName)) {
             bound_ << objectName;
