@@ -127,6 +127,8 @@ void MainWindow::N_Hod_podveskiClick() {
         sweepWindow_->setWindowFlag(Qt::Window);
     }
     sweepWindow_->showSweep(layout());
+    if (!sweepWindow_->isVisible())
+        sweepWindow_->showCentredOver(*this);
     showWindow(sweepWindow_);
 }
 
