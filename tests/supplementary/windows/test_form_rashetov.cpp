@@ -27,6 +27,7 @@
 #include <QTest>
 #include <filesystem>
 #include <memory>
+#include <unistd.h>
 
 using namespace cardan;
 using fixtures::child;
@@ -516,6 +517,31 @@ class FormRashetovTest : public QObject {
         QCOMPARE(dialogs.messages[0].kind, dialogs::MessageKind::Error);
         QVERIFY(!dialogs.messages[0].text.isEmpty());
         QVERIFY(std::filesystem::is_empty(folder.path()));
+    }
+
+    // A folder that exists but takes no new file: the error box says so, not that the
+    // folder is missing, and nothing is left in it.
+    void reportIntoAFolderWithoutWritePermissionSaysSo() {
+        fixtures::TempDir folder;
+        const std::filesystem::path locked = folder.path() / "только чтение";
+        std::filesystem::create_directories(locked);
+        std::filesystem::permissions(locked, std::filesystem::perms::owner_read |
+                                                 std::filesystem::perms::owner_exec);
+        const bool writable = ::access(locked.c_str(), W_OK) == 0;
+        if (!writable) {
+            DialogRecorder dialogs;
+            dialogs.fileAnswer = QString::fromStdString((locked / "отчёт.docx").string());
+            click(*window_, "SpeedButton5");
+            QCOMPARE(dialogs.messages.size(), 1);
+            QCOMPARE(dialogs.messages[0].kind, dialogs::MessageKind::Error);
+            const QString& text = dialogs.messages[0].text;
+            QVERIFY2(text.contains(QStringLiteral("нет прав на запись в папку")), qPrintable(text));
+            QVERIFY2(!text.contains(QStringLiteral("не найдена")), qPrintable(text));
+            QVERIFY(std::filesystem::is_empty(locked));
+        }
+        std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+        if (writable)
+            QSKIP("the administrator writes into any folder");
     }
 
   private:
