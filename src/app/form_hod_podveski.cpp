@@ -10,7 +10,6 @@
 #include <QBuffer>
 #include <QDir>
 #include <QGraphicsSimpleTextItem>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -393,6 +392,7 @@ void SuspensionSweepWindow::plot(const Layout& layout) {
                            .arg(number(reserveOf(lengthWorst), 1));
     else
         lengthWords += QStringLiteral(" (наибольшая длина)");
+    placeWorstLabels(); // also when the plot keeps its place and so tells no change
     Label_worst->setText(
         QStringLiteral("Наихудшие точки: %1; brezМ = %2° %3; brezК = %4° %5; be = %6° %7.")
             .arg(lengthWords, number(axleWorst.resultantAxleDeg, 3), travelText(axleWorst.travelMm),

@@ -90,23 +90,33 @@ class SweepPlotTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCoreApplication::processEvents();
 
-        const std::vector<SuspensionSweepWindow::WorstPointMark> marks = window.worstPointMarks();
-        QCOMPARE(int(marks.size()), 4);
-        const QRectF plot = chartOf(window)->plotArea();
-        for (std::size_t i = 0; i < marks.size(); ++i) {
-            const auto& mark = marks[i];
-            QVERIFY2(plot.contains(mark.label),
-                     qPrintable(mark.text + " at " + rect(mark.label) + " outside " + rect(plot)));
-            // Beside its own marker, not far off.
-            const QPointF from = mark.label.center() - mark.marker.center();
-            QVERIFY2(std::hypot(from.x(), from.y()) < 4 * mark.label.height() + mark.label.width(),
-                     qPrintable(mark.text));
-            for (std::size_t j = 0; j < marks.size(); ++j) {
-                QVERIFY2(!mark.label.intersects(marks[j].marker),
-                         qPrintable(mark.text + " covers the marker of " + marks[j].text));
-                if (j != i)
-                    QVERIFY2(!mark.label.intersects(marks[j].label),
-                             qPrintable(mark.text + " covers " + marks[j].text));
+        // Shown, and swept anew while open: each time every label stands clear.
+        for (int sweep = 0; sweep < 2; ++sweep) {
+            if (sweep == 1) {
+                window.showSweep(sweptLayout((layout + 1) % 4));
+                QCoreApplication::processEvents();
+            }
+            const std::vector<SuspensionSweepWindow::WorstPointMark> marks =
+                window.worstPointMarks();
+            QCOMPARE(int(marks.size()), 4);
+            const QRectF plot = chartOf(window)->plotArea();
+            for (std::size_t i = 0; i < marks.size(); ++i) {
+                const auto& mark = marks[i];
+                QVERIFY2(
+                    plot.contains(mark.label),
+                    qPrintable(mark.text + " at " + rect(mark.label) + " outside " + rect(plot)));
+                // Beside its own marker, not far off.
+                const QPointF from = mark.label.center() - mark.marker.center();
+                QVERIFY2(std::hypot(from.x(), from.y()) <
+                             4 * mark.label.height() + mark.label.width(),
+                         qPrintable(mark.text));
+                for (std::size_t j = 0; j < marks.size(); ++j) {
+                    QVERIFY2(!mark.label.intersects(marks[j].marker),
+                             qPrintable(mark.text + " covers the marker of " + marks[j].text));
+                    if (j != i)
+                        QVERIFY2(!mark.label.intersects(marks[j].label),
+                                 qPrintable(mark.text + " covers " + marks[j].text));
+                }
             }
         }
     }
