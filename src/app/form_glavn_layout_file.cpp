@@ -150,6 +150,8 @@ void MainWindow::N_Hod_podveskiClick() {
     }
     sweepWindow_->showSweep(layout());
     sweepWindow_->setResultsOutOfDate(document_.resultsOutOfDate());
+    if (!sweepWindow_->isVisible())
+        sweepWindow_->showCentredOver(*this);
     showWindow(sweepWindow_);
 }
 

@@ -5,11 +5,13 @@
 #include "widgets/numeric_field.h"
 #include "widgets/radio_group.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -56,6 +58,47 @@ class WholeCaptionGroup : public QGroupBox {
                                                  kCaptionIndentAndPaddingPx + 2 /* frame */));
         return hint;
     }
+};
+
+// A group of the results panel, whose width the panel fixes, with a caption that nearly
+// fills it: drawn a pixel size smaller for as long as it would reach the frame, because at
+// a screen scale of 150 % or 200 %, or in a font standing in for Tahoma, the letters come
+// out wider than the caption's measure at 100 % and ran over the frame's edge.
+class FittedCaptionGroup : public QGroupBox {
+  public:
+    using QGroupBox::QGroupBox;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QGroupBox::resizeEvent(event);
+        fitCaption();
+    }
+
+  private:
+    void fitCaption() {
+        // The caption's indent and padding in the panel (2 px, 1 px each side), the frame,
+        // and room for the rounding of the letters at a fractional scale.
+        constexpr int kCaptionRoomPx = 2 + 2 * 1 + 2 + 6;
+        constexpr int kSmallestPx = 11;
+        // From the size the panel's other captions have, the largest that keeps it clear.
+        const int windowPx = parentWidget() ? parentWidget()->font().pixelSize() : -1;
+        if (windowPx <= 0)
+            return;
+        QFont caption = font();
+        int size = windowPx;
+        caption.setPixelSize(size);
+        while (size > kSmallestPx &&
+               QFontMetrics(caption).horizontalAdvance(title()) + kCaptionRoomPx > width())
+            caption.setPixelSize(--size);
+        if (size == (fittedPx_ > 0 ? fittedPx_ : windowPx))
+            return;
+        fittedPx_ = size;
+        setStyleSheet(size == windowPx
+                          ? QString()
+                          : QStringLiteral("QGroupBox { font-size: %1px; }").arg(size));
+    }
+
+    int fittedPx_ = 0;
 };
 
 QGridLayout* tightGrid(QWidget* owner, int rowSpacingPx = 3) {
@@ -211,7 +254,8 @@ QGroupBox* MainWindow::createResultsPanel(QWidget* parent) {
     }
     column->addWidget(joints);
 
-    auto* lengths = group(QStringLiteral("Длина кард вала по шарнирам и фланцам:"), panel);
+    auto* lengths =
+        new FittedCaptionGroup(QStringLiteral("Длина кард вала по шарнирам и фланцам:"), panel);
     auto* lengthsGrid = resultsGrid(lengths);
     lengthsGrid->addWidget(caption(QStringLiteral("В номинальном положении:"), lengths), 0, 0, 1,
                            4);

@@ -7,11 +7,13 @@
 #include "picture_export.h"
 #include "widgets/window_frame.h"
 
+#include <QGraphicsSimpleTextItem>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QChart>
@@ -55,23 +57,65 @@ QLineSeries* curve(const QString& name, const QColor& colour, Qt::PenStyle style
     return series;
 }
 
-// The curve's worst point drawn over it with its value, kept out of the legend.
-void markWorst(QChart& chart, QValueAxis& x, QValueAxis& y, const QColor& colour, double travel,
-               double value, const QString& label) {
+// The curve's worst point drawn over it, kept out of the legend; its label is placed by the
+// window, clear of the other points.
+QScatterSeries* worstPoint(QChart& chart, QValueAxis& x, QValueAxis& y, const QColor& colour,
+                           double travel, double value, const QString& label) {
     auto* point = new QScatterSeries;
     point->setName(label);
     point->setMarkerSize(11);
     point->setColor(colour);
     point->setBorderColor(Qt::black);
     point->append(travel, value);
-    point->setPointLabelsVisible(true);
-    point->setPointLabelsFormat(label);
-    point->setPointLabelsColor(colour.darker(140));
     chart.addSeries(point);
     point->attachAxis(&x);
     point->attachAxis(&y);
     for (QLegendMarker* marker : chart.legend()->markers(point))
         marker->setVisible(false);
+    return point;
+}
+
+// A worst point's label on a light ground, so that a curve passing under it does not
+// cross its letters.
+class PointLabel : public QGraphicsSimpleTextItem {
+  public:
+    using QGraphicsSimpleTextItem::QGraphicsSimpleTextItem;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
+               QWidget* widget) override {
+        painter->fillRect(boundingRect(), QColor(255, 255, 255, 210));
+        QGraphicsSimpleTextItem::paint(painter, option, widget);
+    }
+};
+
+// Where a label of `size` may stand beside `marker`, nearest first: above, below, right,
+// left and the four corners, at a gap that grows ring by ring.
+std::vector<QRectF> labelPlaces(const QRectF& marker, const QSizeF& size) {
+    std::vector<QRectF> places;
+    const QPointF centre = marker.center();
+    for (int ring = 0; ring < 4; ++ring) {
+        const qreal gap = 3 + ring * (size.height() + 2);
+        const qreal above = marker.top() - gap - size.height();
+        const qreal below = marker.bottom() + gap;
+        const qreal right = marker.right() + gap;
+        const qreal left = marker.left() - gap - size.width();
+        const qreal middleX = centre.x() - size.width() / 2;
+        const qreal middleY = centre.y() - size.height() / 2;
+        for (const QPointF& topLeft :
+             {QPointF(middleX, above), QPointF(middleX, below), QPointF(right, middleY),
+              QPointF(left, middleY), QPointF(right, above), QPointF(left, above),
+              QPointF(right, below), QPointF(left, below)})
+            places.emplace_back(topLeft, size);
+    }
+    return places;
+}
+
+qreal overlapArea(const QRectF& place, const std::vector<QRectF>& taken) {
+    qreal area = 0;
+    for (const QRectF& other : taken) {
+        const QRectF common = place.intersected(other);
+        area += common.width() * common.height();
+    }
+    return area;
 }
 
 } // namespace
@@ -89,6 +133,8 @@ SuspensionSweepWindow::SuspensionSweepWindow(QWidget* parent) : QWidget(parent) 
     Chart_hod->setObjectName(QStringLiteral("Chart_hod"));
     Chart_hod->setRenderHint(QPainter::Antialiasing);
     Chart_hod->setMinimumSize(900, 560);
+    // The labels follow the plot whenever it is laid out anew (a resize, new ranges).
+    connect(chart_, &QChart::plotAreaChanged, this, [this] { placeWorstLabels(); });
 
     Label_out_of_date = new QLabel(
         QStringLiteral("Результаты не соответствуют исходным данным — выполните расчёт"), this);
@@ -129,7 +175,80 @@ SuspensionSweepWindow::SuspensionSweepWindow(QWidget* parent) : QWidget(parent) 
     resize(1120, 740);
 }
 
+void SuspensionSweepWindow::showCentredOver(const QWidget& owner) {
+    QRect frame = frameGeometry();
+    frame.moveCenter(owner.frameGeometry().center());
+    if (const QScreen* screen = owner.screen()) {
+        const QRect available = screen->availableGeometry();
+        frame.moveLeft(std::max(available.left(),
+                                std::min(frame.left(), available.right() + 1 - frame.width())));
+        frame.moveTop(std::max(available.top(),
+                               std::min(frame.top(), available.bottom() + 1 - frame.height())));
+    }
+    move(frame.topLeft());
+    show();
+}
+
+void SuspensionSweepWindow::clearWorstMarks() {
+    for (const WorstMark& mark : worstMarks_)
+        delete mark.label;
+    worstMarks_.clear();
+}
+
+void SuspensionSweepWindow::markWorst(QScatterSeries* point, const QPointF& value,
+                                      const QString& label) {
+    auto* text = new PointLabel(label, chart_);
+    text->setFont(point->pointLabelsFont());
+    text->setBrush(point->color().darker(140));
+    text->setZValue(100); // over the curves
+    worstMarks_.push_back({point, value, text});
+}
+
+void SuspensionSweepWindow::placeWorstLabels() {
+    if (worstMarks_.empty())
+        return;
+    const QRectF area = chart_->plotArea();
+    std::vector<QRectF> taken; // every marker, then each label as it is placed
+    for (const WorstMark& mark : worstMarks_) {
+        const QPointF at = chart_->mapToPosition(mark.value, mark.point);
+        const qreal half = mark.point->markerSize() / 2 + 2; // the border and a pixel's air
+        taken.emplace_back(at.x() - half, at.y() - half, 2 * half, 2 * half);
+    }
+    for (std::size_t i = 0; i < worstMarks_.size(); ++i) {
+        const QRectF marker = taken[i];
+        const QSizeF size = worstMarks_[i].label->boundingRect().size();
+        QRectF best;
+        qreal bestOverlap = -1;
+        for (const QRectF& place : labelPlaces(marker, size)) {
+            // Inside the plot first; a label that fits nowhere there keeps the least overlap.
+            const qreal overlap = overlapArea(place.adjusted(-1, -1, 1, 1), taken) +
+                                  (area.contains(place) ? 0 : size.width() * size.height() * 4);
+            if (bestOverlap < 0 || overlap < bestOverlap) {
+                best = place;
+                bestOverlap = overlap;
+            }
+            if (overlap == 0)
+                break;
+        }
+        worstMarks_[i].label->setPos(best.topLeft());
+        taken.push_back(best);
+    }
+}
+
+std::vector<SuspensionSweepWindow::WorstPointMark> SuspensionSweepWindow::worstPointMarks() const {
+    std::vector<WorstPointMark> marks;
+    for (const WorstMark& mark : worstMarks_) {
+        const QPointF at = chart_->mapToPosition(mark.value, mark.point);
+        const qreal half = mark.point->markerSize() / 2;
+        marks.push_back({mark.label->text(),
+                         QRectF(at.x() - half, at.y() - half, 2 * half, 2 * half),
+                         QRectF(mark.label->pos(), mark.label->boundingRect().size())});
+    }
+    return marks;
+}
+
 void SuspensionSweepWindow::showSweep(const Layout& layout) {
+    clearWorstMarks();
     chart_->removeAllSeries();
     for (QAbstractAxis* axis : chart_->axes()) {
         chart_->removeAxis(axis);
@@ -248,23 +367,35 @@ void SuspensionSweepWindow::plot(const Layout& layout) {
             ? worstRow(rows_, [&reserveOf](const ShaftAtTravel& r) { return -reserveOf(r); })
             : worstRow(rows_, [](const ShaftAtTravel& r) { return r.lengthFlangesMm; });
 
-    markWorst(*chart_, *x, *length, kLengthColour, lengthWorst.travelMm,
-              lengthWorst.lengthFlangesMm,
-              QStringLiteral("Lф %1 мм").arg(number(lengthWorst.lengthFlangesMm, 1)));
-    markWorst(*chart_, *x, *angle, kAxleColour, axleWorst.travelMm, axleWorst.resultantAxleDeg,
-              QStringLiteral("brezМ %1°").arg(number(axleWorst.resultantAxleDeg, 2)));
-    markWorst(*chart_, *x, *angle, kPowerUnitColour, powerUnitWorst.travelMm,
-              powerUnitWorst.resultantPowerUnitDeg,
-              QStringLiteral("brezК %1°").arg(number(powerUnitWorst.resultantPowerUnitDeg, 2)));
-    markWorst(*chart_, *x, *angle, kEquivalentColour, equivalentWorst.travelMm,
-              equivalentWorst.equivalentDeg,
-              QStringLiteral("be %1°").arg(number(equivalentWorst.equivalentDeg, 2)));
+    const struct {
+        QValueAxis* axis;
+        QColor colour;
+        double travel, value;
+        QString label;
+    } worst[] = {
+        {length, kLengthColour, lengthWorst.travelMm, lengthWorst.lengthFlangesMm,
+         QStringLiteral("Lф %1 мм").arg(number(lengthWorst.lengthFlangesMm, 1))},
+        {angle, kAxleColour, axleWorst.travelMm, axleWorst.resultantAxleDeg,
+         QStringLiteral("brezМ %1°").arg(number(axleWorst.resultantAxleDeg, 2))},
+        {angle, kPowerUnitColour, powerUnitWorst.travelMm, powerUnitWorst.resultantPowerUnitDeg,
+         QStringLiteral("brezК %1°").arg(number(powerUnitWorst.resultantPowerUnitDeg, 2))},
+        {angle, kEquivalentColour, equivalentWorst.travelMm, equivalentWorst.equivalentDeg,
+         QStringLiteral("be %1°").arg(number(equivalentWorst.equivalentDeg, 2))},
+    };
+    for (const auto& point : worst)
+        markWorst(worstPoint(*chart_, *x, *point.axis, point.colour, point.travel, point.value,
+                             point.label),
+                  QPointF(point.travel, point.value), point.label);
 
     x->setRange(first, last > first ? last : first + 1);
     angle->setRange(0, std::ceil(std::max(steepest, kResultantAngleLimitDeg) * 1.15));
     const double margin = std::max(5.0, (highest - lowest) * 0.1);
     length->setRange(std::floor(lowest - margin), std::ceil(highest + margin));
     x->applyNiceNumbers();
+    // The lengths read on round values, a step of 1, 2 or 5 times a power of ten (2 100,
+    // 2 110, …); their grid lines would cross the angles' own, so only the angles draw them.
+    length->applyNiceNumbers();
+    length->setGridLineVisible(false);
 
     QString lengthWords =
         QStringLiteral("Lф = %1 мм %2")
@@ -278,6 +409,7 @@ void SuspensionSweepWindow::plot(const Layout& layout) {
     for (const KinematicsAtTravel& row : exactRows_)
         if (row.exactEquivalentDeg > exactWorst->exactEquivalentDeg)
             exactWorst = &row;
+    placeWorstLabels(); // also when the plot keeps its place and so tells no change
     Label_worst->setText(
         QStringLiteral("Наихудшие точки: %1; brezМ = %2° %3; brezК = %4° %5; be = %6° %7; "
                        "be точный = %8° %9 (ускорение входа моста до %10 рад/с² при %11 об/мин).")
@@ -319,8 +451,54 @@ QString SuspensionSweepWindow::worstPointsText() const {
     return Label_worst->text();
 }
 
+namespace {
+
+constexpr int kCaptionMarginPx = 8;
+
+} // namespace
+
+int SuspensionSweepWindow::captionsHeight(int width) const {
+    int height = 0;
+    for (const QLabel* label : {Label_worst, Label_note}) {
+        if (label->isHidden() || label->text().isEmpty())
+            continue;
+        height +=
+            kCaptionMarginPx + QFontMetrics(label->font())
+                                   .boundingRect(QRect(0, 0, width - 2 * kCaptionMarginPx, 100000),
+                                                 Qt::TextWordWrap, label->text())
+                                   .height();
+    }
+    return height > 0 ? height + kCaptionMarginPx : 0;
+}
+
+void SuspensionSweepWindow::drawCaptions(QPainter& painter, int top, int width) const {
+    int y = top;
+    for (const QLabel* label : {Label_worst, Label_note}) {
+        if (label->isHidden() || label->text().isEmpty())
+            continue;
+        y += kCaptionMarginPx;
+        label->ensurePolished(); // the note's colour comes from its style sheet
+        const QRect room(kCaptionMarginPx, y, width - 2 * kCaptionMarginPx, 100000);
+        painter.setFont(label->font());
+        painter.setPen(label->palette().color(QPalette::WindowText));
+        QRect drawn;
+        painter.drawText(room, Qt::TextWordWrap, label->text(), &drawn);
+        y += drawn.height();
+    }
+}
+
 QImage SuspensionSweepWindow::plotImage() const {
-    return Chart_hod->grab().toImage();
+    const QPixmap plot = Chart_hod->grab();
+    const qreal ratio = plot.devicePixelRatio();
+    const QSize size(Chart_hod->width(), Chart_hod->height() + captionsHeight(Chart_hod->width()));
+    QImage picture((QSizeF(size) * ratio).toSize(), QImage::Format_RGB32);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.drawPixmap(0, 0, plot);
+    drawCaptions(painter, Chart_hod->height(), Chart_hod->width());
+    return picture;
 }
 
 bool SuspensionSweepWindow::savePng(const QString& file) {
@@ -328,7 +506,12 @@ bool SuspensionSweepWindow::savePng(const QString& file) {
 }
 
 bool SuspensionSweepWindow::saveSvg(const QString& file) {
-    return cardan::saveSvg(this, *Chart_hod, windowTitle(), file);
+    const QSize size(Chart_hod->width(), Chart_hod->height() + captionsHeight(Chart_hod->width()));
+    return cardan::saveSvg(this, size, windowTitle(), file, [this, size](QPainter& painter) {
+        painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+        Chart_hod->render(&painter);
+        drawCaptions(painter, Chart_hod->height(), Chart_hod->width());
+    });
 }
 
 void SuspensionSweepWindow::Button_save_pngClick() {

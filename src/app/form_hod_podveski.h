@@ -10,15 +10,20 @@
 #include "layout/sweep.h"
 
 #include <QImage>
+#include <QPointF>
+#include <QRectF>
 #include <QWidget>
 #include <vector>
 
+class QGraphicsSimpleTextItem;
 class QLabel;
+class QPainter;
 class QPushButton;
 
 namespace QtCharts {
 class QChart;
 class QChartView;
+class QScatterSeries;
 } // namespace QtCharts
 
 namespace cardan {
@@ -38,8 +43,19 @@ class SuspensionSweepWindow : public QWidget {
     const std::vector<KinematicsAtTravel>& exactRows() const { return exactRows_; }
     // "Наихудшие точки: ..." naming each curve's worst point, or why there is no plot.
     QString worstPointsText() const;
-    // The plot as the window shows it and the PNG holds it.
+    // The picture the PNG holds: the plot as the window shows it, with the worst points'
+    // line and the note on disagreeing travels beneath it.
     QImage plotImage() const;
+
+    // A curve's worst point as drawn, in the chart's coordinates: its marker and its label.
+    struct WorstPointMark {
+        QString text;
+        QRectF marker, label;
+    };
+    std::vector<WorstPointMark> worstPointMarks() const;
+
+    // Shows the window centred over `owner` (kept on the owner's screen).
+    void showCentredOver(const QWidget& owner);
 
     // The save buttons' work on a chosen file; false with the reason shown.
     bool savePng(const QString& file);
@@ -50,9 +66,23 @@ class SuspensionSweepWindow : public QWidget {
 
   private:
     void plot(const Layout& layout);
+    void markWorst(QtCharts::QScatterSeries* point, const QPointF& value, const QString& label);
+    void clearWorstMarks();
+    // Puts each worst point's label beside its marker, clear of every marker and label.
+    void placeWorstLabels();
+    // The worst points' line and the note, wrapped to `width`, as the saved pictures show
+    // them under the plot.
+    int captionsHeight(int width) const;
+    void drawCaptions(QPainter& painter, int top, int width) const;
 
     std::vector<ShaftAtTravel> rows_;
     std::vector<KinematicsAtTravel> exactRows_;
+    struct WorstMark {
+        QtCharts::QScatterSeries* point;
+        QPointF value;
+        QGraphicsSimpleTextItem* label;
+    };
+    std::vector<WorstMark> worstMarks_;
     QtCharts::QChart* chart_ = nullptr;
     QtCharts::QChartView* Chart_hod = nullptr;
     QLabel* Label_out_of_date = nullptr;

@@ -49,17 +49,23 @@ bool savePng(QWidget* window, const QImage& picture, const QString& file) {
 }
 
 bool saveSvg(QWidget* window, QWidget& shown, const QString& title, const QString& file) {
+    return saveSvg(window, shown.size(), title, file,
+                   [&shown](QPainter& painter) { shown.render(&painter); });
+}
+
+bool saveSvg(QWidget* window, QSize size, const QString& title, const QString& file,
+             const std::function<void(QPainter&)>& draw) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QSvgGenerator svg;
     svg.setOutputDevice(&buffer);
-    svg.setSize(shown.size());
-    svg.setViewBox(QRect(QPoint(0, 0), shown.size()));
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
     svg.setTitle(title);
     {
         QPainter painter(&svg);
-        shown.render(&painter);
+        draw(painter);
     }
     QString failure;
     if (writeWhole(file, bytes, failure))

@@ -5,8 +5,11 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <QString>
+#include <functional>
 
+class QPainter;
 class QWidget;
 
 namespace cardan {
@@ -16,6 +19,9 @@ bool savePng(QWidget* window, const QImage& picture, const QString& file);
 
 // `shown` drawn into an SVG of its size titled `title`; false with the reason shown.
 bool saveSvg(QWidget* window, QWidget& shown, const QString& title, const QString& file);
+// A picture of `size` drawn by `draw` into an SVG titled `title`; false with the reason shown.
+bool saveSvg(QWidget* window, QSize size, const QString& title, const QString& file,
+             const std::function<void(QPainter&)>& draw);
 
 // The file dialog of a save button: a PNG or an SVG under the pictures folder; "" when the
 // engineer cancelled.

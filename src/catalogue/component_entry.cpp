@@ -1,6 +1,8 @@
 // Component choice by designation, the entry checks and the whole-or-nothing entry of a row.
 #include "catalogue/component_entry.h"
 
+#include "catalogue/fields.h"
+#include "catalogue/model_writeout.h"
 #include "catalogue/text.h"
 
 namespace cardan::catalogue {
@@ -99,6 +101,57 @@ Status checkEntryTexts(const Dataset& dataset, const std::vector<EntryValue>& va
                                   std::to_string(def.textLimit) + ". Сократите его.");
     }
     return Status::done();
+}
+
+ChosenModel readChosenModel(const std::filesystem::path& file, std::string_view extension,
+                            const ModelFileCheck& check) {
+    ChosenModel chosen;
+    chosen.status = readModelFile(file, chosen.bytes);
+    if (!chosen.status.ok() || !check)
+        return chosen;
+    if (const Outcome usable = check(file, extension); !usable.isDone()) {
+        chosen.status = Status::failed(usable.message);
+        chosen.unusable = true;
+        chosen.bytes.clear();
+    }
+    return chosen;
+}
+
+Status checkGridRow(const Dataset& dataset) {
+    namespace f = fields;
+    const std::string_view table = dataset.table().name;
+    const auto text = [&dataset](std::string_view field) { return dataset.readText(field); };
+    const auto number = [&dataset](std::string_view field) { return dataset.readNumber(field); };
+    EntryCheck check;
+    if (table == "Tab_KPP") {
+        PowerUnitInput input;
+        input.designation = text(f::Tab_KPP::Obozn);
+        input.lengthMm = number(f::Tab_KPP::L);
+        input.flange = text(f::Tab_KPP::Flanec);
+        input.housing = text(f::Tab_KPP::SAE);
+        if (std::string format = text(f::Tab_KPP::Rashirenie); !format.empty())
+            input.modelFormat = std::move(format);
+        check = checkPowerUnitInput(input);
+    } else if (table == "Tab_Induk") {
+        check = checkLengthInput(text(f::Tab_Induk::Obozn_induk), number(f::Tab_Induk::L_induk));
+    } else if (table == "Tab_PerehSAE") {
+        check =
+            checkLengthInput(text(f::Tab_PerehSAE::Obozn_pereh), number(f::Tab_PerehSAE::L_pereh));
+    } else if (table == "Tab_Most") {
+        check = checkAxleInput(text(f::Tab_Most::Obozn_most), number(f::Tab_Most::Lx_reduk),
+                               number(f::Tab_Most::Ly_reduk), number(f::Tab_Most::Lz_reduk));
+    } else if (table == "Tab_Koordin") {
+        check = checkCoordinateInput(text(f::Tab_Koordin::Obozn_koordin));
+    } else if (table == "Tab_Vil_Flan") {
+        check = checkForkFlangeInput(!text(f::Tab_Vil_Flan::Identifikator).empty(),
+                                     number(f::Tab_Vil_Flan::L_vil_flan),
+                                     !text(f::Tab_Vil_Flan::T_vil_flan).empty());
+    }
+    return check.stop ? Status::failed(std::string(*check.stop)) : Status::done();
+}
+
+void requireEntryChecks(Dataset& dataset) {
+    dataset.setRowCheck(&checkGridRow);
 }
 
 namespace {

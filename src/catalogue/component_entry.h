@@ -5,7 +5,10 @@
 
 #include "catalogue/dataset.h"
 #include "catalogue/status.h"
+#include "layout/outcome.h"
 
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -73,6 +76,33 @@ struct EntryValue {
 // Texts longer than their columns allow, found before anything is written: the message
 // names the field, its length and the limit.
 Status checkEntryTexts(const Dataset& dataset, const std::vector<EntryValue>& values);
+
+// Whether a model file can be drawn, read as `extension` (".stl" or ".wrl") says: the 3D
+// view's readers, which the window hands in so that the catalogue stays free of the view.
+// Failed with the reader's message, naming the file.
+using ModelFileCheck =
+    std::function<Outcome(const std::filesystem::path& file, std::string_view extension)>;
+
+// A model file chosen for a new row, read whole once the check has read it as the model
+// the row will write out. `unusable`: the file was read but the check refused it, and the
+// status carries the check's message; a file that could not be read is not checked.
+struct ChosenModel {
+    Status status = Status::done();
+    bool unusable = false;
+    Bytes bytes;
+};
+ChosenModel readChosenModel(const std::filesystem::path& file, std::string_view extension,
+                            const ModelFileCheck& check);
+
+// The entry tab's stop for a row typed into a grid and posted there: the same required
+// fields as the tab asks for (the notices, such as "Точно длина =0?", are the tab's alone).
+// For the power units, inductors, adapters, axles, coordinate sets and fork-flanges; any
+// other table passes.
+Status checkGridRow(const Dataset& dataset);
+
+// From now on every post into the dataset, from a grid or its navigator too, passes
+// checkGridRow first.
+void requireEntryChecks(Dataset& dataset);
 
 // Adds a new row at the current position with these values, in this order, and posts it:
 // the new row is current afterwards. Nothing half-written stays behind: the texts are

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace cardan::catalogue {
 
@@ -544,6 +545,11 @@ Status Dataset::post() {
     status = checkTextLimits();
     if (!status.ok())
         return status;
+    if (rowCheck_) {
+        status = rowCheck_(*this);
+        if (!status.ok())
+            return status;
+    }
     status = state_ == DatasetState::Insert ? postInsert() : postEdit();
     if (!status.ok())
         return status;
@@ -556,6 +562,10 @@ Status Dataset::post() {
     tell([row](DatasetObserver& o) { o.rowChanged(row); });
     tell([](DatasetObserver& o) { o.stateChanged(); });
     return Status::done();
+}
+
+void Dataset::setRowCheck(std::function<Status(const Dataset&)> check) {
+    rowCheck_ = std::move(check);
 }
 
 void Dataset::cancel() {

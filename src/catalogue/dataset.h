@@ -137,6 +137,9 @@ class Dataset {
     // Writes the pending row to the file: the database assigns "Код" to a new row and the
     // row stays current. A post that fails leaves the row pending with what was written.
     Status post();
+    // A check every post of this dataset passes after the text limits, before anything is
+    // written: its refusal is the post's. None by default.
+    void setRowCheck(std::function<Status(const Dataset&)> check);
     // Drops the pending row's changes; a new row disappears and the row it stood on
     // becomes current again.
     void cancel();
@@ -189,6 +192,7 @@ class Dataset {
     int insertReturnRow_ = -1;  // the row current before an insert, for cancel
 
     std::function<void()> currentRowChanged_;
+    std::function<Status(const Dataset&)> rowCheck_;
     std::vector<DatasetObserver*> observers_;
 };
 

@@ -30,8 +30,18 @@ SuspensionWindow::SuspensionWindow(catalogue::Catalogue& catalogue, QWidget* par
     DBGrid1->setStyleSheet(QStringLiteral(
         "QTableView { font-family: Tahoma; font-size: 19px; font-weight: bold; }"
         "QHeaderView::section { font-family: Tahoma; font-size: 11px; font-weight: normal; }"));
+    // The notes wrap within the grid's width, each row as tall as its note: the "Информация"
+    // column takes what the model column leaves, so no digit of a travel runs off the edge.
     DBGrid1->setWordWrap(true);
+    DBGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    DBGrid1->horizontalHeader()->setSectionResizeMode(DBGrid1->model()->columnCount() - 1,
+                                                      QHeaderView::Stretch);
     DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // A row's height follows its note's width as the window lays the column out: once the
+    // header has settled every section, so the rows are measured at the final width.
+    connect(
+        DBGrid1->horizontalHeader(), &QHeaderView::sectionResized, DBGrid1,
+        [grid = DBGrid1] { grid->resizeRowsToContents(); }, Qt::QueuedConnection);
 
     setFixedFrame(this, QSize(762, 625));
 }

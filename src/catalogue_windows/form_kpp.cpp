@@ -7,6 +7,7 @@
 #include "catalogue/model_writeout.h"
 #include "catalogue_pages.h"
 #include "catalogue_widgets/selector_list.h"
+#include "view3d/model_check.h"
 #include "view3d/preview_view.h"
 #include "widgets/activity_indicator.h"
 #include "widgets/dialogs.h"
@@ -104,6 +105,10 @@ PowerUnitWindow::PowerUnitWindow(LayoutDocument& document, QWidget* parent)
     // The selectors are the window's own: the record keeps the chosen unit's designation as
     // the catalogue spells it, not the letters typed, and the lengths the adapter's and
     // inductor's rows give.
+    // A row typed into a grid and posted there passes the checks of its entry tab.
+    for (DatasetId id : {DatasetId::Query_KPP, DatasetId::Query_Induk, DatasetId::Query_PerehSAE})
+        catalogue::requireEntryChecks(document_.catalogue()[id]);
+
     binding_ = std::make_unique<RecordBinding<PowerUnitValues>>(
         PageControl1->widget(0), document_.layout().powerUnit,
         QStringList{QStringLiteral("ComboBox_KPP"), QStringLiteral("ComboBox_PerehSAE"),
@@ -608,9 +613,11 @@ QString PowerUnitWindow::askModelFile() {
 
 namespace {
 
-// The model file read whole before a row is opened: a file that cannot be read adds nothing.
-catalogue::Status readChosenModel(const QString& file, catalogue::Bytes& bytes) {
-    return catalogue::readModelFile(std::filesystem::path(file.toStdString()), bytes);
+// The model file read whole before a row is opened, once the 3D view's readers have read it
+// as the row will write it out: a file that cannot be read or drawn adds nothing.
+catalogue::ChosenModel readChosenModel(const QString& file, std::string_view extension) {
+    return catalogue::readChosenModel(std::filesystem::path(file.toStdString()), extension,
+                                      &view3d::checkModelFile);
 }
 
 } // namespace
@@ -624,6 +631,18 @@ void PowerUnitWindow::SpeedButton_vvod_KPPClick() {
     input.description = Edit_opisanie_KPP->text().toStdString();
     if (ComboBox_Rashirenie->currentIndex() >= 0)
         input.modelFormat = ComboBox_Rashirenie->currentText().toStdString();
+    catalogue::Dataset& units = document_.catalogue()[DatasetId::Query_KPP];
+    // A text too long for its column is said first, before any question or file dialog.
+    if (const catalogue::Status texts = catalogue::checkEntryTexts(
+            units, {{Kpp::Obozn, input.designation},
+                    {Kpp::Flanec, input.flange},
+                    {Kpp::SAE, input.housing},
+                    {Kpp::Opisanie, input.description},
+                    {Kpp::Rashirenie, input.modelFormat.value_or(std::string())}});
+        !texts.ok()) {
+        Message_KPP.showInformation(entryFailedText(document_.programDir(), texts.message()));
+        return;
+    }
     const catalogue::EntryCheck check = catalogue::checkPowerUnitInput(input);
     for (std::string_view notice : check.notices)
         Message_KPP.showInformation(qText(notice));
@@ -634,19 +653,23 @@ void PowerUnitWindow::SpeedButton_vvod_KPPClick() {
     const QString file = askModelFile();
     if (file.isEmpty())
         return;
-    catalogue::Bytes model;
-    catalogue::Status status = readChosenModel(file, model);
+    catalogue::ChosenModel model =
+        readChosenModel(file, catalogue::extensionForFormat(*input.modelFormat).value_or(""));
+    if (model.unusable) {
+        Message_KPP.showInformation(QString::fromStdString(model.status.message()));
+        return;
+    }
+    catalogue::Status status = model.status;
     if (status.ok()) {
         DBGrid_KPP->commitEditing();
         ActivityIndicator_KPP->start();
-        status = catalogue::enterRow(document_.catalogue()[DatasetId::Query_KPP],
-                                     {{Kpp::Obozn, input.designation},
-                                      {Kpp::Model3D, std::move(model)},
-                                      {Kpp::L, input.lengthMm},
-                                      {Kpp::Flanec, input.flange},
-                                      {Kpp::SAE, input.housing},
-                                      {Kpp::Opisanie, input.description},
-                                      {Kpp::Rashirenie, *input.modelFormat}});
+        status = catalogue::enterRow(units, {{Kpp::Obozn, input.designation},
+                                             {Kpp::Model3D, std::move(model.bytes)},
+                                             {Kpp::L, input.lengthMm},
+                                             {Kpp::Flanec, input.flange},
+                                             {Kpp::SAE, input.housing},
+                                             {Kpp::Opisanie, input.description},
+                                             {Kpp::Rashirenie, *input.modelFormat}});
         ActivityIndicator_KPP->stop();
     }
     Message_KPP.showInformation(status.ok()
@@ -657,6 +680,12 @@ void PowerUnitWindow::SpeedButton_vvod_KPPClick() {
 void PowerUnitWindow::enterLengthComponent(const LengthEntry& entry) {
     const std::string designation = entry.designation->text().toStdString();
     const double length = entry.length->value();
+    if (const catalogue::Status texts = catalogue::checkEntryTexts(
+            entry.grid->dataset(), {{entry.designationField, designation}});
+        !texts.ok()) {
+        Message_KPP.showInformation(entryFailedText(document_.programDir(), texts.message()));
+        return;
+    }
     if (const auto stop = catalogue::checkLengthInput(designation, length).stop) {
         Message_KPP.showInformation(qText(*stop));
         return;
@@ -664,14 +693,20 @@ void PowerUnitWindow::enterLengthComponent(const LengthEntry& entry) {
     const QString file = askModelFile();
     if (file.isEmpty())
         return;
-    catalogue::Bytes model;
-    catalogue::Status status = readChosenModel(file, model);
+    // Inductors and adapters are written out as STL whenever they are used.
+    catalogue::ChosenModel model = readChosenModel(file, ".stl");
+    if (model.unusable) {
+        Message_KPP.showInformation(QString::fromStdString(model.status.message()));
+        return;
+    }
+    catalogue::Status status = model.status;
     if (status.ok()) {
         entry.grid->commitEditing();
         entry.indicator->start();
-        status = catalogue::enterRow(entry.grid->dataset(), {{entry.designationField, designation},
-                                                             {entry.modelField, std::move(model)},
-                                                             {entry.lengthField, length}});
+        status =
+            catalogue::enterRow(entry.grid->dataset(), {{entry.designationField, designation},
+                                                        {entry.modelField, std::move(model.bytes)},
+                                                        {entry.lengthField, length}});
         entry.indicator->stop();
     }
     Message_KPP.showInformation(status.ok()

@@ -66,6 +66,8 @@ AxleWindow::AxleWindow(LayoutDocument& document, QWidget* parent)
     : QWidget(parent), document_(document) {
     setObjectName(QStringLiteral("Form_Most"));
     setWindowTitle(QStringLiteral("окно выбора мостов ведущих"));
+    // A row typed into a grid and posted there passes the checks of the entry tab.
+    catalogue::requireEntryChecks(document_.catalogue()[DatasetId::Query_Most]);
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -292,6 +294,14 @@ void AxleWindow::SpeedButton_pereshitat_mostClick() {
 
 void AxleWindow::SpeedButton_save_mostClick() {
     const std::string designation = Edit_Obozn_most->text().toStdString();
+    catalogue::Dataset& axles = document_.catalogue()[DatasetId::Query_Most];
+    // A designation too long for its column is said before the "Точно …=0?" questions.
+    if (const catalogue::Status texts =
+            catalogue::checkEntryTexts(axles, {{Most::Obozn_most, designation}});
+        !texts.ok()) {
+        Message_most.showInformation(entryFailedText(document_.programDir(), texts.message()));
+        return;
+    }
     const catalogue::EntryCheck check = catalogue::checkAxleInput(
         designation, NE_Lx_most_vvod->value(), NE_Ly_most_vvod->value(), NE_Lz_most_vvod->value());
     if (check.stop) {
@@ -302,13 +312,12 @@ void AxleWindow::SpeedButton_save_mostClick() {
         Message_most.showInformation(qText(notice));
     DBGrid_most->commitEditing();
     const catalogue::Status entered =
-        catalogue::enterRow(document_.catalogue()[DatasetId::Query_Most],
-                            {{Most::Obozn_most, designation},
-                             {Most::Lx_reduk, NE_Lx_most_vvod->value()},
-                             {Most::Ly_reduk, NE_Ly_most_vvod->value()},
-                             {Most::Lz_reduk, NE_Lz_most_vvod->value()},
-                             {Most::al_v_reduk, NE_al_v_most_vvod->value()},
-                             {Most::al_g_reduk, NE_al_g_most_vvod->value()}});
+        catalogue::enterRow(axles, {{Most::Obozn_most, designation},
+                                    {Most::Lx_reduk, NE_Lx_most_vvod->value()},
+                                    {Most::Ly_reduk, NE_Ly_most_vvod->value()},
+                                    {Most::Lz_reduk, NE_Lz_most_vvod->value()},
+                                    {Most::al_v_reduk, NE_al_v_most_vvod->value()},
+                                    {Most::al_g_reduk, NE_al_g_most_vvod->value()}});
     Message_most.showInformation(entered.ok()
                                      ? qText(catalogue::kMsgEntered)
                                      : entryFailedText(document_.programDir(), entered.message()));

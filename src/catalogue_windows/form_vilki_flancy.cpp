@@ -49,6 +49,8 @@ ForkFlangeWindow::ForkFlangeWindow(LayoutDocument& document, QWidget* parent)
     : QWidget(parent), document_(document) {
     setObjectName(QStringLiteral("Form_vilki_flancy"));
     setWindowTitle(QStringLiteral("Окно ввода вилок-фланцев карданного вала"));
+    // A row typed into a grid and posted there passes the checks of the entry tab.
+    catalogue::requireEntryChecks(document_.catalogue()[DatasetId::Query_Vil_Flan]);
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));

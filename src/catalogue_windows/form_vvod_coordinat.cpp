@@ -27,6 +27,8 @@ CoordinateWindow::CoordinateWindow(LayoutDocument& document, QWidget* parent)
     : QWidget(parent), document_(document) {
     setObjectName(QStringLiteral("Form_vvod_coordinat"));
     setWindowTitle(QStringLiteral("Окно ввода координат точки привязки силового агрегата"));
+    // A row typed into a grid and posted there passes the checks of the entry tab.
+    catalogue::requireEntryChecks(document_.catalogue()[DatasetId::Query_Koordin]);
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));

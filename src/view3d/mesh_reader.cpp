@@ -5,6 +5,7 @@
 #include "mesh_reader.h"
 
 #include "corner_table.h"
+#include "model_check.h"
 #include "model_geometry.h"
 #include "vrml_check.h"
 
@@ -525,9 +526,8 @@ MeshReading readVrml(const std::filesystem::path& file) {
     return {Outcome::done(), mesh};
 }
 
-} // namespace
-
-MeshReading readMeshFile(const std::filesystem::path& file) {
+// The reader the extension names, whatever the file's own name ends in.
+MeshReading readMeshFileAs(const std::filesystem::path& file, std::string_view ext) {
     std::error_code ec;
     const auto status = std::filesystem::status(file, ec);
     if (!std::filesystem::exists(status))
@@ -540,7 +540,6 @@ MeshReading readMeshFile(const std::filesystem::path& file) {
     if (size == 0)
         return {Outcome::failed(failure(file, "файл пуст")), nullptr};
 
-    const std::string ext = lowerExtension(file);
     if (ext == ".stl")
         return readStl(file, size);
     if (ext == ".wrl")
@@ -548,6 +547,16 @@ MeshReading readMeshFile(const std::filesystem::path& file) {
     return {
         Outcome::failed(failure(file, "такой формат не поддерживается, нужен файл .stl или .wrl")),
         nullptr};
+}
+
+} // namespace
+
+MeshReading readMeshFile(const std::filesystem::path& file) {
+    return readMeshFileAs(file, lowerExtension(file));
+}
+
+Outcome checkModelFile(const std::filesystem::path& file, std::string_view extension) {
+    return readMeshFileAs(file, extension);
 }
 
 ModelGeometry readStlGeometry(const std::filesystem::path& file, StlReader reader,

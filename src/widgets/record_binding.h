@@ -119,9 +119,13 @@ template <class Record> class RecordBinding {
                                  record.*member = t.toStdString();
                                  edited();
                              });
+            // A text longer than its field reads from its start: the designation, not
+            // the tail of its lengths after it.
             refreshers_.push_back([edit, show] {
-                if (edit->text() != show())
+                if (edit->text() != show()) {
                     edit->setText(show());
+                    edit->setCursorPosition(0);
+                }
             });
         } else if (auto* combo = root->findChild<QComboBox*>(objectName)) {
             bound_ << objectName;

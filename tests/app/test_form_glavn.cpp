@@ -219,6 +219,30 @@ class FormGlavnTest : public QObject {
         QCOMPARE(w.layout().inputs.NE__proboy, 70.0);
     }
 
+    // A transferred shaft's text is longer than its field: the field shows its start, the
+    // shaft's designation, not the tail of its lengths; so does every text the panel shows.
+    void aLongTextShowsItsStart() {
+        ProgramDir program;
+        LayoutDocument document(std::filesystem::current_path());
+        MainWindow w(document);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.findChild<QGroupBox*>(QStringLiteral("GroupBox_Ishod_dannye"))->show();
+        auto* shaft = w.findChild<QLineEdit*>(QStringLiteral("Edit_Kardan"));
+        const QString designation = QStringLiteral("4310-2201010-50.К-0973");
+        const QString text = designation + QStringLiteral("   (L= 973...1101 мм, см. "
+                                                          "ЛиАЗ-529260 городской низкопольный ).");
+        QVERIFY(shaft->fontMetrics().horizontalAdvance(text) > shaft->width());
+        for (int run = 0; run < 2; ++run) { // shown anew, and after a second transfer
+            w.layout().inputs.Edit_Kardan = (text + QString(run, QLatin1Char(' '))).toStdString();
+            w.refreshPanels();
+            QCOMPARE(shaft->text(), text + QString(run, QLatin1Char(' ')));
+            // Shown from its start: the designation stands at the field's left edge.
+            QCOMPARE(shaft->cursorPosition(), 0);
+            QVERIFY(shaft->cursorPositionAt(QPoint(6, shaft->height() / 2)) <= 1);
+        }
+    }
+
     void mainMenuItemsAndTheirStateAtStart_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");

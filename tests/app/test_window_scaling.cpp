@@ -511,6 +511,67 @@ class WindowScalingTest : public QObject {
         }
     }
 
+    // Every group of the main window's panels shows its whole caption at this scale, the
+    // long "Длина кард вала по шарнирам и фланцам:" of the results panel included: the
+    // caption's ink on the screen is as wide as the same text drawn alone at the same
+    // device pixel ratio.
+    void everyMainWindowGroupShowsItsWholeCaption() {
+        MainWindow& main = running_->main();
+        const QString sheet = main.styleSheet();
+        // The captions in a colour of their own, to tell them from the frames.
+        main.setStyleSheet(sheet + QStringLiteral("QGroupBox::title { color: rgb(255, 0, 0); }"));
+        QCoreApplication::processEvents();
+        const double ratio = expectedScale();
+        const QColor ink(255, 0, 0);
+        QStringList cut;
+        int measured = 0;
+        for (const char* panel : {"GroupBox_Ishod_dannye", "GroupBox_rezult_rash"}) {
+            auto* box = main.findChild<QGroupBox*>(QString::fromUtf8(panel));
+            QVERIFY(box && box->isVisible());
+            for (QGroupBox* group : QList<QGroupBox*>{box} + box->findChildren<QGroupBox*>()) {
+                const QString text = group->title();
+                const QFontMetrics metrics(group->font());
+                QImage alone(
+                    (QSizeF(metrics.horizontalAdvance(text) + 20, metrics.height() + 10) * ratio)
+                        .toSize(),
+                    QImage::Format_RGB32);
+                alone.setDevicePixelRatio(ratio);
+                alone.fill(Qt::white);
+                {
+                    QPainter painter(&alone);
+                    painter.setFont(group->font());
+                    painter.setPen(ink);
+                    painter.drawText(10, 5 + metrics.ascent(), text);
+                }
+                const int expected = fixtures::inkWidth(alone, alone.rect(), ink);
+                const QImage shown = group->grab().toImage();
+                const QRect captionArea(0, 0, shown.width(), int((metrics.height() + 6) * ratio));
+                const int drawn = fixtures::inkWidth(shown, captionArea, ink);
+                // The last column of ink, which stays clear of the frame's right edge.
+                int inkRight = -1;
+                for (int x = captionArea.right(); x >= 0 && inkRight < 0; --x)
+                    for (int y = 0; y <= captionArea.bottom() && y < shown.height(); ++y)
+                        if (fixtures::isNear(shown.pixelColor(x, y), ink, 150)) {
+                            inkRight = x;
+                            break;
+                        }
+                const int clearRight = int(std::floor((group->width() - 3) * ratio));
+                ++measured;
+                if (expected <= 0 || drawn < expected - int(std::ceil(2 * ratio)) ||
+                    inkRight > clearRight)
+                    cut << QStringLiteral("«%1»: %2 of %3 device pixels shown, ink up to %4 of %5")
+                               .arg(text)
+                               .arg(drawn)
+                               .arg(expected)
+                               .arg(inkRight)
+                               .arg(shown.width());
+            }
+        }
+        main.setStyleSheet(sheet);
+        QVERIFY(measured >= 10);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    }
+
     // The saved screen picture of the main window has every device pixel of the screen.
     void theScreenPictureIsTakenAtTheDeviceResolution() {
         auto* area = running_->main().findChild<QWidget*>(QStringLiteral("ClientArea"));

@@ -5,7 +5,11 @@
 #include "catalogue/component_entry.h"
 #include "catalogue_fixture.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace cardan::catalogue;
 using cardan::fixtures::ProgramDir;
@@ -234,6 +238,102 @@ TEST_F(ComponentEntryTest, AFailedEntryLeavesNothingBehind) {
 TEST_F(ComponentEntryTest, AnEntryOnAClosedDatasetFails) {
     coordinates().close();
     EXPECT_FALSE(enterRow(coordinates(), {{"Obozn_koordin", std::string("C")}}).ok());
+}
+
+// A row posted from a grid passes its entry tab's stop: a blank new row of any component
+// the windows enter is refused and stays pending; a row filled as the tab asks is posted.
+TEST_F(ComponentEntryTest, AGridPostPassesTheEntryTabsStop) {
+    struct Case {
+        DatasetId dataset;
+        std::vector<std::pair<const char*, Value>> filled; // in the order the stops ask
+        std::vector<std::string_view> stops;               // before each value is written
+    };
+    const Case cases[] = {
+        {DatasetId::Query_KPP,
+         {{"Obozn", std::string("КП-5")},
+          {"Flanec", std::string("T-150")},
+          {"SAE", std::string("SAE 1")},
+          {"Rashirenie", std::string("stl")}},
+         {kMsgNoDesignation, kMsgNoFlange, kMsgNoHousingSize, kMsgNoModelFormat}},
+        {DatasetId::Query_Induk,
+         {{"Obozn_induk", std::string("И")}, {"L_induk", 40.0}},
+         {kMsgNoDesignation, kMsgLengthZero}},
+        {DatasetId::Query_PerehSAE,
+         {{"Obozn_pereh", std::string("П")}, {"L_pereh", -20.0}},
+         {kMsgNoDesignation, kMsgLengthZero}},
+        {DatasetId::Query_Most, {{"Obozn_most", std::string("М")}}, {kMsgNoAxleDesignation}},
+        {DatasetId::Query_Koordin, {{"Obozn_koordin", std::string("К")}}, {kMsgNoCoordinateName}},
+        {DatasetId::Query_Vil_Flan,
+         {{"Identifikator", std::string("КПП")},
+          {"L_vil_flan", 100.0},
+          {"T_vil_flan", std::string("T-150")}},
+         {kMsgNoForkSide, kMsgForkLengthZero, kMsgNoForkSize}},
+    };
+    for (const Case& c : cases) {
+        Dataset& dataset = catalogue[c.dataset];
+        SCOPED_TRACE(dataset.name());
+        // Without the checks a blank row posts, as a tool writing rows may need.
+        ASSERT_TRUE(dataset.append().ok());
+        ASSERT_TRUE(dataset.post().ok());
+        ASSERT_TRUE(dataset.remove().ok());
+
+        requireEntryChecks(dataset);
+        ASSERT_TRUE(dataset.append().ok());
+        for (std::size_t i = 0; i < c.filled.size(); ++i) {
+            const Status refused = dataset.post();
+            EXPECT_EQ(refused.message(), c.stops[i]);
+            EXPECT_EQ(dataset.state(), DatasetState::Insert);
+            const auto& [field, value] = c.filled[i];
+            if (const auto* text = std::get_if<std::string>(&value))
+                ASSERT_TRUE(dataset.writeText(field, *text).ok());
+            else
+                ASSERT_TRUE(dataset.writeNumber(field, std::get<double>(value)).ok());
+        }
+        ASSERT_TRUE(dataset.post().ok());
+        EXPECT_EQ(dataset.recordCount(), 1);
+        // A change that empties a required field is refused as well; the row keeps its value.
+        ASSERT_TRUE(dataset.writeText(c.filled[0].first, "").ok());
+        EXPECT_EQ(dataset.post().message(), c.stops[0]);
+        dataset.cancel();
+        ASSERT_TRUE(dataset.refresh().ok());
+        EXPECT_EQ(dataset.recordCount(), 1);
+    }
+    // A table no entry tab fills is left alone.
+    EXPECT_TRUE(checkGridRow(catalogue[DatasetId::Query_Inf_Podveska]).ok());
+}
+
+// The model chosen for a new row: read whole once the check has read it in the row's
+// format; a refusal carries the check's words and no bytes, a file that cannot be read is
+// not handed to the check.
+TEST_F(ComponentEntryTest, AChosenModelIsReadOnlyWhenTheCheckDrawsIt) {
+    const std::filesystem::path model = dir.path() / "модель.stl";
+    {
+        std::ofstream out(model, std::ios::binary);
+        out << "solid x\nendsolid x\n";
+    }
+    std::vector<std::string> asked;
+    const auto check = [&asked](bool draws) -> ModelFileCheck {
+        return [&asked, draws](const std::filesystem::path& file, std::string_view extension) {
+            asked.push_back(file.filename().u8string() + " " + std::string(extension));
+            return draws ? cardan::Outcome::done()
+                         : cardan::Outcome::failed("Не удалось загрузить модель: файл пуст.");
+        };
+    };
+
+    const ChosenModel drawn = readChosenModel(model, ".stl", check(true));
+    EXPECT_TRUE(drawn.status.ok());
+    EXPECT_FALSE(drawn.unusable);
+    EXPECT_EQ(std::string(drawn.bytes.begin(), drawn.bytes.end()), "solid x\nendsolid x\n");
+
+    const ChosenModel refused = readChosenModel(model, ".wrl", check(false));
+    EXPECT_TRUE(refused.unusable);
+    EXPECT_EQ(refused.status.message(), "Не удалось загрузить модель: файл пуст.");
+    EXPECT_TRUE(refused.bytes.empty());
+
+    const ChosenModel missing = readChosenModel(dir.path() / "нет.stl", ".stl", check(true));
+    EXPECT_FALSE(missing.status.ok());
+    EXPECT_FALSE(missing.unusable);
+    EXPECT_EQ(asked, (std::vector<std::string>{"модель.stl .stl", "модель.stl .wrl"}));
 }
 
 } // namespace

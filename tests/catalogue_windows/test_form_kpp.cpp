@@ -4,6 +4,7 @@
 // with and without the shaft run, and the entry and deletion on the three entry tabs.
 #include "binding_check.h"
 #include "catalogue_widgets/dataset_grid.h"
+#include "catalogue_widgets/dataset_navigator.h"
 #include "catalogue_windows/form_kpp.h"
 #include "dialog_recorder.h"
 #include "document_fixture.h"
@@ -347,8 +348,13 @@ class FormKppTest : public QObject {
         QVERIFY(!child<QPlainTextEdit>(w, "Memo_KPP")->toPlainText().isEmpty());
         QVERIFY(dialogs.messages.isEmpty());
 
-        // A unit entered meanwhile is listed at the next choice in its selector.
-        bench.addRow(DatasetId::Query_KPP, {{"Obozn", std::string("Новый")}, {"L", 1.0}});
+        // A unit entered meanwhile (whole, as the entry tab and a grid post ask) is listed at
+        // the next choice in its selector.
+        bench.addRow(DatasetId::Query_KPP, {{"Obozn", std::string("Новый")},
+                                            {"L", 1.0},
+                                            {"Flanec", std::string("T-150")},
+                                            {"SAE", std::string("SAE 1")},
+                                            {"Rashirenie", std::string("stl")}});
         choose(kpp, QStringLiteral("Нов"));
         QCOMPARE(kpp->count(), 5);
         QCOMPARE(bench.layout.powerUnit.NE_LL, 1.0);
@@ -491,7 +497,7 @@ class FormKppTest : public QObject {
         child<QLineEdit>(w, "Edit_Flanec")->setText(QStringLiteral("T-150"));
         child<QLineEdit>(w, "Edit_SAE")->setText(QStringLiteral("SAE 3"));
         child<QLineEdit>(w, "Edit_opisanie_KPP")->setText(QStringLiteral("Описание"));
-        child<QComboBox>(w, "ComboBox_Rashirenie")->setCurrentIndex(1); // "wrl" whatever the file
+        child<QComboBox>(w, "ComboBox_Rashirenie")->setCurrentIndex(0); // "stl", as the file
         for (const Kind& kind : kinds) {
             catalogue::Dataset& dataset = bench[kind.dataset];
             const int before = dataset.recordCount();
@@ -512,7 +518,7 @@ class FormKppTest : public QObject {
                                                         : "L_pereh"),
                      123.45);
             if (kind.tab == 1)
-                QCOMPARE(dataset.readText("Rashirenie"), std::string("wrl"));
+                QCOMPARE(dataset.readText("Rashirenie"), std::string("stl"));
             auto* grid = child<catalogue::DatasetGrid>(w, kind.grid);
             QCOMPARE(grid->currentIndex().row(), dataset.currentRow());
 
@@ -665,6 +671,172 @@ class FormKppTest : public QObject {
         QCOMPARE(bench.layout.powerUnit.NE_LL, 777.0);
         QVERIFY(!std::filesystem::exists(bench.dir / "Temp/A1.stl"));
         QVERIFY(dialogs.messages.isEmpty());
+    }
+
+    // A model file the 3D view could not draw is refused in its reader's words before a row
+    // is opened; the format the row will be written out in decides the reader.
+    void aModelTheViewCannotDrawIsRefused_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("format"); // the power unit's, -1 elsewhere
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QString>("reason"); // empty: entered
+        const QByteArray stl = QByteArray::fromStdString(
+            boxes::binaryStl(std::vector<boxes::Box>{{{0, 0, 0}, {1, 2, 3}}}));
+        const QByteArray vrml =
+            QByteArray::fromStdString(boxes::vrmlBox({{0, 0, 0}, {1, 2, 3}}, {}));
+        QTest::newRow("unit: a text named .stl")
+            << 1 << 0 << "записка.stl" << QByteArray("это не модель, а записка\n")
+            << "это не модель STL";
+        QTest::newRow("unit: an STL entered as wrl") << 1 << 1 << "unit.stl" << stl << "VRML";
+        QTest::newRow("unit: a VRML entered as wrl") << 1 << 1 << "unit.wrl" << vrml << "";
+        QTest::newRow("unit: a VRML entered as stl")
+            << 1 << 0 << "unit.wrl" << vrml << "модель VRML, а не STL";
+        QTest::newRow("inductor: a VRML, written out as STL")
+            << 2 << -1 << "инд.wrl" << vrml << "модель VRML, а не STL";
+        QTest::newRow("adapter: an empty file")
+            << 3 << -1 << "пусто.stl" << QByteArray() << "файл пуст";
+        QTest::newRow("adapter: a cut STL")
+            << 3 << -1 << "cut.stl" << stl.left(stl.size() - 20) << "STL";
+    }
+    void aModelTheViewCannotDrawIsRefused() {
+        QFETCH(int, tab);
+        QFETCH(int, format);
+        QFETCH(QString, file);
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, reason);
+        DocumentBench bench;
+        fillCatalogue(bench);
+        DialogRecorder dialogs;
+        const std::filesystem::path path = bench.dir / "models" / file.toStdString();
+        boxes::writeFile(path, contents.toStdString());
+        dialogs.fileAnswer = QString::fromStdString(path.string());
+        PowerUnitWindow w(bench.document);
+        w.show();
+        child<QTabWidget>(w, "PageControl1")->setCurrentIndex(tab);
+        const char* names[] = {"", "Edit_Obozn_KPP", "Edit_Induktor", "Edit_PerehodnikSAE"};
+        const char* lengths[] = {"", "NE_L", "NE_L_induk", "NE_L_perehSAE"};
+        const char* buttons[] = {"", "SpeedButton_vvod_KPP", "SpeedButton_vvod_Induk",
+                                 "SpeedButton_vvod_PerehSAE"};
+        const DatasetId datasets[] = {DatasetId::Query_KPP, DatasetId::Query_KPP,
+                                      DatasetId::Query_Induk, DatasetId::Query_PerehSAE};
+        child<QLineEdit>(w, names[tab])->setText(QStringLiteral("Новый"));
+        child<NumericField>(w, lengths[tab])->setValue(300);
+        child<QLineEdit>(w, "Edit_Flanec")->setText(QStringLiteral("T-150"));
+        child<QLineEdit>(w, "Edit_SAE")->setText(QStringLiteral("SAE 3"));
+        child<QComboBox>(w, "ComboBox_Rashirenie")->setCurrentIndex(format);
+        catalogue::Dataset& dataset = bench[datasets[tab]];
+        const int before = dataset.recordCount();
+
+        QTest::mouseClick(child<QPushButton>(w, buttons[tab]), Qt::LeftButton);
+        const QStringList texts = dialogs.takeTexts();
+        QCOMPARE(texts.size(), 1);
+        QCOMPARE(dialogs.fileRequests.size(), 1);
+        if (reason.isEmpty()) {
+            QCOMPARE(texts.first(), QStringLiteral("Введено."));
+            QCOMPARE(dataset.recordCount(), before + 1);
+            return;
+        }
+        QVERIFY2(texts.first().startsWith(QStringLiteral("Не удалось загрузить модель из файла «")),
+                 qPrintable(texts.first()));
+        QVERIFY2(texts.first().contains(file) && texts.first().contains(reason),
+                 qPrintable(texts.first()));
+        QCOMPARE(dataset.recordCount(), before);
+        QCOMPARE(dataset.state(), catalogue::DatasetState::Browse);
+    }
+
+    // A text too long for its column is said first: no "Точно длина =0?" question and no
+    // file dialog for a row that could not be entered.
+    void aTooLongTextIsSaidBeforeTheQuestionAndTheFile() {
+        DocumentBench bench;
+        DialogRecorder dialogs;
+        PowerUnitWindow w(bench.document);
+        w.show();
+        child<QTabWidget>(w, "PageControl1")->setCurrentIndex(1);
+        child<QLineEdit>(w, "Edit_Obozn_KPP")->setText(QStringLiteral("P"));
+        child<QLineEdit>(w, "Edit_Flanec")->setText(QStringLiteral("T"));
+        child<QLineEdit>(w, "Edit_SAE")->setText(QStringLiteral("S"));
+        child<QLineEdit>(w, "Edit_opisanie_KPP")->setText(QString(300, QLatin1Char('o')));
+        child<NumericField>(w, "NE_L")->setValue(0);
+        child<QComboBox>(w, "ComboBox_Rashirenie")->setCurrentIndex(0);
+        w.SpeedButton_vvod_KPPClick();
+        child<QTabWidget>(w, "PageControl1")->setCurrentIndex(3);
+        child<QLineEdit>(w, "Edit_PerehodnikSAE")->setText(QString(300, QLatin1Char('x')));
+        child<NumericField>(w, "NE_L_perehSAE")->setValue(20);
+        w.SpeedButton_vvod_PerehSAEClick();
+
+        const QStringList texts = dialogs.takeTexts();
+        QCOMPARE(texts.size(), 2);
+        for (const QString& text : texts) {
+            QVERIFY2(text.startsWith(QStringLiteral("Ввести не удалось.")), qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("слишком длинный")), qPrintable(text));
+        }
+        QVERIFY(dialogs.fileRequests.isEmpty());
+        QCOMPARE(bench[DatasetId::Query_KPP].recordCount(), 0);
+        QCOMPARE(bench[DatasetId::Query_PerehSAE].recordCount(), 0);
+    }
+
+    // A row posted from a grid's navigator passes the checks of its entry tab: a blank new
+    // row enters no blank unit, inductor or adapter, and a filled one is entered.
+    void aGridPostChecksAsItsEntryTab() {
+        DocumentBench bench;
+        fillCatalogue(bench);
+        DialogRecorder dialogs;
+        PowerUnitWindow w(bench.document);
+        w.show();
+        struct Step {
+            const char* field;
+            catalogue::Value value;
+            const char* refusal; // what the next post says, nullptr when it is entered
+        };
+        const struct {
+            const char* navigator;
+            DatasetId dataset;
+            std::vector<Step> steps;
+        } grids[] = {
+            {"DBNavigator1",
+             DatasetId::Query_KPP,
+             {{nullptr, {}, "Вы не ввели обозначение."},
+              {"Obozn", std::string("КП-новая"), "Вы не ввели фланец."},
+              {"Flanec", std::string("T-150"), "Вы не ввели размерность картера."},
+              {"SAE", std::string("SAE 1"), "Вы не выбрали расширение 3D файла."},
+              {"Rashirenie", std::string("stl"), nullptr}}},
+            {"DBNavigator2",
+             DatasetId::Query_Induk,
+             {{nullptr, {}, "Вы не ввели обозначение."},
+              {"Obozn_induk", std::string("ИНД-50"), "Длина не может быть =0."},
+              {"L_induk", 50.0, nullptr}}},
+            {"DBNavigator3",
+             DatasetId::Query_PerehSAE,
+             {{nullptr, {}, "Вы не ввели обозначение."},
+              {"Obozn_pereh", std::string("ПП-30"), "Длина не может быть =0."},
+              {"L_pereh", 30.0, nullptr}}},
+        };
+        for (const auto& grid : grids) {
+            auto* navigator = child<catalogue::DatasetNavigator>(w, grid.navigator);
+            catalogue::Dataset& dataset = bench[grid.dataset];
+            const int before = dataset.recordCount();
+            navigator->trigger(catalogue::DatasetNavigator::Insert);
+            for (const Step& step : grid.steps) {
+                if (const auto* text = std::get_if<std::string>(&step.value))
+                    QVERIFY(dataset.writeText(step.field, *text).ok());
+                else if (const auto* number = std::get_if<double>(&step.value))
+                    QVERIFY(dataset.writeNumber(step.field, *number).ok());
+                navigator->trigger(catalogue::DatasetNavigator::Post);
+                if (step.refusal) {
+                    QCOMPARE(dialogs.messages.size(), 1);
+                    QCOMPARE(dialogs.messages.first().kind, dialogs::MessageKind::Error);
+                    QCOMPARE(dialogs.takeTexts(), QStringList{QString::fromUtf8(step.refusal)});
+                    QCOMPARE(dataset.state(), catalogue::DatasetState::Insert); // kept pending
+                } else {
+                    QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.texts().join('|')));
+                    QCOMPARE(dataset.state(), catalogue::DatasetState::Browse);
+                }
+            }
+            QCOMPARE(dataset.recordCount(), before + 1);
+            QVERIFY(dataset.refresh().ok()); // the entered row is in the file
+            QCOMPARE(dataset.recordCount(), before + 1);
+        }
     }
 
     // The delete buttons delete the dataset's current row, which the first tab's choice moves.

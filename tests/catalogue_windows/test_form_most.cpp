@@ -232,6 +232,9 @@ class FormMostTest : public QObject {
                                  << QStringList{"Точно Lz =0?", "Введено."} << 1;
         QTest::newRow("a name too long for its column")
             << QString(256, QLatin1Char('M')) << 200.0 << 100.0 << 5.0 << QStringList{} << 0;
+        // Said first: no "Точно …=0?" question for a row that cannot be entered.
+        QTest::newRow("a name too long, lengths 0")
+            << QString(256, QLatin1Char('M')) << 0.0 << 0.0 << 0.0 << QStringList{} << 0;
     }
     void entryChecksInOrderAndTheEntry() {
         QFETCH(QString, designation);

@@ -387,8 +387,11 @@ QWidget* SupplementaryWindow::createCriticalSpeedPage() {
     grid->addWidget(Edit_Model, 0, 1, 1, 3);
     addRow(grid, 1, 0, QStringLiteral("n  max дв="), "НЕ_Двиг", QStringLiteral("Частота двигателя"),
            QStringLiteral("об/мин"));
-    addRow(grid, 2, 0, QStringLiteral("i max КПП="), "НЕ_i_КПП",
-           QStringLiteral("Передаточное число КПП"));
+    // A gear ratio such as 0,78 keeps both decimals: rounded to 0,8 it moved n кпп by 90
+    // об/мин and the share of the critical speed by 2 %.
+    auto* ratio = addRow(grid, 2, 0, QStringLiteral("i max КПП="), "НЕ_i_КПП",
+                         QStringLiteral("Передаточное число КПП"));
+    ratio->setDecimals(2);
     Диам_наруж_вала = addRow(grid, 3, 0, QStringLiteral("D тр вал="), "Диам_наруж_вала",
                              QStringLiteral("Наружный диам трубы вала"), QStringLiteral("см"));
     Диам_наруж_вала->setDecimals(2);

@@ -19,6 +19,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -26,6 +27,7 @@
 #include <QTest>
 #include <filesystem>
 #include <memory>
+#include <unistd.h>
 
 using namespace cardan;
 using fixtures::child;
@@ -251,6 +253,31 @@ class FormRashetovTest : public QObject {
         }
     }
 
+    // A gear ratio keeps its hundredths once the field is left: 0,78 rounded to 0,8 gave
+    // n кпп 3500 and 71 % of the critical speed instead of 3589,7 and 72,8 %.
+    void aGearRatioKeepsItsDecimalsWhenLeft() {
+        DialogRecorder dialogs;
+        for (const Input& input :
+             {Input{"НЕ_Двиг", "2800"}, Input{"НЕ_i_КПП", "0,78"}, Input{"Диам_наруж_вала", "9"},
+              Input{"Диам_внутр_вала", "8,4"}, Input{"Длина_на_схеме", "172"}}) {
+            auto* field = child<NumericField>(*window_, QString::fromUtf8(input.field));
+            QFocusEvent enter(QEvent::FocusIn, Qt::TabFocusReason);
+            QApplication::sendEvent(field, &enter);
+            type(*window_, field->objectName(), QString::fromUtf8(input.typed));
+            QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(field, &leave);
+        }
+        QCOMPARE(child<QLineEdit>(*window_, "НЕ_i_КПП")->text(), QStringLiteral("0,78"));
+        click(*window_, "Rash_Kritih_chastotu");
+        QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.texts().join('|')));
+        QCOMPARE(child<QLineEdit>(*window_, "НЕ_кард_вала")->text(), QStringLiteral("3589,7"));
+        QCOMPARE(child<QLabel>(*window_, "StaticText39")->text(),
+                 QStringLiteral("об/мин; это 72,8 % от  n кр вала."));
+        // The reset shows the ratio with its two places too.
+        click(*window_, "SpeedButton3");
+        QCOMPARE(child<QLineEdit>(*window_, "НЕ_i_КПП")->text(), QStringLiteral("0,00"));
+    }
+
     void negativeInputsPassTheChecks() {
         DialogRecorder dialogs;
         type(*window_, "NE_DB_i", "-50");
@@ -338,8 +365,10 @@ class FormRashetovTest : public QObject {
         Shown expected = shownTexts(*window_);
         for (const QString& name : cleared) {
             QVERIFY2(expected[name] != QStringLiteral("0,0"), qPrintable(name));
-            expected[name] = name == QStringLiteral("Диам_наруж_вала") ? QStringLiteral("0,00")
-                                                                       : QStringLiteral("0,0");
+            // The diameter and the gear ratio show two decimals.
+            const bool hundredths =
+                name == QStringLiteral("Диам_наруж_вала") || name == QStringLiteral("НЕ_i_КПП");
+            expected[name] = hundredths ? QStringLiteral("0,00") : QStringLiteral("0,0");
         }
         click(*window_, button.toUtf8().constData());
         QCOMPARE(shownTexts(*window_), expected);
@@ -488,6 +517,31 @@ class FormRashetovTest : public QObject {
         QCOMPARE(dialogs.messages[0].kind, dialogs::MessageKind::Error);
         QVERIFY(!dialogs.messages[0].text.isEmpty());
         QVERIFY(std::filesystem::is_empty(folder.path()));
+    }
+
+    // A folder that exists but takes no new file: the error box says so, not that the
+    // folder is missing, and nothing is left in it.
+    void reportIntoAFolderWithoutWritePermissionSaysSo() {
+        fixtures::TempDir folder;
+        const std::filesystem::path locked = folder.path() / "только чтение";
+        std::filesystem::create_directories(locked);
+        std::filesystem::permissions(locked, std::filesystem::perms::owner_read |
+                                                 std::filesystem::perms::owner_exec);
+        const bool writable = ::access(locked.c_str(), W_OK) == 0;
+        if (!writable) {
+            DialogRecorder dialogs;
+            dialogs.fileAnswer = QString::fromStdString((locked / "отчёт.docx").string());
+            click(*window_, "SpeedButton5");
+            QCOMPARE(dialogs.messages.size(), 1);
+            QCOMPARE(dialogs.messages[0].kind, dialogs::MessageKind::Error);
+            const QString& text = dialogs.messages[0].text;
+            QVERIFY2(text.contains(QStringLiteral("нет прав на запись в папку")), qPrintable(text));
+            QVERIFY2(!text.contains(QStringLiteral("не найдена")), qPrintable(text));
+            QVERIFY(std::filesystem::is_empty(locked));
+        }
+        std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+        if (writable)
+            QSKIP("the administrator writes into any folder");
     }
 
   private:
