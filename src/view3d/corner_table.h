@@ -25,10 +25,11 @@ class CornerTable {
         std::uint32_t bits[3];
         std::uint64_t hash;
     };
-    static Key keyOf(const float corner[3]) {
-        Key key{{bitsOf(corner[0]), bitsOf(corner[1]), bitsOf(corner[2])}, 0};
+    // Written in place: a key copied just after it was written would wait for the writes.
+    static void keyOf(const float corner[3], Key& key) {
+        for (int i = 0; i < 3; ++i)
+            key.bits[i] = bitsOf(corner[i]);
         key.hash = hashOf(key.bits);
-        return key;
     }
 
     // New points are written to `points`, three floats each; it must have room for every

@@ -269,7 +269,7 @@ MeshReading readBinaryStl(const std::filesystem::path& file, std::uint32_t count
             for (int k = 0; k < 3; ++k) {
                 float xyz[3];
                 std::memcpy(xyz, facet + 12 + 12 * k, sizeof xyz);
-                keys[k] = CornerTable::keyOf(xyz);
+                CornerTable::keyOf(xyz, keys[k]);
                 table.prefetchSlot(keys[k]);
             }
         };
