@@ -13,6 +13,7 @@
 #include <QTemporaryFile>
 #include <QtGlobal>
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -22,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <system_error>
+#include <thread>
 #include <vtkActor.h>
 #include <vtkActorCollection.h>
 #include <vtkAlgorithm.h>
@@ -40,6 +42,9 @@
 #include <vtkSTLReader.h>
 #include <vtkTypeInt32Array.h>
 #include <vtkVRMLImporter.h>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace cardan::view3d {
 
@@ -235,6 +240,45 @@ template <class Array> bool inLargePages(Array* array, vtkIdType values) {
     return true;
 }
 
+// The pages of a model's array taken from the system on the other core while this one
+// reads the facets, in the order the reading fills them: on a virtual machine a fresh page
+// costs about as much as the facets that fill it. The pages' contents are never touched,
+// so the reading may write them meanwhile; where the system cannot do this, the reading
+// takes each page as it comes to it.
+class PagesAhead {
+  public:
+    // From `start`, on a page boundary, for `bytes`.
+    PagesAhead(void* start, std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+        try {
+            thread_ = std::thread([this, start, bytes] {
+                constexpr std::size_t kStep = std::size_t(2) << 20; // a large page
+                for (std::size_t from = 0; from < bytes && !stop_; from += kStep)
+                    if (::madvise(static_cast<char*>(start) + from, std::min(kStep, bytes - from),
+                                  MADV_POPULATE_WRITE) != 0)
+                        return; // not on this system, or no memory: the reading's own
+            });
+        } catch (const std::system_error&) { // no thread: the reading takes its own pages
+        }
+#else
+        (void)start;
+        (void)bytes;
+#endif
+    }
+    // Stops at the next step when the reading ends first (a damaged file).
+    ~PagesAhead() {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+    }
+    PagesAhead(const PagesAhead&) = delete;
+    PagesAhead& operator=(const PagesAhead&) = delete;
+
+  private:
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
 // A binary STL read by the program itself. VTK's reader takes each facet through a file
 // call and merges corners through a point locator afterwards, which is several times
 // slower than the disk; here the facets come in large blocks (never the whole file at
@@ -261,6 +305,9 @@ MeshReading readBinaryStl(const std::filesystem::path& file, std::uint32_t count
     std::int32_t* corner = corners->GetPointer(0);
     vtkIdType triangles = 0;
     {
+        // Every facet fills twelve bytes of corner numbers (how many points it adds is not
+        // known ahead, and a page taken for none would be memory held for nothing).
+        const PagesAhead pagesAhead(corner, 12 * std::size_t(count));
         CornerTable table(points->GetPointer(0), count / 2 + 1); // a closed mesh: half as many
         // The keys of the facets ahead, worked out once: a facet's corners' slots are asked
         // for kSlotsAhead facets before their inserts, the points they name kPointsAhead.
