@@ -79,4 +79,10 @@ void CornerTable::grow() {
     }
 }
 
+void* CornerTable::releaseMemory(std::size_t& bytes) {
+    bytes = size_ * sizeof(Slot);
+    size_ = mask_ = 0;
+    return slots_.release();
+}
+
 } // namespace cardan::view3d

@@ -61,6 +61,12 @@ class CornerTable {
 
     std::int32_t pointCount() const { return count_; }
 
+    // The table's memory, handed over once the reading no longer needs it, with its size
+    // in bytes (free it with std::free); the table is left empty. The cells' offsets go
+    // there: those pages are the process's already, and fresh ones cost more to take from
+    // the system than to write.
+    void* releaseMemory(std::size_t& bytes);
+
   private:
     // A slot holds a point's number (-1 while free) and 32 more bits of its hash, and the
     // key is read from the point itself: eight bytes a slot rather than sixteen. The bits

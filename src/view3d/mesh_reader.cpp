@@ -17,6 +17,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -304,6 +305,8 @@ MeshReading readBinaryStl(const std::filesystem::path& file, std::uint32_t count
         return {Outcome::failed(failure(file, "не хватает памяти")), nullptr};
     std::int32_t* corner = corners->GetPointer(0);
     vtkIdType triangles = 0;
+    std::unique_ptr<void, decltype(&std::free)> tableMemory(nullptr, &std::free);
+    std::size_t tableBytes = 0;
     {
         // Every facet fills twelve bytes of corner numbers (how many points it adds is not
         // known ahead, and a page taken for none would be memory held for nothing).
@@ -363,7 +366,10 @@ MeshReading readBinaryStl(const std::filesystem::path& file, std::uint32_t count
         }
         triangles = (corner - corners->GetPointer(0)) / 3;
         points->SetNumberOfTuples(table.pointCount());
-    } // the table is given back before the cells' offsets are made
+        // Its memory holds the cells' offsets when it is large enough, as it is for any
+        // mesh whose corners are shared.
+        tableMemory.reset(table.releaseMemory(tableBytes));
+    }
 
     if (triangles == 0)
         return {Outcome::failed(failure(file, "в модели нет ни одной грани")), nullptr};
@@ -371,7 +377,17 @@ MeshReading readBinaryStl(const std::filesystem::path& file, std::uint32_t count
     corners->SetNumberOfValues(3 * triangles);
     corners->Squeeze();
     auto offsets = vtkSmartPointer<vtkTypeInt32Array>::New();
-    if (!inLargePages(offsets.Get(), triangles + 1))
+    const std::size_t offsetBytes = std::size_t(triangles + 1) * sizeof(std::int32_t);
+    if (tableBytes >= offsetBytes) {
+        // The rest given back; shrinking keeps the block where it is.
+        void* memory = std::realloc(tableMemory.get(), offsetBytes);
+        if (memory != nullptr)
+            tableMemory.release();
+        else
+            memory = tableMemory.release();
+        offsets->SetArray(static_cast<std::int32_t*>(memory), triangles + 1, 0,
+                          vtkTypeInt32Array::VTK_DATA_ARRAY_FREE);
+    } else if (tableMemory.reset(), !inLargePages(offsets.Get(), triangles + 1))
         return {Outcome::failed(failure(file, "не хватает памяти")), nullptr};
     std::int32_t* offset = offsets->GetPointer(0);
     for (vtkIdType i = 0; i <= triangles; ++i)
