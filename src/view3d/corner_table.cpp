@@ -70,11 +70,19 @@ void CornerTable::grow() {
         if (old[i].point < 0)
             continue;
         // Placed anew by the hash's low bits; its high bits, the tag, stay as they were.
-        std::size_t at = keyOf(points_ + 3 * std::size_t(old[i].point)).hash & mask_;
+        Key key;
+        keyOf(points_ + 3 * std::size_t(old[i].point), key);
+        std::size_t at = key.hash & mask_;
         while (slots_[at].point >= 0)
             at = (at + 1) & mask_;
         slots_[at] = old[i];
     }
+}
+
+void* CornerTable::releaseMemory(std::size_t& bytes) {
+    bytes = size_ * sizeof(Slot);
+    size_ = mask_ = 0;
+    return slots_.release();
 }
 
 } // namespace cardan::view3d

@@ -25,10 +25,11 @@ class CornerTable {
         std::uint32_t bits[3];
         std::uint64_t hash;
     };
-    static Key keyOf(const float corner[3]) {
-        Key key{{bitsOf(corner[0]), bitsOf(corner[1]), bitsOf(corner[2])}, 0};
+    // Written in place: a key copied just after it was written would wait for the writes.
+    static void keyOf(const float corner[3], Key& key) {
+        for (int i = 0; i < 3; ++i)
+            key.bits[i] = bitsOf(corner[i]);
         key.hash = hashOf(key.bits);
-        return key;
     }
 
     // New points are written to `points`, three floats each; it must have room for every
@@ -59,6 +60,12 @@ class CornerTable {
     }
 
     std::int32_t pointCount() const { return count_; }
+
+    // The table's memory, handed over once the reading no longer needs it, with its size
+    // in bytes (free it with std::free); the table is left empty. The cells' offsets go
+    // there: those pages are the process's already, and fresh ones cost more to take from
+    // the system than to write.
+    void* releaseMemory(std::size_t& bytes);
 
   private:
     // A slot holds a point's number (-1 while free) and 32 more bits of its hash, and the

@@ -14,15 +14,18 @@
 #include <QTemporaryFile>
 #include <QtGlobal>
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <optional>
 #include <system_error>
+#include <thread>
 #include <vtkActor.h>
 #include <vtkActorCollection.h>
 #include <vtkAlgorithm.h>
@@ -41,6 +44,9 @@
 #include <vtkSTLReader.h>
 #include <vtkTypeInt32Array.h>
 #include <vtkVRMLImporter.h>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace cardan::view3d {
 
@@ -236,6 +242,45 @@ template <class Array> bool inLargePages(Array* array, vtkIdType values) {
     return true;
 }
 
+// The pages of a model's array taken from the system on the other core while this one
+// reads the facets, in the order the reading fills them: on a virtual machine a fresh page
+// costs about as much as the facets that fill it. The pages' contents are never touched,
+// so the reading may write them meanwhile; where the system cannot do this, the reading
+// takes each page as it comes to it.
+class PagesAhead {
+  public:
+    // From `start`, on a page boundary, for `bytes`.
+    PagesAhead(void* start, std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+        try {
+            thread_ = std::thread([this, start, bytes] {
+                constexpr std::size_t kStep = std::size_t(2) << 20; // a large page
+                for (std::size_t from = 0; from < bytes && !stop_; from += kStep)
+                    if (::madvise(static_cast<char*>(start) + from, std::min(kStep, bytes - from),
+                                  MADV_POPULATE_WRITE) != 0)
+                        return; // not on this system, or no memory: the reading's own
+            });
+        } catch (const std::system_error&) { // no thread: the reading takes its own pages
+        }
+#else
+        (void)start;
+        (void)bytes;
+#endif
+    }
+    // Stops at the next step when the reading ends first (a damaged file).
+    ~PagesAhead() {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+    }
+    PagesAhead(const PagesAhead&) = delete;
+    PagesAhead& operator=(const PagesAhead&) = delete;
+
+  private:
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
 // A binary STL read by the program itself. VTK's reader takes each facet through a file
 // call and merges corners through a point locator afterwards, which is several times
 // slower than the disk; here the facets come in large blocks (never the whole file at
@@ -261,7 +306,12 @@ MeshReading readBinaryStl(const std::filesystem::path& file, std::uint32_t count
         return {Outcome::failed(failure(file, "не хватает памяти")), nullptr};
     std::int32_t* corner = corners->GetPointer(0);
     vtkIdType triangles = 0;
+    std::unique_ptr<void, decltype(&std::free)> tableMemory(nullptr, &std::free);
+    std::size_t tableBytes = 0;
     {
+        // Every facet fills twelve bytes of corner numbers (how many points it adds is not
+        // known ahead, and a page taken for none would be memory held for nothing).
+        const PagesAhead pagesAhead(corner, 12 * std::size_t(count));
         CornerTable table(points->GetPointer(0), count / 2 + 1); // a closed mesh: half as many
         // The keys of the facets ahead, worked out once: a facet's corners' slots are asked
         // for kSlotsAhead facets before their inserts, the points they name kPointsAhead.
@@ -270,7 +320,7 @@ MeshReading readBinaryStl(const std::filesystem::path& file, std::uint32_t count
             for (int k = 0; k < 3; ++k) {
                 float xyz[3];
                 std::memcpy(xyz, facet + 12 + 12 * k, sizeof xyz);
-                keys[k] = CornerTable::keyOf(xyz);
+                CornerTable::keyOf(xyz, keys[k]);
                 table.prefetchSlot(keys[k]);
             }
         };
@@ -317,7 +367,10 @@ MeshReading readBinaryStl(const std::filesystem::path& file, std::uint32_t count
         }
         triangles = (corner - corners->GetPointer(0)) / 3;
         points->SetNumberOfTuples(table.pointCount());
-    } // the table is given back before the cells' offsets are made
+        // Its memory holds the cells' offsets when it is large enough, as it is for any
+        // mesh whose corners are shared.
+        tableMemory.reset(table.releaseMemory(tableBytes));
+    }
 
     if (triangles == 0)
         return {Outcome::failed(failure(file, "в модели нет ни одной грани")), nullptr};
@@ -325,7 +378,17 @@ MeshReading readBinaryStl(const std::filesystem::path& file, std::uint32_t count
     corners->SetNumberOfValues(3 * triangles);
     corners->Squeeze();
     auto offsets = vtkSmartPointer<vtkTypeInt32Array>::New();
-    if (!inLargePages(offsets.Get(), triangles + 1))
+    const std::size_t offsetBytes = std::size_t(triangles + 1) * sizeof(std::int32_t);
+    if (tableBytes >= offsetBytes) {
+        // The rest given back; shrinking keeps the block where it is.
+        void* memory = std::realloc(tableMemory.get(), offsetBytes);
+        if (memory != nullptr)
+            tableMemory.release();
+        else
+            memory = tableMemory.release();
+        offsets->SetArray(static_cast<std::int32_t*>(memory), triangles + 1, 0,
+                          vtkTypeInt32Array::VTK_DATA_ARRAY_FREE);
+    } else if (tableMemory.reset(), !inLargePages(offsets.Get(), triangles + 1))
         return {Outcome::failed(failure(file, "не хватает памяти")), nullptr};
     std::int32_t* offset = offsets->GetPointer(0);
     for (vtkIdType i = 0; i <= triangles; ++i)

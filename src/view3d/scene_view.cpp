@@ -91,9 +91,11 @@ struct SceneView::Private {
     }
 
     // The widget only shows what VTK rendered last; a render must be asked of VTK, and
-    // VTK then has the widget repaint.
+    // VTK then has the widget repaint. Before the first show there is nothing to draw on.
     void renderNow() {
         renderPending = false;
+        if (widget == nullptr)
+            return;
         drawing.setPixelRatio(widget->effectiveDevicePixelRatio());
         const bool simplified = pointerMoving && sceneFaces() > standInThreshold;
         if (simplified)
@@ -107,20 +109,8 @@ SceneView::SceneView(Scene& scene, Camera& camera, QWidget* parent)
     : QWidget(parent), d(std::make_unique<Private>(scene, camera)) {
     // VTK's complaints go to the error stream, never to a window of their own.
     vtkOutputWindow::GetInstance()->SetDisplayModeToAlwaysStdErr();
-    d->widget = new QVTKOpenGLNativeWidget(this);
-    d->widget->setFormat(QVTKOpenGLNativeWidget::defaultFormat());
-    // Multisampling costs software OpenGL several times the frame; the view does without.
-    d->window->SetMultiSamples(0);
-    d->widget->setRenderWindow(d->window.Get());
-    d->window->AddRenderer(d->drawing.renderer());
-    if (vtkRenderWindowInteractor* interactor = d->window->GetInteractor())
-        interactor->SetInteractorStyle(nullptr);
-    d->widget->setMouseTracking(true); // every move counts, with or without a button
-    d->widget->installEventFilter(this);
-
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(d->widget);
 
     d->pointerSettle.setSingleShot(true);
     d->pointerSettle.setInterval(kPointerSettleMs);
@@ -131,6 +121,27 @@ SceneView::SceneView(Scene& scene, Camera& camera, QWidget* parent)
 
 SceneView::~SceneView() {
     d->scene.setMeshLoader(nullptr);
+}
+
+void SceneView::setVisible(bool visible) {
+    if (visible && d->widget == nullptr)
+        createSurface(); // before the children are shown, so it shows with them
+    QWidget::setVisible(visible);
+}
+
+void SceneView::createSurface() {
+    d->widget = new QVTKOpenGLNativeWidget(this);
+    d->widget->setFormat(QVTKOpenGLNativeWidget::defaultFormat());
+    // Multisampling costs software OpenGL several times the frame; the view does without.
+    d->window->SetMultiSamples(0);
+    d->widget->setRenderWindow(d->window.Get());
+    d->window->AddRenderer(d->drawing.renderer());
+    if (vtkRenderWindowInteractor* interactor = d->window->GetInteractor())
+        interactor->SetInteractorStyle(nullptr);
+    d->widget->setMouseTracking(true); // every move counts, with or without a button
+    d->widget->installEventFilter(this);
+    layout()->addWidget(d->widget);
+    refresh(); // the scene as it stands, once the surface is on the screen
 }
 
 void SceneView::setDefaultSurfaceFormat() {
@@ -203,7 +214,7 @@ void SceneView::wheel(int delta) {
 }
 
 QImage SceneView::renderToImage() {
-    if (!d->widget->isVisible()) // not on screen: the picture it would show, drawn off screen
+    if (d->widget == nullptr || !d->widget->isVisible()) // not on screen: drawn off screen
         return renderToImage(size());
     d->renderNow();
     return d->widget->grabFramebuffer().convertToFormat(QImage::Format_RGB32);

@@ -54,15 +54,20 @@ class SceneView : public QWidget, public MeshLoader {
     // user zooms out), then redraw.
     void wheel(int delta);
 
-    // The picture the view shows now, at its size.
+    // The picture the view shows now, at its size (drawn off screen while it is hidden).
     QImage renderToImage();
     // The same scene rendered off screen at a fixed size, independent of the window.
     QImage renderToImage(const QSize& size);
+
+    // The OpenGL surface is made the first time the view is shown: a program starts
+    // without OpenGL, and its windows draw as plain widgets until then.
+    void setVisible(bool visible) override;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void createSurface();
     void pointerMoved();
     void pointerStopped();
 
