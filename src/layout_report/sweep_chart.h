@@ -1,0 +1,46 @@
+// The suspension sweep drawn as a chart: the length between the flanges, the two resultant
+// joint angles and the equivalent angle over the axle travel, their limits, the transferred
+// catalogue shaft's length band with its reserves, and the worst point of each curve. The
+// sweep window shows it and the layout report prints it.
+#pragma once
+
+#include "layout/records.h"
+#include "layout/shaft.h"
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <vector>
+
+namespace QtCharts {
+class QChart;
+}
+
+namespace cardan {
+
+// The travel steps of the plotted sweep.
+inline constexpr int kSweepPlotSteps = 5 * 20;
+
+// What the chart's words say beside it.
+struct SweepPlotTexts {
+    QString worstPoints; // "Наихудшие точки: ..."
+    QString note;        // "" or why the main window's travels differ from the axle window's
+};
+
+// A chart set up as the sweep window shows it, without series.
+void prepareSweepChart(QtCharts::QChart& chart);
+
+// Removes what the chart showed, then plots `rows` (a sweep of `layout`, not empty) on it.
+SweepPlotTexts plotSweep(QtCharts::QChart& chart, const Layout& layout,
+                         const std::vector<ShaftAtTravel>& rows);
+
+// The chart of the sweep drawn off screen at `size` logical pixels, `pixelRatio` device
+// pixels each, with the words that go beside it. Needs a QApplication (the chart is a
+// graphics widget).
+QImage sweepChartPicture(const Layout& layout, const std::vector<ShaftAtTravel>& rows,
+                         const QSize& size, double pixelRatio, SweepPlotTexts& texts);
+
+// The least reserve between the length and the shaft's range, mm.
+double lengthReserve(const TransferredShaft& shaft, double lengthFlangesMm);
+
+} // namespace cardan
