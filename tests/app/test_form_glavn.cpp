@@ -255,6 +255,8 @@ class FormGlavnTest : public QObject {
                                << "Сохранения" << true;
         QTest::newRow("picture") << "N_save_image"
                                  << "Картинку всего поля экрана" << true;
+        QTest::newRow("report") << "N_save_report"
+                                << "Отчёт по компоновке…" << true;
         QTest::newRow("about") << "N_o_prilojenii"
                                << "О приложении" << true;
     }
