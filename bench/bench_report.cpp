@@ -57,18 +57,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     show3DView(scene[ObjectId::Scena]);
+    centreOnShaft(scene);
     const Camera camera;
     const QSize view(kViewPictureWidthPx, kViewPictureHeightPx);
     const bool drawn = view3d::offScreenRenderingAvailable();
     const double frameMs =
         drawn ? meanMs(10, [&] { (void)view3d::renderScenePicture(scene, camera, view, 1); }) : 0;
-    const double printFrameMs =
-        drawn ? meanMs(10,
-                       [&] {
-                           (void)view3d::renderScenePicture(scene, camera, view,
-                                                            kViewPicturePixelRatio);
-                       })
-              : 0;
+    const double printFrameMs = drawn ? meanMs(10,
+                                               [&] {
+                                                   (void)view3d::renderScenePicture(
+                                                       scene, camera, view, kViewPicturePixelRatio);
+                                               })
+                                      : 0;
 
     QTemporaryDir folder;
     const auto writeReport = [&](const QString& name) {
@@ -78,8 +78,7 @@ int main(int argc, char** argv) {
         sources.date = QDate::currentDate();
         sources.viewPicture =
             view3d::renderScenePicture(scene, camera, view, kViewPicturePixelRatio);
-        if (!writeLayoutReport(buildLayoutReport(layout, sources), folder.filePath(name))
-                 .isDone())
+        if (!writeLayoutReport(buildLayoutReport(layout, sources), folder.filePath(name)).isDone())
             std::fprintf(stderr, "the report was not written\n");
     };
     const double pdfMs = meanMs(5, [&] { writeReport(QStringLiteral("city_bus.pdf")); });

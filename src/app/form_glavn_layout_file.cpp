@@ -19,8 +19,7 @@ namespace cardan {
 namespace {
 
 const QString kLayoutFilter = QStringLiteral("Компоновка карданного вала (*.json)");
-const QString kReportFilter =
-    QStringLiteral("Документ PDF (*.pdf);;Документ Word (*.docx)");
+const QString kReportFilter = QStringLiteral("Документ PDF (*.pdf);;Документ Word (*.docx)");
 
 } // namespace
 
@@ -81,18 +80,18 @@ bool MainWindow::saveReportTo(const QString& path) {
         return false;
     }
     ReportSources sources;
-    sources.layoutFileName = layoutFile().isEmpty() ? QString() : QFileInfo(layoutFile()).fileName();
+    sources.layoutFileName =
+        layoutFile().isEmpty() ? QString() : QFileInfo(layoutFile()).fileName();
     sources.notes = document_.notes();
     sources.date = QDate::currentDate();
     // Drawn anew off screen at the print's resolution, the view's framing kept.
-    sources.viewPicture =
-        sceneView().renderToImage(QSize(kViewPictureWidthPx, kViewPictureHeightPx),
-                                  kViewPicturePixelRatio);
+    sources.viewPicture = sceneView().renderToImage(
+        QSize(kViewPictureWidthPx, kViewPictureHeightPx), kViewPicturePixelRatio);
     const Outcome written = writeLayoutReport(buildLayoutReport(layout(), sources), path);
     if (!written.isDone()) {
-        Message_Glav.showError(QStringLiteral("Отчёт не сохранён:\n%1\n%2")
-                                   .arg(QDir::toNativeSeparators(path),
-                                        QString::fromStdString(written.message)));
+        Message_Glav.showError(
+            QStringLiteral("Отчёт не сохранён:\n%1\n%2")
+                .arg(QDir::toNativeSeparators(path), QString::fromStdString(written.message)));
         return false;
     }
     Message_Glav.showInformation(
@@ -109,9 +108,9 @@ void MainWindow::N_save_reportClick() {
         layoutFile().isEmpty() ? layoutFolder() : QFileInfo(layoutFile()).absolutePath();
     const QString proposed =
         QDir(folder).filePath(proposedReportFileName(layout(), QDate::currentDate()));
-    const QString file = dialogs::askFile(
-        this, {dialogs::FileMode::Save, QStringLiteral("Сохранение отчёта по компоновке"),
-               proposed, kReportFilter, QStringLiteral("pdf")});
+    const QString file = dialogs::askFile(this, {dialogs::FileMode::Save,
+                                                 QStringLiteral("Сохранение отчёта по компоновке"),
+                                                 proposed, kReportFilter, QStringLiteral("pdf")});
     if (!file.isEmpty())
         saveReportTo(file);
 }

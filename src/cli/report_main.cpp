@@ -19,10 +19,9 @@ namespace {
 
 constexpr int kExitBadInput = 2;
 
-const char* const kUsage =
-    "Использование: cardan-calc report РАСКЛАД.json ОТЧЁТ.pdf|ОТЧЁТ.docx\n"
-    "  РАСКЛАД.json  файл расклада (или - для стандартного ввода)\n"
-    "  ОТЧЁТ         файл отчёта: PDF (.pdf) или Word (.docx)\n";
+const char* const kUsage = "Использование: cardan-calc report РАСКЛАД.json ОТЧЁТ.pdf|ОТЧЁТ.docx\n"
+                           "  РАСКЛАД.json  файл расклада (или - для стандартного ввода)\n"
+                           "  ОТЧЁТ         файл отчёта: PDF (.pdf) или Word (.docx)\n";
 
 int fail(const std::string& message) {
     std::cerr << "cardan-calc: " << message << "\n";
@@ -93,6 +92,7 @@ int main(int argc, char** argv) {
     sources.notes = layoutFile.notes;
     sources.date = QDate::currentDate();
     cardan::show3DView(scene[cardan::ObjectId::Scena]);
+    cardan::centreOnShaft(scene);
     const cardan::Camera camera;
     sources.viewPicture = cardan::view3d::renderScenePicture(
         scene, camera, QSize(cardan::kViewPictureWidthPx, cardan::kViewPictureHeightPx),

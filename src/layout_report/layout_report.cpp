@@ -101,7 +101,8 @@ QImage schemesSideBySide() {
 void addTitlePage(LayoutReport& report, const Layout& layout, const ReportSources& sources) {
     const Ishod_dannye& in = layout.inputs;
     report.blocks.push_back(ReportText{report.title, ReportText::Style::Title});
-    ReportTable titleBlock{{55, 125}, {{cell(QStringLiteral("Параметр")), cell(QStringLiteral("Значение"))}}};
+    ReportTable titleBlock{{55, 125},
+                           {{cell(QStringLiteral("Параметр")), cell(QStringLiteral("Значение"))}}};
     const std::pair<QString, QString> rows[] = {
         {QStringLiteral("Модель"), q(in.Edit_Model)},
         {QStringLiteral("Двигатель"), q(in.Edit_Dvig)},
@@ -110,8 +111,9 @@ void addTitlePage(LayoutReport& report, const Layout& layout, const ReportSource
         {QStringLiteral("Вал карданный"), q(in.Edit_Kardan)},
         {QStringLiteral("Расчитал"), q(in.Edit1)},
         {QStringLiteral("Дата"), dateText(sources.date)},
-        {QStringLiteral("Файл компоновки"),
-         sources.layoutFileName.isEmpty() ? QStringLiteral("не сохранена") : sources.layoutFileName},
+        {QStringLiteral("Файл компоновки"), sources.layoutFileName.isEmpty()
+                                                ? QStringLiteral("не сохранена")
+                                                : sources.layoutFileName},
     };
     for (const auto& [name, value] : rows)
         titleBlock.rows.push_back({cell(name), cell(value)});
@@ -122,29 +124,35 @@ void addTitlePage(LayoutReport& report, const Layout& layout, const ReportSource
         report.blocks.push_back(
             ReportPicture{sources.viewPicture, kViewPictureWidthMm, kViewPictureHeightMm});
     else
-        report.blocks.push_back(body(sources.viewNote.isEmpty() ? QString::fromUtf8(kNoViewNote)
-                                                                : sources.viewNote,
-                                     QColor(0xa0, 0x50, 0x00)));
+        report.blocks.push_back(
+            body(sources.viewNote.isEmpty() ? QString::fromUtf8(kNoViewNote) : sources.viewNote,
+                 QColor(0xa0, 0x50, 0x00)));
 
     report.blocks.push_back(caption(QStringLiteral("Схема установки: вид сбоку и вид сверху")));
     const QImage schemes = schemesSideBySide();
     const double width = 170;
-    report.blocks.push_back(ReportPicture{schemes, width, width * schemes.height() / schemes.width()});
+    report.blocks.push_back(
+        ReportPicture{schemes, width, width * schemes.height() / schemes.width()});
 }
 
 void addInputs(LayoutReport& report, const Layout& layout) {
     const Ishod_dannye& in = layout.inputs;
     report.blocks.push_back(heading(QStringLiteral("Исходные данные"), true));
     report.blocks.push_back(caption(QStringLiteral("Координаты привязки, мм, и углы, °")));
-    ReportTable placement{{70, 55, 55},
-                          {{cell(QStringLiteral("Величина")),
-                            cell(QStringLiteral("КПП(АКПП), эл. двиг. (*)")),
-                            cell(QStringLiteral("Мост"))}}};
-    placement.rows.push_back({cell(QStringLiteral("X / Lx")), number(in.NE_X), number(in.NE_X_most)});
-    placement.rows.push_back({cell(QStringLiteral("Y / Ly")), number(in.NE_Y), number(in.NE_Y_most)});
-    placement.rows.push_back({cell(QStringLiteral("Z / Lz")), number(in.NE_Z), number(in.NE_Z_most)});
-    placement.rows.push_back({cell(QStringLiteral("al_V")), number(in.NE_al_v), number(in.NE_al_v_most)});
-    placement.rows.push_back({cell(QStringLiteral("al_G")), number(in.NE_al_g), number(in.NE_al_g_most)});
+    ReportTable placement{
+        {70, 55, 55},
+        {{cell(QStringLiteral("Величина")), cell(QStringLiteral("КПП(АКПП), эл. двиг. (*)")),
+          cell(QStringLiteral("Мост"))}}};
+    placement.rows.push_back(
+        {cell(QStringLiteral("X / Lx")), number(in.NE_X), number(in.NE_X_most)});
+    placement.rows.push_back(
+        {cell(QStringLiteral("Y / Ly")), number(in.NE_Y), number(in.NE_Y_most)});
+    placement.rows.push_back(
+        {cell(QStringLiteral("Z / Lz")), number(in.NE_Z), number(in.NE_Z_most)});
+    placement.rows.push_back(
+        {cell(QStringLiteral("al_V")), number(in.NE_al_v), number(in.NE_al_v_most)});
+    placement.rows.push_back(
+        {cell(QStringLiteral("al_G")), number(in.NE_al_g), number(in.NE_al_g_most)});
     placement.rows.push_back({cell(QStringLiteral("Фланец-вилка L, мм (Lкпп, Lмост)")),
                               number(in.NE_flan_vil_KPP), number(in.NE_flan_vil_most)});
     placement.rows.push_back({cell(QStringLiteral("Фланец-вилка, размерность")),
@@ -152,7 +160,8 @@ void addInputs(LayoutReport& report, const Layout& layout) {
     report.blocks.push_back(placement);
 
     report.blocks.push_back(caption(QStringLiteral("Длины и подвеска моста, мм")));
-    ReportTable lengths{{125, 55}, {{cell(QStringLiteral("Величина")), cell(QStringLiteral("Значение"))}}};
+    ReportTable lengths{{125, 55},
+                        {{cell(QStringLiteral("Величина")), cell(QStringLiteral("Значение"))}}};
     lengths.rows.push_back({cell(QStringLiteral("Длина КПП L")), number(in.NE_L_KPP)});
     lengths.rows.push_back({cell(QStringLiteral("Длина переходника L")), number(in.NE_L_perehSAE)});
     lengths.rows.push_back({cell(QStringLiteral("Величина пробоя")), number(in.NE__proboy)});
@@ -171,9 +180,12 @@ void addResults(LayoutReport& report, const Layout& layout) {
     const auto pair = [&joints](const QString& name, double axle, double unit) {
         joints.rows.push_back({cell(name), number(axle), number(unit), cell({}), cell({})});
     };
-    pair(QStringLiteral("Центр шарнира X, мм"), r.NE_koordin_harnir_most_x, r.NE_koordin_harnir_KPP_x);
-    pair(QStringLiteral("Центр шарнира Y, мм"), r.NE_koordin_harnir_most_y, r.NE_koordin_harnir_KPP_y);
-    pair(QStringLiteral("Центр шарнира Z, мм"), r.NE_koordin_harnir_most_z, r.NE_koordin_harnir_KPP_z);
+    pair(QStringLiteral("Центр шарнира X, мм"), r.NE_koordin_harnir_most_x,
+         r.NE_koordin_harnir_KPP_x);
+    pair(QStringLiteral("Центр шарнира Y, мм"), r.NE_koordin_harnir_most_y,
+         r.NE_koordin_harnir_KPP_y);
+    pair(QStringLiteral("Центр шарнира Z, мм"), r.NE_koordin_harnir_most_z,
+         r.NE_koordin_harnir_KPP_z);
     pair(QStringLiteral("Угол bv номинальный, °"), r.NE_bv_most, r.NE_bv_KPP);
     pair(QStringLiteral("Угол bh номинальный, °"), r.NE_bh_most, r.NE_bh_KPP);
     const QString limit = QStringLiteral("≤ %1°").arg(shown(kResultantAngleLimitDeg));
@@ -213,10 +225,10 @@ void addResults(LayoutReport& report, const Layout& layout) {
     single(QStringLiteral("Угол к вертикальной плоскости bv, °"), r.NE_v_osnovn_pl);
     single(QStringLiteral("Угол к горизонтальной плоскости bh, °"), r.NE_h_osnovn_pl);
     single(QStringLiteral("Суммарный разворот вилок fi, °"), r.NE_fi_summar);
-    shaft.rows.push_back({cell(QStringLiteral("Схема установки")),
-                          cell(r.RadioGroup_shema == kSchemeZZ ? QStringLiteral("Z-Z")
-                                                               : QStringLiteral("Z-W")),
-                          cell({}), cell({})});
+    shaft.rows.push_back(
+        {cell(QStringLiteral("Схема установки")),
+         cell(r.RadioGroup_shema == kSchemeZZ ? QStringLiteral("Z-Z") : QStringLiteral("Z-W")),
+         cell({}), cell({})});
     report.blocks.push_back(shaft);
 }
 
@@ -263,10 +275,8 @@ void addSweep(LayoutReport& report, const Layout& layout) {
                       {{cell(QStringLiteral("Величина")), cell(QStringLiteral("Значение")),
                         cell(QStringLiteral("Ход моста"))}}};
     table.rows.push_back({cell(QStringLiteral("Вал")), cell(q(shaft.nomer)), cell({})});
-    table.rows.push_back(
-        {cell(QStringLiteral("Lmin вала, мм")), number(shaft.lminMm), cell({})});
-    table.rows.push_back(
-        {cell(QStringLiteral("Lmax вала, мм")), number(shaft.lmaxMm), cell({})});
+    table.rows.push_back({cell(QStringLiteral("Lmin вала, мм")), number(shaft.lminMm), cell({})});
+    table.rows.push_back({cell(QStringLiteral("Lmax вала, мм")), number(shaft.lmaxMm), cell({})});
     table.rows.push_back({cell(QStringLiteral("Наименьшая длина Lф, мм")),
                           number(shortest.lengthFlangesMm), cell(travel(shortest))});
     table.rows.push_back({cell(QStringLiteral("Наибольшая длина Lф, мм")),
@@ -340,8 +350,8 @@ class PdfPages {
     // Height of a text wrapped into `widthMm`, mm.
     double textHeightMm(const QString& text, const QFont& f, double widthMm) const {
         const QFontMetricsF metrics(f, &writer_);
-        const QRectF bounds = metrics.boundingRect(QRectF(0, 0, px(widthMm), 1e9),
-                                                   Qt::TextWordWrap, text);
+        const QRectF bounds =
+            metrics.boundingRect(QRectF(0, 0, px(widthMm), 1e9), Qt::TextWordWrap, text);
         return std::max(bounds.height(), metrics.height()) / kPdfDpi * 25.4;
     }
 
@@ -361,15 +371,17 @@ class PdfPages {
     }
 
     double spacingAfterMm(const ReportText& t) const {
-        return t.style == ReportText::Style::Title ? 4 : t.style == ReportText::Style::Heading ? 2 : 1.5;
+        return t.style == ReportText::Style::Title     ? 4
+               : t.style == ReportText::Style::Heading ? 2
+                                                       : 1.5;
     }
 
     double rowHeightMm(const ReportTable& table, std::size_t r) const {
         double height = 0;
         for (std::size_t c = 0; c < table.rows[r].size(); ++c)
-            height = std::max(height, textHeightMm(table.rows[r][c].text,
-                                                   font(kTableSizePt, r == 0),
-                                                   table.columnWidthsMm[c] - 2 * kCellPadMm));
+            height =
+                std::max(height, textHeightMm(table.rows[r][c].text, font(kTableSizePt, r == 0),
+                                              table.columnWidthsMm[c] - 2 * kCellPadMm));
         return height + 2 * kCellPadMm;
     }
 
@@ -377,8 +389,9 @@ class PdfPages {
         if (const auto* t = std::get_if<ReportText>(&block)) {
             painter.setFont(font(pointSize(t->style), isBold(t->style)));
             painter.setPen(t->colour);
-            const int align = (t->style == ReportText::Style::Title ? Qt::AlignHCenter : Qt::AlignLeft) |
-                              Qt::TextWordWrap;
+            const int align =
+                (t->style == ReportText::Style::Title ? Qt::AlignHCenter : Qt::AlignLeft) |
+                Qt::TextWordWrap;
             painter.drawText(QRectF(px(kLeftMm), px(topMm), px(kBodyWidthMm), px(1000)), align,
                              t->text);
         } else if (const auto* table = std::get_if<ReportTable>(&block)) {
@@ -386,8 +399,9 @@ class PdfPages {
         } else {
             const auto& picture = std::get<ReportPicture>(block);
             const double left = kLeftMm + (kBodyWidthMm - picture.widthMm) / 2;
-            painter.drawImage(QRectF(px(left), px(topMm), px(picture.widthMm), px(picture.heightMm)),
-                              picture.image);
+            painter.drawImage(
+                QRectF(px(left), px(topMm), px(picture.widthMm), px(picture.heightMm)),
+                picture.image);
         }
     }
 
@@ -411,11 +425,11 @@ class PdfPages {
                 const ReportCell& c0 = table.rows[r][c];
                 painter.setFont(font(kTableSizePt, r == 0));
                 painter.setPen(c0.colour);
-                painter.drawText(box.adjusted(px(kCellPadMm), px(kCellPadMm), -px(kCellPadMm),
-                                              -px(kCellPadMm)),
-                                 (c0.alignRight ? Qt::AlignRight : Qt::AlignLeft) |
-                                     Qt::AlignVCenter | Qt::TextWordWrap,
-                                 c0.text);
+                painter.drawText(
+                    box.adjusted(px(kCellPadMm), px(kCellPadMm), -px(kCellPadMm), -px(kCellPadMm)),
+                    (c0.alignRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter |
+                        Qt::TextWordWrap,
+                    c0.text);
                 x += w;
             }
             y += h;
@@ -515,7 +529,8 @@ Outcome writeLayoutReportPdf(const LayoutReport& report, const QString& path) {
         const std::vector<Placed> placed = paginate(report, pages, pageCount);
         QPainter painter;
         if (!painter.begin(&writer))
-            return Outcome::failed(saveFailure(path, QStringLiteral("не удалось начать документ PDF")).toStdString());
+            return Outcome::failed(
+                saveFailure(path, QStringLiteral("не удалось начать документ PDF")).toStdString());
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         int page = 0;
@@ -584,8 +599,8 @@ Outcome writeLayoutReportDocx(const LayoutReport& report, const QString& path) {
             document.blocks.push_back(out);
         } else {
             const auto& picture = std::get<ReportPicture>(block);
-            document.blocks.push_back(
-                report::DocxPicture{png(picture.image), picture.widthMm, picture.heightMm, breakBefore});
+            document.blocks.push_back(report::DocxPicture{png(picture.image), picture.widthMm,
+                                                          picture.heightMm, breakBefore});
         }
     }
     const Outcome written = report::writeDocxDocument(document, path.toStdString());

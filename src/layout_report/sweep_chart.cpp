@@ -81,7 +81,8 @@ void prepareSweepChart(QChart& chart) {
     chart.setTitle(QStringLiteral("Карданный вал по ходу подвески"));
 }
 
-SweepPlotTexts plotSweep(QChart& chart, const Layout& layout, const std::vector<ShaftAtTravel>& rows) {
+SweepPlotTexts plotSweep(QChart& chart, const Layout& layout,
+                         const std::vector<ShaftAtTravel>& rows) {
     chart.removeAllSeries();
     for (QAbstractAxis* axis : chart.axes()) {
         chart.removeAxis(axis);
@@ -181,8 +182,7 @@ SweepPlotTexts plotSweep(QChart& chart, const Layout& layout, const std::vector<
             ? worstRow(rows, [&reserveOf](const ShaftAtTravel& r) { return -reserveOf(r); })
             : worstRow(rows, [](const ShaftAtTravel& r) { return r.lengthFlangesMm; });
 
-    markWorst(chart, *x, *length, kLengthColour, lengthWorst.travelMm,
-              lengthWorst.lengthFlangesMm,
+    markWorst(chart, *x, *length, kLengthColour, lengthWorst.travelMm, lengthWorst.lengthFlangesMm,
               QStringLiteral("Lф %1 мм").arg(number(lengthWorst.lengthFlangesMm, 1)));
     markWorst(chart, *x, *angle, kAxleColour, axleWorst.travelMm, axleWorst.resultantAxleDeg,
               QStringLiteral("brezМ %1°").arg(number(axleWorst.resultantAxleDeg, 2)));

@@ -45,7 +45,8 @@ TEST(ReportCommand, PdfCarriesTitleBlockAndEveryResultAsThePanelShowsIt) {
               QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString(),
               std::string("стр. 1 из ")})
             EXPECT_NE(flat.find(fixtures::oneBlank(expected)), std::string::npos)
-                << expected << "\n" << text;
+                << expected << "\n"
+                << text;
 
         // Every result of the panel, one decimal with the comma, and the verdicts.
         for (const auto& [name, member] : fieldTable<Rezult_rash>().numbers) {
@@ -56,11 +57,11 @@ TEST(ReportCommand, PdfCarriesTitleBlockAndEveryResultAsThePanelShowsIt) {
         }
         const Rezult_rash& r = computed.layout.results;
         EXPECT_NE(flat.find(r.StaticText_v_norme), std::string::npos);
-        const bool resultantsWithin = r.NE_brez_most <= kResultantAngleLimitDeg &&
-                                      r.NE_brez_KPP <= kResultantAngleLimitDeg;
-        EXPECT_NE(flat.find(std::string("Результирующий brez, ° ") +
-                            fieldNumber(r.NE_brez_most) + " " + fieldNumber(r.NE_brez_KPP) +
-                            " ≤ 6,0° " + (resultantsWithin ? "В норме!" : "Превышает!")),
+        const bool resultantsWithin =
+            r.NE_brez_most <= kResultantAngleLimitDeg && r.NE_brez_KPP <= kResultantAngleLimitDeg;
+        EXPECT_NE(flat.find(std::string("Результирующий brez, ° ") + fieldNumber(r.NE_brez_most) +
+                            " " + fieldNumber(r.NE_brez_KPP) + " ≤ 6,0° " +
+                            (resultantsWithin ? "В норме!" : "Превышает!")),
                   std::string::npos)
             << text;
         EXPECT_NE(flat.find("Наихудшие точки:"), std::string::npos);
@@ -95,8 +96,7 @@ TEST(ReportCommand, RefusalsWriteNothingAndKeepTheOldFile) {
     const Case cases[] = {
         {"not a layout", dir / "not-json.json", dir / "new.pdf", "not-json.json"},
         {"no such layout", dir / "absent.json", dir / "new.pdf", "absent.json"},
-        {"run stopped by validation", dir / "stopped.json", dir / "new.pdf",
-         "отчёт не составлен"},
+        {"run stopped by validation", dir / "stopped.json", dir / "new.pdf", "отчёт не составлен"},
         {"run stopped, an old report there", dir / "stopped.json", dir / "old.pdf",
          "отчёт не составлен"},
         {"neither PDF nor Word", example, dir / "new.odt", "PDF (.pdf) или Word (.docx)"},

@@ -48,10 +48,10 @@ double differingShare(const QImage& a, const QImage& b) {
 TEST(LayoutReportDocument, FirstPageLooksAsTheReference) {
     fixtures::TempDir dir;
     const fs::path pdf = dir / "city_bus.pdf";
-    ASSERT_TRUE(writeLayoutReportPdf(cityBusReport(), QString::fromStdString(pdf.string())).isDone());
-    const fixtures::Run rendered =
-        fixtures::run("pdftoppm -r 40 -f 1 -l 1 -png -singlefile " + quoted(pdf) + " " +
-                      quoted(dir / "page1"));
+    ASSERT_TRUE(
+        writeLayoutReportPdf(cityBusReport(), QString::fromStdString(pdf.string())).isDone());
+    const fixtures::Run rendered = fixtures::run("pdftoppm -r 40 -f 1 -l 1 -png -singlefile " +
+                                                 quoted(pdf) + " " + quoted(dir / "page1"));
     ASSERT_EQ(rendered.status, 0) << rendered.out;
     const QImage page(QString::fromStdString((dir / "page1.png").string()));
     const QImage reference(QStringLiteral(REFERENCE_DIR "/city_bus_page1.png"));
@@ -96,8 +96,9 @@ TEST(LayoutReportDocument, ALayoutNeverComputedIsRefused) {
     const Outcome fault = reportFault(layout);
     EXPECT_TRUE(fault.isStopped());
     EXPECT_NE(fault.message.find("расчёт"), std::string::npos);
-    EXPECT_TRUE(reportFault(fixtures::computedExample(fs::path(EXAMPLES_DIR) / "parallel.json").layout)
-                    .isDone());
+    EXPECT_TRUE(
+        reportFault(fixtures::computedExample(fs::path(EXAMPLES_DIR) / "parallel.json").layout)
+            .isDone());
 }
 
 TEST(LayoutReportDocument, ProposedNameFromModelAndDate) {

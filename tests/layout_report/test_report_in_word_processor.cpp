@@ -31,10 +31,9 @@ TEST(ReportInWordProcessor, WordDocumentHasThePagesOfThePdf) {
     }
     // A profile of its own, so the conversion never meets the user's LibreOffice settings.
     fixtures::TempDir profile;
-    const fixtures::Run converted =
-        run("soffice --headless --norestore \"-env:UserInstallation=file://" +
-            profile.path().string() + "\" --convert-to pdf --outdir " +
-            quoted(folder / "converted") + documents);
+    const fixtures::Run converted = run(
+        "soffice --headless --norestore \"-env:UserInstallation=file://" + profile.path().string() +
+        "\" --convert-to pdf --outdir " + quoted(folder / "converted") + documents);
     ASSERT_EQ(converted.status, 0) << converted.out;
 
     for (const fs::path& example : fixtures::exampleLayouts()) {

@@ -121,8 +121,9 @@ std::string paragraphXml(const std::string& text, double sizePt, bool bold,
 }
 
 std::string paragraphXml(const DocxParagraph& p) {
-    std::string xml = paragraphXml(p.text, p.sizePt, p.bold, p.colour, p.centred ? "center" : "left",
-                                   p.keepWithNext, p.pageBreakBefore);
+    std::string xml =
+        paragraphXml(p.text, p.sizePt, p.bold, p.colour, p.centred ? "center" : "left",
+                     p.keepWithNext, p.pageBreakBefore);
     // Some space after a paragraph, as the PDF leaves it.
     return xml.replace(xml.find("<w:pPr>") + 7, 0,
                        "<w:spacing w:before=\"0\" w:after=\"" +
@@ -133,8 +134,9 @@ std::string tableXml(const DocxTable& table) {
     std::string xml = "<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/><w:jc w:val=\"center\"/>"
                       "<w:tblBorders>";
     for (const char* side : {"top", "left", "bottom", "right", "insideH", "insideV"})
-        xml += std::string("<w:") + side + " w:val=\"single\" w:sz=\"4\" w:space=\"0\" "
-                                          "w:color=\"808080\"/>";
+        xml += std::string("<w:") + side +
+               " w:val=\"single\" w:sz=\"4\" w:space=\"0\" "
+               "w:color=\"808080\"/>";
     xml += "</w:tblBorders><w:tblLayout w:type=\"fixed\"/><w:tblCellMar>"
            "<w:left w:w=\"85\" w:type=\"dxa\"/><w:right w:w=\"85\" w:type=\"dxa\"/>"
            "</w:tblCellMar></w:tblPr><w:tblGrid>";
@@ -168,8 +170,7 @@ std::string tableXml(const DocxTable& table) {
         xml += "</w:tr>";
     }
     // The paragraph Word requires between a table and what follows, small.
-    return xml + "</w:tbl>" +
-           paragraphXml("", 4, false, "", "left", false, false);
+    return xml + "</w:tbl>" + paragraphXml("", 4, false, "", "left", false, false);
 }
 
 std::string pictureXml(const DocxPicture& picture, int index) {
@@ -192,8 +193,7 @@ std::string pictureXml(const DocxPicture& picture, int index) {
            "uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
            "<pic:pic><pic:nvPicPr><pic:cNvPr id=\"" +
            id + "\" name=\"picture" + id +
-           ".png\"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill><a:blip r:embed=\"rIdPicture" +
-           id +
+           ".png\"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill><a:blip r:embed=\"rIdPicture" + id +
            "\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill>"
            "<pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"" +
            cx + "\" cy=\"" + cy +
@@ -251,9 +251,8 @@ std::string footerPart(const DocxDocument& d) {
            "w:color=\"808080\"/></w:pBdr><w:tabs><w:tab w:val=\"right\" w:pos=\"" +
            std::to_string(right) + "\"/></w:tabs>" + rPr + "</w:pPr><w:r>" + rPr +
            runContent(d.footer) + "<w:tab/><w:t xml:space=\"preserve\">стр. </w:t></w:r>" +
-           field("PAGE", kSizePt) + "<w:r>" + rPr +
-           "<w:t xml:space=\"preserve\"> из </w:t></w:r>" + field("NUMPAGES", kSizePt) +
-           "</w:p></w:ftr>";
+           field("PAGE", kSizePt) + "<w:r>" + rPr + "<w:t xml:space=\"preserve\"> из </w:t></w:r>" +
+           field("NUMPAGES", kSizePt) + "</w:p></w:ftr>";
 }
 
 std::string stylesPart(const DocxDocument& d) {

@@ -63,9 +63,9 @@ struct DocxPicture {
 using DocxBlock = std::variant<DocxParagraph, DocxTable, DocxPicture>;
 
 struct DocxDocument {
-    std::string title;   // the document's properties
+    std::string title; // the document's properties
     std::string creator;
-    std::string footer;  // left in every page's footer; "стр. N из M" stands right of it
+    std::string footer; // left in every page's footer; "стр. N из M" stands right of it
     std::string font = "PT Sans";
     double leftMarginMm = 20, rightMarginMm = 10, topMarginMm = 15, bottomMarginMm = 15;
     std::vector<DocxBlock> blocks;
