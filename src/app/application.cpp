@@ -8,6 +8,7 @@
 #include "catalogue_windows/form_vvod_coordinat.h"
 #include "document/layout_document.h"
 #include "form_glavn.h"
+#include "form_kinematika.h"
 #include "form_o_prilojenii.h"
 #include "form_zastavka.h"
 #include "shaft_search/windows/form_search_kard_val.h"
@@ -72,7 +73,8 @@ ProgramWindows::ProgramWindows()
       criticalSpeedScheme_(makeCriticalSpeedSchemeWindow()),
       shaftSearch_(std::make_unique<ShaftSearchWindow>(*document_)),
       about_(std::make_unique<AboutWindow>()),
-      suspension_(std::make_unique<SuspensionWindow>(document_->catalogue())) {
+      suspension_(std::make_unique<SuspensionWindow>(document_->catalogue())),
+      kinematics_(std::make_unique<KinematicsWindow>(*document_)) {
     main_->attachWindow(MainWindow::WindowCommand::Coordinates, coordinates_.get());
     main_->attachWindow(MainWindow::WindowCommand::PowerUnit, powerUnit_.get());
     main_->attachWindow(MainWindow::WindowCommand::Axle, axle_.get());
@@ -84,11 +86,13 @@ ProgramWindows::ProgramWindows()
                                   search->setLengthBounds(lminMm, lmaxMm);
                               });
     main_->attachWindow(MainWindow::WindowCommand::About, about_.get());
+    main_->attachWindow(MainWindow::WindowCommand::Kinematics, kinematics_.get());
     axle_->setSuspensionWindow(suspension_.get());
 }
 
 ProgramWindows::~ProgramWindows() {
     powerUnit_->stopTimers();
+    kinematics_.reset();
     about_.reset();
     suspension_.reset();
     shaftSearch_.reset();

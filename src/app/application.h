@@ -35,6 +35,7 @@ class SchemeWindow;
 class ShaftSearchWindow;
 class AboutWindow;
 class SuspensionWindow;
+class KinematicsWindow;
 
 // The running program: the layout document and every window, created once each in the
 // start-up order, each attached to its menu command. Released in the order the program
@@ -61,6 +62,7 @@ class ProgramWindows {
     ShaftSearchWindow& shaftSearch() { return *shaftSearch_; }
     AboutWindow& about() { return *about_; }
     SuspensionWindow& suspension() { return *suspension_; }
+    KinematicsWindow& kinematics() { return *kinematics_; }
 
   private:
     std::unique_ptr<LayoutDocument> document_;
@@ -76,6 +78,7 @@ class ProgramWindows {
     std::unique_ptr<ShaftSearchWindow> shaftSearch_;     // Form_Search_Kard_val
     std::unique_ptr<AboutWindow> about_;                 // Form_o_prilojenii
     std::unique_ptr<SuspensionWindow> suspension_;       // Form_Inf_Podveska
+    std::unique_ptr<KinematicsWindow> kinematics_;       // Form_Kinematika
 };
 
 // The theme and Qt's Russian texts, then the program's windows; the splash and the main

@@ -311,6 +311,11 @@ void MainWindow::createMenus() {
     N_Hod_podveski = addItem(show, "N_Hod_podveski", QStringLiteral("  Ход подвески"), false);
     N_Hod_podveski->setIcon(icon(QStyle::SP_FileDialogInfoView));
     connect(N_Hod_podveski, &QAction::triggered, this, &MainWindow::N_Hod_podveskiClick);
+    N_Kinematika = addItem(show, "N_Kinematika",
+                           QStringLiteral("  Окно кинематики карданной передачи"), false);
+    N_Kinematika->setIcon(icon(QStyle::SP_BrowserReload));
+    connect(N_Kinematika, &QAction::triggered, this,
+            [this] { showWindow(attachedWindows_[WindowCommand::Kinematics]); });
 
     QMenu* hide = menuBar()->addMenu(QStringLiteral("Скрыть"));
     hide->menuAction()->setObjectName(QStringLiteral("N2"));
@@ -386,6 +391,7 @@ void MainWindow::refreshPanels() {
     resultsBinding_->refresh();
     paintVerdictColours();
     refreshSweep();
+    updateWindowCommands();
 }
 
 void MainWindow::paintVerdictColours() {
@@ -446,6 +452,9 @@ void MainWindow::updateWindowCommands() {
     // Opening applies the catalogue's rows: only with the catalogue connected.
     N_open_layout->setEnabled(connected_);
     N_Poisk_kard_val->setEnabled(connected_ && searchWindow_);
+    // The kinematics follows a computed shaft.
+    N_Kinematika->setEnabled(attached(WindowCommand::Kinematics) &&
+                             layout().results.StaticText_v_norme != kVerdictBeforeFirstRun);
 }
 
 void MainWindow::showWindow(QWidget* window) {

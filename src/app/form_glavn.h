@@ -73,7 +73,15 @@ class MainWindow : public QMainWindow {
 
     // Windows built later register with the menu command that shows them; until then the
     // command stays disabled. The search window also takes the length bounds it opens with.
-    enum class WindowCommand { Coordinates, PowerUnit, Axle, ForkFlanges, Supplementary, About };
+    enum class WindowCommand {
+        Coordinates,
+        PowerUnit,
+        Axle,
+        ForkFlanges,
+        Supplementary,
+        About,
+        Kinematics
+    };
     void attachWindow(WindowCommand command, QWidget* window);
     void attachSearchWindow(QWidget* window,
                             std::function<void(double lminMm, double lmaxMm)> setLengthBounds);
@@ -182,6 +190,7 @@ class MainWindow : public QMainWindow {
     QAction* N_save_report = nullptr;
     QAction* N_open_layout = nullptr;
     QAction* N_Hod_podveski = nullptr;
+    QAction* N_Kinematika = nullptr;
 
     SuspensionSweepWindow* sweepWindow_ = nullptr;
 

@@ -1,22 +1,17 @@
 // The suspension sweep window: the sweep of the layout core plotted on the shared sweep
-// chart (drawing through the same painter that writes the SVG), saved as PNG or SVG through
-// a temporary file.
+// chart (drawing through the same painter that writes the SVG), saved as PNG or SVG as
+// every plot window saves.
 #include "form_hod_podveski.h"
 
 #include "layout/sweep.h"
 #include "layout_report/sweep_chart.h"
-#include "widgets/dialogs.h"
+#include "picture_export.h"
 #include "widgets/window_frame.h"
 
-#include <QBuffer>
-#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QSaveFile>
-#include <QStandardPaths>
-#include <QSvgGenerator>
 #include <QVBoxLayout>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
@@ -74,17 +69,19 @@ void SuspensionSweepWindow::showSweep(const Layout& layout) {
         delete axis;
     }
     rows_.clear();
+    exactRows_.clear();
     if (const Outcome fault = sweepFault(layout, kSweepPlotSteps); !fault.isDone()) {
         Label_worst->setText(QString::fromStdString(fault.message));
         Label_note->hide();
         return;
     }
     rows_ = suspensionSweep(layout, kSweepPlotSteps);
+    exactRows_ = kinematicsSweep(layout, kSweepPlotSteps);
     plot(layout);
 }
 
 void SuspensionSweepWindow::plot(const Layout& layout) {
-    const SweepPlotTexts texts = plotSweep(*chart_, layout, rows_);
+    const SweepPlotTexts texts = plotSweep(*chart_, layout, rows_, exactRows_);
     Label_worst->setText(texts.worstPoints);
     Label_note->setVisible(!texts.note.isEmpty());
     Label_note->setText(texts.note);
@@ -98,73 +95,24 @@ QImage SuspensionSweepWindow::plotImage() const {
     return Chart_hod->grab().toImage();
 }
 
-namespace {
-
-bool writeWhole(const QString& file, const QByteArray& bytes, QString& failure) {
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        failure = out.errorString();
-        return false;
-    }
-    return true;
-}
-
-} // namespace
-
 bool SuspensionSweepWindow::savePng(const QString& file) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QString failure = QStringLiteral("картинку не удалось записать в формате PNG.");
-    if (plotImage().save(&buffer, "PNG") && writeWhole(file, bytes, failure))
-        return true;
-    dialogs::showError(this, QStringLiteral("Картинка не сохранена:\n%1\n%2")
-                                 .arg(QDir::toNativeSeparators(file), failure));
-    return false;
+    return cardan::savePng(this, plotImage(), file);
 }
 
 bool SuspensionSweepWindow::saveSvg(const QString& file) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QSvgGenerator svg;
-    svg.setOutputDevice(&buffer);
-    svg.setSize(Chart_hod->size());
-    svg.setViewBox(QRect(QPoint(0, 0), Chart_hod->size()));
-    svg.setTitle(windowTitle());
-    {
-        QPainter painter(&svg);
-        Chart_hod->render(&painter);
-    }
-    QString failure;
-    if (writeWhole(file, bytes, failure))
-        return true;
-    dialogs::showError(this, QStringLiteral("Картинка не сохранена:\n%1\n%2")
-                                 .arg(QDir::toNativeSeparators(file), failure));
-    return false;
+    return cardan::saveSvg(this, *Chart_hod, windowTitle(), file);
 }
-
-namespace {
-
-QString picturesFolder() {
-    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    return !pictures.isEmpty() && QDir(pictures).exists() ? pictures : QDir::currentPath();
-}
-
-} // namespace
 
 void SuspensionSweepWindow::Button_save_pngClick() {
-    const QString file = dialogs::askFile(
-        this, {dialogs::FileMode::Save, QStringLiteral("Сохранение графика хода подвески"),
-               picturesFolder(), QStringLiteral("Рисунок PNG (*.png)"), QStringLiteral("png")});
+    const QString file =
+        askPictureFile(this, QStringLiteral("Сохранение графика хода подвески"), false);
     if (!file.isEmpty())
         savePng(file);
 }
 
 void SuspensionSweepWindow::Button_save_svgClick() {
-    const QString file = dialogs::askFile(
-        this, {dialogs::FileMode::Save, QStringLiteral("Сохранение графика хода подвески"),
-               picturesFolder(), QStringLiteral("Рисунок SVG (*.svg)"), QStringLiteral("svg")});
+    const QString file =
+        askPictureFile(this, QStringLiteral("Сохранение графика хода подвески"), true);
     if (!file.isEmpty())
         saveSvg(file);
 }

@@ -1,9 +1,11 @@
 // cardan-calc: the shaft calculation and the supplementary window's calculations from the
 // command line, for engineers and scripts. `shaft` places the power unit, copies the axle
 // data to the main window's record and runs one shaft calculation; `sweep` runs it and
-// follows the shaft over the suspension travel; the other subcommands run one calculate
+// follows the shaft over the suspension travel; `kinematics` runs it and follows the
+// driveline joint by joint over one revolution; the other subcommands run one calculate
 // button of Form_Rashetov. Exactly as the windows do, drawing nothing. `report` writes the
 // layout report, handing over to the report program beside the calculator.
+#include "layout/kinematics.h"
 #include "layout/placement.h"
 #include "layout/shaft.h"
 #include "layout/sweep.h"
@@ -11,6 +13,7 @@
 #include "layout_json.h"
 #include "supplementary_json.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -25,7 +28,8 @@ constexpr int kExitBadInput = 2;
 
 const char* const kUsage =
     "Использование: cardan-calc shaft РАСКЛАД.json [--json]\n"
-    "       cardan-calc sweep РАСКЛАД.json [--steps N] [--csv|--json]\n"
+    "       cardan-calc sweep РАСКЛАД.json [--steps N] [--rpm N] [--csv|--json]\n"
+    "       cardan-calc kinematics РАСКЛАД.json [--rpm N] [--phase ГРАД] [--json]\n"
     "       cardan-calc report РАСКЛАД.json ОТЧЁТ.pdf|ОТЧЁТ.docx\n"
     "       cardan-calc КОМАНДА ПОЛЯ.json [--json]\n"
     "  РАСКЛАД.json  файл расклада (или - для стандартного ввода)\n"
@@ -35,7 +39,13 @@ const char* const kUsage =
     "  sweep         длина вала между фланцами, результирующие углы в шарнирах и\n"
     "                эквивалентный угол по ходу моста от полного отбоя до полного\n"
     "                пробоя (ход > 0 поднимает мост); N шагов (20, от 1 до 100000)\n"
+    "                с точным эквивалентным углом и пиковым ускорением входа моста при\n"
+    "                смещении вилок, оптимальном в номинальном положении\n"
     "  --csv         вывести таблицу хода подвески в формате CSV\n"
+    "  kinematics    точные углы в шарнирах, оптимальное смещение вилок и за один\n"
+    "                оборот: отношение скоростей, неравномерность, угловые ускорения\n"
+    "  --rpm N       частота вращения вала, об/мин (3000)\n"
+    "  --phase ГРАД  смещение вилок вала, которое нужно рассчитать, градусы\n"
     "  report        отчёт по компоновке в PDF или Word (.docx): исходные данные,\n"
     "                результаты с оценками, вид 3D, схема, ход подвески, примечания\n"
     "Команды окна дополнительных расчётов:\n"
@@ -51,7 +61,8 @@ int fail(const std::string& message) {
 }
 
 bool isCommand(const std::string& name) {
-    return name == "shaft" || name == "sweep" || cardan::findSupplementaryCommand(name) != nullptr;
+    return name == "shaft" || name == "sweep" || name == "kinematics" ||
+           cardan::findSupplementaryCommand(name) != nullptr;
 }
 
 // Reads the input file, or standard input for "-", into `text`; false with `error` set.
@@ -110,34 +121,156 @@ std::string column(double value, int width) {
     return cardan::decimalComma(value, 3, width);
 }
 
-void printSweep(const std::vector<cardan::ShaftAtTravel>& rows, const std::string& format) {
+// The shaft rows beside the kinematics rows over the same travels.
+void printSweep(const std::vector<cardan::ShaftAtTravel>& rows,
+                const std::vector<cardan::KinematicsAtTravel>& exactRows,
+                const std::string& format) {
     if (format == "json") {
         nlohmann::ordered_json out;
         out["rows"] = nlohmann::ordered_json::array();
-        for (const cardan::ShaftAtTravel& row : rows)
-            out["rows"].push_back({{"travel_mm", row.travelMm},
-                                   {"length_flanges_mm", row.lengthFlangesMm},
-                                   {"resultant_axle_deg", row.resultantAxleDeg},
-                                   {"resultant_power_unit_deg", row.resultantPowerUnitDeg},
-                                   {"equivalent_deg", row.equivalentDeg}});
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const cardan::ShaftAtTravel& row = rows[i];
+            out["rows"].push_back(
+                {{"travel_mm", row.travelMm},
+                 {"length_flanges_mm", row.lengthFlangesMm},
+                 {"resultant_axle_deg", row.resultantAxleDeg},
+                 {"resultant_power_unit_deg", row.resultantPowerUnitDeg},
+                 {"equivalent_deg", row.equivalentDeg},
+                 {"exact_equivalent_deg", exactRows[i].exactEquivalentDeg},
+                 {"output_acceleration_peak_rad_s2", exactRows[i].outputAccelerationPeakRadS2}});
+        }
         std::cout << out.dump(2) << "\n";
         return;
     }
     if (format == "csv") {
         std::cout << "travel_mm,length_flanges_mm,resultant_axle_deg,resultant_power_unit_deg,"
-                     "equivalent_deg\n";
-        for (const cardan::ShaftAtTravel& row : rows)
+                     "equivalent_deg,exact_equivalent_deg,output_acceleration_peak_rad_s2\n";
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const cardan::ShaftAtTravel& row = rows[i];
             std::cout << exact(row.travelMm) << ',' << exact(row.lengthFlangesMm) << ','
                       << exact(row.resultantAxleDeg) << ',' << exact(row.resultantPowerUnitDeg)
-                      << ',' << exact(row.equivalentDeg) << "\n";
+                      << ',' << exact(row.equivalentDeg) << ','
+                      << exact(exactRows[i].exactEquivalentDeg) << ','
+                      << exact(exactRows[i].outputAccelerationPeakRadS2) << "\n";
+        }
         return;
     }
-    std::cout << "Ход подвески (ход > 0 — пробой, < 0 — отбой):\n"
-                 "  Ход, мм    Lф, мм  brezМ, °   brezК, °    be, °\n";
-    for (const cardan::ShaftAtTravel& row : rows)
+    std::cout << "Ход подвески (ход > 0 — пробой, < 0 — отбой; be точн. и ε моста — при "
+                 "смещении вилок, оптимальном в номинальном положении):\n"
+                 "  Ход, мм    Lф, мм  brezМ, °   brezК, °    be, °  be точн., °  ε моста, "
+                 "рад/с²\n";
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const cardan::ShaftAtTravel& row = rows[i];
         std::cout << column(row.travelMm, 9) << column(row.lengthFlangesMm, 10)
                   << column(row.resultantAxleDeg, 10) << column(row.resultantPowerUnitDeg, 11)
-                  << column(row.equivalentDeg, 9) << "\n";
+                  << column(row.equivalentDeg, 9) << column(exactRows[i].exactEquivalentDeg, 13)
+                  << cardan::decimalComma(exactRows[i].outputAccelerationPeakRadS2, 1, 18) << "\n";
+    }
+}
+
+using cardan::decimalComma;
+
+// The four figures of one fork offset, as the JSON names them.
+nlohmann::ordered_json figuresJson(const cardan::RevolutionFigures& f) {
+    return {{"speed_ratio_min", f.speedRatioMin},
+            {"speed_ratio_max", f.speedRatioMax},
+            {"equivalent_angle_deg", f.equivalentAngleDeg},
+            {"output_acceleration_peak_rad_s2", f.outputAccelerationPeakRadS2}};
+}
+
+// Characters, not bytes, so that Russian names line up.
+int characters(const std::string& text) {
+    int count = 0;
+    for (unsigned char c : text)
+        count += (c & 0xC0) != 0x80;
+    return count;
+}
+
+std::string verdict(bool within) {
+    return within ? "в норме" : "превышает";
+}
+
+// `text` padded with blanks to `width` characters, on the left or on the right.
+std::string padded(const std::string& text, int width, bool right) {
+    const std::string blanks(std::size_t(std::max(0, width - characters(text))), ' ');
+    return right ? blanks + text : text + blanks;
+}
+
+// The columns of the offsets' table: the header, then one row per offset with its verdicts.
+std::string figuresHeader() {
+    return padded("Смещение", 12, false) + padded("φ, °", 7, true) + padded("ω/ω мин", 10, true) +
+           padded("ω/ω макс", 10, true) + padded("U", 9, true) + padded("", 10, false) +
+           padded("Экв. угол, °", 13, true) + padded("ε моста, рад/с²", 17, true) + "\n";
+}
+
+std::string figuresRow(const std::string& name, const cardan::RevolutionFigures& f) {
+    const bool evenEnough = f.unevenness() <= cardan::kUnevennessLimit;
+    const bool calmEnough = f.outputAccelerationPeakRadS2 <= cardan::kOutputAccelerationLimitRadS2;
+    return padded(name, 12, false) + decimalComma(f.phaseDeg, 1, 7) +
+           decimalComma(f.speedRatioMin, 5, 10) + decimalComma(f.speedRatioMax, 5, 10) +
+           decimalComma(f.unevenness(), 5, 9) + " " + padded(verdict(evenEnough), 9, false) +
+           decimalComma(f.equivalentAngleDeg, 3, 13) +
+           decimalComma(f.outputAccelerationPeakRadS2, 1, 17) + " " + verdict(calmEnough) + "\n";
+}
+
+void printKinematics(const cardan::Layout& layout, const cardan::DrivelineKinematics& k,
+                     const cardan::RevolutionFigures* chosen, bool asJson) {
+    if (asJson) {
+        nlohmann::ordered_json body;
+        body["rpm"] = k.rpm;
+        body["joint_angle_power_unit_deg"] = k.jointAnglePowerUnitDeg;
+        body["joint_angle_axle_deg"] = k.jointAngleAxleDeg;
+        body["phase_optimal_deg"] = k.phaseOptimalDeg;
+        body["in_phase"] = figuresJson(k.inPhase);
+        body["optimal"] = figuresJson(k.optimal);
+        if (chosen) {
+            nlohmann::ordered_json block = {{"phase_deg", chosen->phaseDeg}};
+            block.update(figuresJson(*chosen));
+            body["chosen"] = block;
+        }
+        body["intermediate_acceleration_peak_rad_s2"] = k.shaftAccelerationPeakRadS2;
+        nlohmann::ordered_json out;
+        out["kinematics"] = body;
+        std::cout << out.dump(2) << "\n";
+        return;
+    }
+    const cardan::Rezult_rash& r = layout.results;
+    std::cout << "Кинематика карданной передачи при " << decimalComma(k.rpm, 0)
+              << " об/мин\n"
+                 "Точные углы в шарнирах (в скобках — результирующие по панели), градусы:\n"
+                 "  КПП(АКПП): "
+              << decimalComma(k.jointAnglePowerUnitDeg, 3) << " (" << decimalComma(r.NE_brez_KPP, 3)
+              << ")   Моста: " << decimalComma(k.jointAngleAxleDeg, 3) << " ("
+              << decimalComma(r.NE_brez_most, 3)
+              << ")\n"
+                 "Оптимальное смещение вилок φ*: "
+              << decimalComma(k.phaseOptimalDeg, 1) << "° — "
+              << cardan::phaseDirectionText(k.phaseOptimalDeg) << "\n  (разворот вилок по панели: "
+              << (r.RadioGroup_shema == cardan::kSchemeZZ ? "схема Z-Z" : "схема Z-W")
+              << ", fi= " << decimalComma(r.NE_fi_summar, 3)
+              << ")\n"
+                 "За один оборот (отношение скоростей входа моста и вала КПП):\n"
+              << figuresHeader();
+    std::cout << figuresRow("В фазе", k.inPhase) << figuresRow("Оптимальное", k.optimal);
+    if (chosen)
+        std::cout << figuresRow("Выбранное", *chosen);
+    std::cout << "Угловое ускорение промежуточного вала: "
+              << decimalComma(k.shaftAccelerationPeakRadS2, 1) << " рад/с² — "
+              << verdict(k.shaftAccelerationPeakRadS2 <= cardan::kShaftAccelerationLimitRadS2)
+              << "\n"
+                 "Нормы: U ≤ 0,0027; ускорение вала ≤ 1000 рад/с²; ускорение входа моста ≤ "
+                 "300 рад/с².\n";
+}
+
+// "--rpm N" and "--phase ГРАД": a number, all of the argument.
+bool readNumber(const std::string& text, double& value) {
+    try {
+        std::size_t used = 0;
+        value = std::stod(text, &used);
+        return used == text.size();
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 // "--steps N": a whole number, all of the argument.
@@ -192,6 +325,9 @@ int main(int argc, char** argv) {
     std::string command;
     int steps = cardan::kSweepDefaultSteps;
     bool stepsGiven = false;
+    cardan::KinematicsStudy study;
+    bool rpmGiven = false;
+    bool phaseGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -211,6 +347,21 @@ int main(int argc, char** argv) {
                             std::to_string(cardan::kSweepMostSteps) + ".");
             stepsGiven = true;
             ++i;
+        } else if (arg == "--rpm") {
+            if (rpmGiven)
+                return fail("ключ --rpm указан дважды; укажите частоту вращения один раз.");
+            if (i + 1 >= argc || !readNumber(argv[i + 1], study.rpm))
+                return fail("после --rpm ожидается частота вращения вала, об/мин.");
+            rpmGiven = true;
+            ++i;
+        } else if (arg == "--phase") {
+            if (phaseGiven)
+                return fail("ключ --phase указан дважды; укажите смещение вилок один раз.");
+            if (i + 1 >= argc || !readNumber(argv[i + 1], study.phaseDeg))
+                return fail("после --phase ожидается смещение вилок в градусах.");
+            phaseGiven = true;
+            study.phaseTyped = true;
+            ++i;
         } else if (command.empty() && isCommand(arg))
             command = arg;
         else if (!command.empty() && file.empty())
@@ -226,6 +377,12 @@ int main(int argc, char** argv) {
     }
     if (command != "sweep" && (stepsGiven || format == "csv"))
         return fail("ключи --steps и --csv относятся только к команде sweep.");
+    if (command != "kinematics" && phaseGiven)
+        return fail("ключ --phase относится только к команде kinematics.");
+    if (command != "kinematics" && command != "sweep" && rpmGiven)
+        return fail("ключ --rpm относится только к командам kinematics и sweep.");
+    if (const cardan::Outcome fault = cardan::kinematicsStudyFault(study); !fault.isDone())
+        return fail(fault.message);
     const bool asJson = format == "json";
     if (const cardan::SupplementaryCommand* supplementary =
             cardan::findSupplementaryCommand(command))
@@ -248,7 +405,14 @@ int main(int argc, char** argv) {
     if (command == "sweep") {
         if (const cardan::Outcome fault = cardan::sweepFault(layout, steps); !fault.isDone())
             return fail(fault.message);
-        printSweep(cardan::suspensionSweep(layout, steps), format);
+        printSweep(cardan::suspensionSweep(layout, steps),
+                   cardan::kinematicsSweep(layout, steps, study.rpm), format);
+    } else if (command == "kinematics") {
+        const cardan::DrivelineAxes axes = cardan::drivelineAxes(layout);
+        const cardan::DrivelineKinematics kinematics = cardan::drivelineKinematics(axes, study.rpm);
+        const cardan::RevolutionFigures chosen =
+            cardan::revolutionFigures(axes, study.phaseDeg, study.rpm);
+        printKinematics(layout, kinematics, phaseGiven ? &chosen : nullptr, asJson);
     } else if (asJson)
         std::cout << cardan::resultsJson(layout).dump(2) << "\n";
     else

@@ -162,7 +162,8 @@ void LayoutDocument::transferShaft(const std::string& editKardan, const Transfer
 
 namespace {
 
-LayoutFile layoutFileOf(const Layout& layout, const PowerUnitRows& rows, const std::string& notes) {
+LayoutFile layoutFileOf(const Layout& layout, const PowerUnitRows& rows, const std::string& notes,
+                        const KinematicsStudy& study) {
     LayoutFile file;
     file.layout = layout;
     file.layout.results = Rezult_rash{}; // a run computes them again
@@ -170,16 +171,27 @@ LayoutFile layoutFileOf(const Layout& layout, const PowerUnitRows& rows, const s
     file.adapter = rows.adapter;
     file.inductor = rows.inductor;
     file.notes = notes;
+    file.kinematics = study;
     return file;
 }
 
 } // namespace
 
+Outcome LayoutDocument::setKinematicsStudy(const KinematicsStudy& study) {
+    if (Outcome fault = kinematicsStudyFault(study); !fault.isDone())
+        return fault;
+    if (study != kinematicsStudy_) {
+        kinematicsStudy_ = study;
+        emit changed(Change::Kinematics);
+    }
+    return Outcome::done();
+}
+
 // The file's text, or the reason it cannot be written: either way what is compared.
 std::string LayoutDocument::currentLayoutText() const {
     std::string text;
     if (const Outcome written =
-            writeLayoutFile(layoutFileOf(layout_, powerUnitRows_, notes_), text);
+            writeLayoutFile(layoutFileOf(layout_, powerUnitRows_, notes_, kinematicsStudy_), text);
         !written.isDone())
         return "\n" + written.message;
     return text;
@@ -200,7 +212,7 @@ void LayoutDocument::markSaved(const QString& file) {
 Outcome LayoutDocument::saveLayout(const QString& path) {
     std::string text;
     if (const Outcome written =
-            writeLayoutFile(layoutFileOf(layout_, powerUnitRows_, notes_), text);
+            writeLayoutFile(layoutFileOf(layout_, powerUnitRows_, notes_, kinematicsStudy_), text);
         !written.isDone())
         return Outcome::failed(written.message);
     // Written beside the old file and renamed over it: a failure leaves the old one whole.
@@ -242,6 +254,7 @@ LayoutOpening LayoutDocument::openLayout(const QString& path) {
     layout_ = read.layout;
     powerUnitRows_ = {read.adapter, read.inductor};
     notes_ = read.notes;
+    kinematicsStudy_ = read.kinematics;
 
     LayoutOpening opening;
     // A record the file names that this catalogue lacks has no model to load: the model of
@@ -286,7 +299,7 @@ LayoutOpening LayoutDocument::openLayout(const QString& path) {
     const Outcome run = runShaftCalculation(layout_, scene_, programDir_);
     markSaved(QFileInfo(path).absoluteFilePath());
     emit changed(Change::WorkingValues | Change::Notes | Change::Inputs | Change::Results |
-                 Change::Scene);
+                 Change::Scene | Change::Kinematics);
     emit shaftRun(run); // its outcome is shown where every run's is
     return opening;
 }

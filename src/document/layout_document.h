@@ -5,6 +5,7 @@
 #pragma once
 
 #include "catalogue/catalogue.h"
+#include "layout/kinematics.h"
 #include "layout/outcome.h"
 #include "layout/records.h"
 #include "layout/scene.h"
@@ -51,6 +52,7 @@ class LayoutDocument : public QObject {
         Scene = 1 << 2,         // models loaded or moved: the 3D view draws again
         WorkingValues = 1 << 3, // the windows' working values replaced whole (a layout opened)
         Notes = 1 << 4,         // the notes replaced (a layout opened)
+        Kinematics = 1 << 5,    // the kinematics window's offset or speed studied
     };
     Q_DECLARE_FLAGS(Changes, Change)
 
@@ -91,11 +93,16 @@ class LayoutDocument : public QObject {
     // The notes of the main window (Memo_Primech), kept for the layout file.
     const std::string& notes() const { return notes_; }
     void setNotes(std::string notes) { notes_ = std::move(notes); }
+    // The fork offset and shaft speed the kinematics window studies, kept for the layout
+    // file. Setting them is Stopped (nothing changed) for a speed or offset that cannot be
+    // studied; otherwise tells Kinematics when they changed. An opened file sets them.
+    const KinematicsStudy& kinematicsStudy() const { return kinematicsStudy_; }
+    [[nodiscard]] Outcome setKinematicsStudy(const KinematicsStudy& study);
 
     // The layout file. Saving writes the whole layout through a temporary file renamed over
     // the old one; Failed with the reason leaves the old file whole. Opening fills every
-    // window (WorkingValues, Notes), places the units as the apply buttons do and runs the
-    // shaft; a unit, adapter, inductor or axle the catalogue lacks is told and its old model
+    // window (WorkingValues, Notes, Kinematics), places the units as the apply buttons do and runs
+    // the shaft; a unit, adapter, inductor or axle the catalogue lacks is told and its old model
     // dropped. A file that cannot be read is Stopped with the reason and changes nothing.
     [[nodiscard]] Outcome saveLayout(const QString& file);
     [[nodiscard]] LayoutOpening openLayout(const QString& file);
@@ -126,6 +133,7 @@ class LayoutDocument : public QObject {
     catalogue::Catalogue catalogue_;
     PowerUnitRows powerUnitRows_;
     std::string notes_;
+    KinematicsStudy kinematicsStudy_;
     QString layoutFile_;
     std::string savedLayoutText_; // the layout as last saved or opened, as its file reads
 };

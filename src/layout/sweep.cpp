@@ -42,4 +42,15 @@ std::vector<ShaftAtTravel> suspensionSweep(const Layout& layout, int steps) {
     return rows;
 }
 
+std::vector<KinematicsAtTravel> kinematicsSweep(const Layout& layout, int steps, double rpm) {
+    const double assembled = optimalPhaseDeg(drivelineAxes(layout));
+    std::vector<KinematicsAtTravel> rows;
+    for (double travel : sweepTravels(layout.inputs.NE__otboy, layout.inputs.NE__proboy, steps)) {
+        const RevolutionFigures figures =
+            revolutionFigures(drivelineAxes(layout, travel), assembled, rpm);
+        rows.push_back({travel, figures.equivalentAngleDeg, figures.outputAccelerationPeakRadS2});
+    }
+    return rows;
+}
+
 } // namespace cardan

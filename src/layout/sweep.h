@@ -3,6 +3,7 @@
 // of the last run.
 #pragma once
 
+#include "kinematics.h"
 #include "outcome.h"
 #include "shaft.h"
 
@@ -28,6 +29,21 @@ Outcome sweepFault(const Layout& layout, int steps);
 // One row per travel of sweepTravels over the main window's travels. The layout must hold
 // a completed run.
 std::vector<ShaftAtTravel> suspensionSweep(const Layout& layout, int steps = kSweepDefaultSteps);
+
+// The exact kinematics at one travel: the fork offset stays where the shaft was assembled,
+// at the nominal position's optimal offset; it does not follow the suspension.
+struct KinematicsAtTravel {
+    double travelMm;
+    double exactEquivalentDeg;
+    double outputAccelerationPeakRadS2; // the axle input's, at the speed given
+};
+
+// One row per travel of suspensionSweep's travels (the same travels, in the same order): the
+// axle joint raised by the travel, the axle's angles kept. The layout must hold a completed
+// run.
+std::vector<KinematicsAtTravel> kinematicsSweep(const Layout& layout,
+                                                int steps = kSweepDefaultSteps,
+                                                double rpm = kKinematicsDefaultRpm);
 
 // The row whose `value` is largest (the first of equals); the sweep must not be empty.
 template <class Value>

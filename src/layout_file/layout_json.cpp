@@ -200,6 +200,18 @@ Outcome readLayoutFile(std::string_view text, LayoutFile& file) {
                              numberField("Lmin", layout.transferredShaft.lminMm),
                              numberField("Lmax", layout.transferredShaft.lmaxMm)}});
     }
+    bool phaseTyped = false;
+    if (version >= 3)
+        sections.push_back(
+            {"Form_Kinematika",
+             {numberField("NE_n_vala", read.kinematics.rpm),
+              [&phaseTyped, reader = numberField("NE_fi_issled", read.kinematics.phaseDeg)](
+                  const std::string& key, const json& value, const std::string& where,
+                  std::string& error) {
+                  const FieldRead result = reader(key, value, where, error);
+                  phaseTyped = phaseTyped || result == FieldRead::Done;
+                  return result;
+              }}});
     for (const auto& [name, section] : root.items()) {
         if (name == kLayoutVersionKey)
             continue;
@@ -210,11 +222,16 @@ Outcome readLayoutFile(std::string_view text, LayoutFile& file) {
                 "Неизвестный раздел «" + name +
                 "» в файле расклада; ожидаются Form_KPP, Form_Most, "
                 "Form_vilki_flancy и Form_Glavn" +
-                (version >= 2 ? std::string(", а также Form_Search_Kard_val.") : "."));
+                (version >= 3 ? std::string(", а также Form_Search_Kard_val и Form_Kinematika.")
+                 : version >= 2 ? std::string(", а также Form_Search_Kard_val.")
+                                : "."));
         if (Outcome error = readSection(section, name, known->second); !error.isDone())
             return error;
     }
     layout.transferredShaft.transferred = root.contains("Form_Search_Kard_val");
+    read.kinematics.phaseTyped = phaseTyped;
+    if (Outcome fault = kinematicsStudyFault(read.kinematics); !fault.isDone())
+        return Outcome::failed("Раздел «Form_Kinematika»: " + fault.message);
     // The main window's own fields the file gives win over the applies' copies.
     if (const auto glavn = root.find("Form_Glavn"); glavn != root.end())
         for (const auto& item : glavn->items())
@@ -246,6 +263,8 @@ Outcome writeLayoutFile(const LayoutFile& file, std::string& text) {
         (!std::isfinite(l.transferredShaft.lminMm) || !std::isfinite(l.transferredShaft.lmaxMm)))
         return Outcome::failed("Длины переданного вала не являются конечными числами; "
                                "компоновка не записана.");
+    if (Outcome fault = kinematicsStudyFault(file.kinematics); !fault.isDone())
+        return Outcome::failed("Окно кинематики: " + fault.message + " Компоновка не записана.");
 
     ordered_json out;
     out[std::string(kLayoutVersionKey)] = kLayoutFormatVersion;
@@ -267,6 +286,10 @@ Outcome writeLayoutFile(const LayoutFile& file, std::string& text) {
         out["Form_Search_Kard_val"] = {{"Nomer", l.transferredShaft.nomer},
                                        {"Lmin", l.transferredShaft.lminMm},
                                        {"Lmax", l.transferredShaft.lmaxMm}};
+    ordered_json kinematics = {{"NE_n_vala", file.kinematics.rpm}};
+    if (file.kinematics.phaseTyped)
+        kinematics["NE_fi_issled"] = file.kinematics.phaseDeg;
+    out["Form_Kinematika"] = std::move(kinematics);
     try {
         text = out.dump(2) + "\n";
     } catch (const nlohmann::json::type_error&) {

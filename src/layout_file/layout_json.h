@@ -4,9 +4,12 @@
 // initial value. Format 1 (no "format_version") is what engineers write by hand for the
 // calculator: the windows' inputs, the main window filled by the applies. Format 2 is what
 // the program saves: besides, the main window's inputs as they stood, the power unit's
-// adapter and inductor rows, the notes and the transferred catalogue shaft.
+// adapter and inductor rows, the notes and the transferred catalogue shaft. Format 3 adds
+// the kinematics window's study (Form_Kinematika): the shaft speed, and the fork offset when
+// the engineer typed one rather than following the layout's optimal offset.
 #pragma once
 
+#include "layout/kinematics.h"
 #include "layout/outcome.h"
 #include "layout/records.h"
 #include "layout/scene.h"
@@ -19,16 +22,17 @@
 
 namespace cardan {
 
-inline constexpr int kLayoutFormatVersion = 2;
+inline constexpr int kLayoutFormatVersion = 3;
 inline constexpr std::string_view kLayoutVersionKey = "format_version";
 
 // One layout file: the windows' records and what the windows hold beside them.
 struct LayoutFile {
     int version = kLayoutFormatVersion;
-    Layout layout;        // Rezult_rash is never read: a run computes it
-    std::string adapter;  // Form_KPP.ComboBox_PerehSAE, the SAE adapter row chosen
-    std::string inductor; // Form_KPP.ComboBox_Induk, the inductor row chosen
-    std::string notes;    // Form_Glavn.Memo_Primech
+    Layout layout;              // Rezult_rash is never read: a run computes it
+    std::string adapter;        // Form_KPP.ComboBox_PerehSAE, the SAE adapter row chosen
+    std::string inductor;       // Form_KPP.ComboBox_Induk, the inductor row chosen
+    std::string notes;          // Form_Glavn.Memo_Primech
+    KinematicsStudy kinematics; // Form_Kinematika.NE_n_vala, NE_fi_issled
     // The main window's input fields the file gives (Form_Glavn), by window name.
     std::vector<std::string> mainWindowFields;
 };

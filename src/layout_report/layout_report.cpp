@@ -241,7 +241,8 @@ void addSweep(LayoutReport& report, const Layout& layout) {
     const std::vector<ShaftAtTravel> rows = suspensionSweep(layout, kSweepPlotSteps);
     const QSize chartSize(1100, 640); // the sweep window's plot
     SweepPlotTexts texts;
-    const QImage chart = sweepChartPicture(layout, rows, chartSize, 2, texts);
+    const QImage chart = sweepChartPicture(layout, rows, kinematicsSweep(layout, kSweepPlotSteps),
+                                           chartSize, 2, texts);
     report.blocks.push_back(caption(
         QStringLiteral("Длина вала между фланцами и углы в шарнирах по ходу моста от полного "
                        "отбоя до полного пробоя (%1 шагов)")

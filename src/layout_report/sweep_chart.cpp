@@ -29,6 +29,7 @@ const QColor kLengthColour(0x1f, 0x5f, 0xbf);
 const QColor kAxleColour(0xd6, 0x27, 0x28);
 const QColor kPowerUnitColour(0x2c, 0xa0, 0x2c);
 const QColor kEquivalentColour(0x94, 0x67, 0xbd);
+const QColor kExactEquivalentColour(0x17, 0x9e, 0xb0);
 const QColor kBandColour(0xff, 0xb0, 0x40, 0x60);
 
 QString number(double value, int decimals) {
@@ -155,6 +156,13 @@ SweepPlotTexts plotSweep(QChart& chart, const Layout& layout,
         steepest = std::max(
             {steepest, row.resultantAxleDeg, row.resultantPowerUnitDeg, row.equivalentDeg});
     }
+    // The exact equivalent angle, the fork offset left where the nominal position wants it.
+    auto* exactCurve = curve(QStringLiteral("be точный (смещение вилок φ* номинала)"),
+                             kExactEquivalentColour, Qt::DashDotLine);
+    for (const KinematicsAtTravel& row : exactRows) {
+        exactCurve->append(row.travelMm, row.exactEquivalentDeg);
+        steepest = std::max(steepest, row.exactEquivalentDeg);
+    }
     auto* resultantLimit =
         curve(QStringLiteral("Предел brez 6°"), kAxleColour.darker(130), Qt::DashLine, 1.5);
     resultantLimit->append({{first, kResultantAngleLimitDeg}, {last, kResultantAngleLimitDeg}});
@@ -163,7 +171,7 @@ SweepPlotTexts plotSweep(QChart& chart, const Layout& layout,
     equivalentLimit->append({{first, kEquivalentAngleLimitDeg}, {last, kEquivalentAngleLimitDeg}});
     add(lengthCurve, length);
     for (QLineSeries* series :
-         {axleCurve, powerUnitCurve, equivalentCurve, resultantLimit, equivalentLimit})
+         {axleCurve, powerUnitCurve, equivalentCurve, exactCurve, resultantLimit, equivalentLimit})
         add(series, angle);
 
     // The worst point of each curve: the largest angle; for the length the least reserve
@@ -207,12 +215,27 @@ SweepPlotTexts plotSweep(QChart& chart, const Layout& layout,
                            .arg(number(reserveOf(lengthWorst), 1));
     else
         lengthWords += QStringLiteral(" (наибольшая длина)");
+    const KinematicsAtTravel* exactWorst = &exactRows.front();
+    for (const KinematicsAtTravel& row : exactRows)
+        if (row.exactEquivalentDeg > exactWorst->exactEquivalentDeg)
+            exactWorst = &row;
     texts.worstPoints =
-        QStringLiteral("Наихудшие точки: %1; brezМ = %2° %3; brezК = %4° %5; be = %6° %7.")
+        QStringLiteral("Наихудшие точки: %1; brezМ = %2° %3; brezК = %4° %5; be = %6° %7; "
+                       "be точный = %8° %9 (ускорение входа моста до %10 рад/с² при %11 об/мин).")
             .arg(lengthWords, number(axleWorst.resultantAxleDeg, 3), travelText(axleWorst.travelMm),
                  number(powerUnitWorst.resultantPowerUnitDeg, 3),
                  travelText(powerUnitWorst.travelMm), number(equivalentWorst.equivalentDeg, 3),
-                 travelText(equivalentWorst.travelMm));
+                 travelText(equivalentWorst.travelMm), number(exactWorst->exactEquivalentDeg, 3),
+                 travelText(exactWorst->travelMm))
+            .arg(number(
+                     std::max_element(exactRows.begin(), exactRows.end(),
+                                      [](const KinematicsAtTravel& a, const KinematicsAtTravel& b) {
+                                          return a.outputAccelerationPeakRadS2 <
+                                                 b.outputAccelerationPeakRadS2;
+                                      })
+                         ->outputAccelerationPeakRadS2,
+                     1),
+                 number(kKinematicsDefaultRpm, 0));
 
     // The run's bump and rebound lengths follow the axle window's travels; the sweep the
     // main window's, as the bump and rebound angles do. Say so when the two disagree.
@@ -230,14 +253,15 @@ SweepPlotTexts plotSweep(QChart& chart, const Layout& layout,
 }
 
 QImage sweepChartPicture(const Layout& layout, const std::vector<ShaftAtTravel>& rows,
-                         const QSize& size, double pixelRatio, SweepPlotTexts& texts) {
+                         const std::vector<KinematicsAtTravel>& exactRows, const QSize& size,
+                         double pixelRatio, SweepPlotTexts& texts) {
     // In a view that never shows, as the window holds it: the view lays the chart out.
     auto* chart = new QChart;
     prepareSweepChart(*chart);
     QChartView view(chart); // owns the chart
     view.setRenderHint(QPainter::Antialiasing);
     view.resize(size);
-    texts = plotSweep(*chart, layout, rows);
+    texts = plotSweep(*chart, layout, rows, exactRows);
     // A hidden widget gets its resize, which sizes the chart, when it is first grabbed.
     (void)view.grab(QRect(0, 0, 1, 1));
     QCoreApplication::sendPostedEvents();

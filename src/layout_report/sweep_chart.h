@@ -1,11 +1,13 @@
 // The suspension sweep drawn as a chart: the length between the flanges, the two resultant
-// joint angles and the equivalent angle over the axle travel, their limits, the transferred
+// joint angles and the equivalent angle over the axle travel, their limits, the exact
+// equivalent angle with the fork offset where the shaft was assembled, the transferred
 // catalogue shaft's length band with its reserves, and the worst point of each curve. The
 // sweep window shows it and the layout report prints it.
 #pragma once
 
 #include "layout/records.h"
 #include "layout/shaft.h"
+#include "layout/sweep.h"
 
 #include <QImage>
 #include <QSize>
@@ -30,15 +32,18 @@ struct SweepPlotTexts {
 // A chart set up as the sweep window shows it, without series.
 void prepareSweepChart(QtCharts::QChart& chart);
 
-// Removes what the chart showed, then plots `rows` (a sweep of `layout`, not empty) on it.
+// Removes what the chart showed, then plots `rows` (a sweep of `layout`, not empty) and the
+// exact kinematics over the same travels on it.
 SweepPlotTexts plotSweep(QtCharts::QChart& chart, const Layout& layout,
-                         const std::vector<ShaftAtTravel>& rows);
+                         const std::vector<ShaftAtTravel>& rows,
+                         const std::vector<KinematicsAtTravel>& exactRows);
 
 // The chart of the sweep drawn off screen at `size` logical pixels, `pixelRatio` device
 // pixels each, with the words that go beside it. Needs a QApplication (the chart is a
 // graphics widget).
 QImage sweepChartPicture(const Layout& layout, const std::vector<ShaftAtTravel>& rows,
-                         const QSize& size, double pixelRatio, SweepPlotTexts& texts);
+                         const std::vector<KinematicsAtTravel>& exactRows, const QSize& size,
+                         double pixelRatio, SweepPlotTexts& texts);
 
 // The least reserve between the length and the shaft's range, mm.
 double lengthReserve(const TransferredShaft& shaft, double lengthFlangesMm);

@@ -334,7 +334,12 @@ class LayoutFileWindowTest : public QObject {
                                        [](const ShaftAtTravel& row) { return row.travelMm == 0; });
         QVERIFY(zero != rows.end());
         QCOMPARE(zero->equivalentDeg, r.NE_be);
-        for (const char* name : {"Lф =", "brezМ =", "brezК =", "be =", "запас"})
+        // The exact equivalent angle over the same travels, equal to the core's sweep.
+        const std::vector<KinematicsAtTravel> exact =
+            kinematicsSweep(program.main->layout(), kSweepDefaultSteps * 5);
+        QCOMPARE(window->exactRows().size(), rows.size());
+        QCOMPARE(window->exactRows().back().exactEquivalentDeg, exact.back().exactEquivalentDeg);
+        for (const char* name : {"Lф =", "brezМ =", "brezК =", "be =", "запас", "be точный ="})
             QVERIFY2(window->worstPointsText().contains(QString::fromUtf8(name)),
                      qPrintable(window->worstPointsText()));
 
@@ -360,7 +365,8 @@ class LayoutFileWindowTest : public QObject {
         } curves[] = {{"Lф", QColor(0x1f, 0x5f, 0xbf)},
                       {"brezМ", QColor(0xd6, 0x27, 0x28)},
                       {"brezК", QColor(0x2c, 0xa0, 0x2c)},
-                      {"be", QColor(0x94, 0x67, 0xbd)}};
+                      {"be", QColor(0x94, 0x67, 0xbd)},
+                      {"be точный", QColor(0x17, 0x9e, 0xb0)}};
         for (const auto& c : curves)
             QVERIFY2(pixelsNear(c.colour) > 300, c.curve);
 

@@ -5,6 +5,7 @@
 // they work on, the preview's timer stopped first, so that nothing runs on what is gone.
 #include "app/application.h"
 #include "app/form_glavn.h"
+#include "app/form_kinematika.h"
 #include "app/form_zastavka.h"
 #include "catalogue_windows/form_inf_podveska.h"
 #include "catalogue_windows/form_kpp.h"
@@ -67,7 +68,8 @@ class StartUpTest : public QObject {
         const QList<QWidget*> windows{
             &running.coordinates(),         powerUnitWindow,     &running.axle(),
             &running.forkFlanges(),         supplementaryWindow, &running.coordinateScheme(),
-            &running.criticalSpeedScheme(), searchWindow,        &running.suspension()};
+            &running.criticalSpeedScheme(), searchWindow,        &running.suspension(),
+            &running.kinematics()};
         const QStringList names{"Form_vvod_coordinat",
                                 "Form_KPP",
                                 "Form_Most",
@@ -76,7 +78,8 @@ class StartUpTest : public QObject {
                                 "Form_Shema_koordinat",
                                 "Form_Shema_n_kritich",
                                 "Form_Search_Kard_val",
-                                "Form_Inf_Podveska"};
+                                "Form_Inf_Podveska",
+                                "Form_Kinematika"};
         QVERIFY(mainWindow);
         for (int i = 0; i < windows.size(); ++i) {
             QVERIFY2(windows[i], qPrintable(names[i]));

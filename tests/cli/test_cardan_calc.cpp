@@ -1,5 +1,6 @@
 // The calculator: reading layout files (initial values, every kind of fault), the JSON of
 // the results read back exactly, and the program's exit statuses and messages.
+#include "layout/kinematics.h"
 #include "layout/placement.h"
 #include "layout/sweep.h"
 #include "layout_examples.h"
@@ -236,8 +237,9 @@ TEST(CalculatorProgram, SweepPrintsTheCoresRowsReadingBackExactly) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<ShaftAtTravel> expected = suspensionSweep(
-            computedFrom(c.text), c.options.empty() ? 20 : std::stoi(c.options.substr(8)));
+        const int steps = c.options.empty() ? 20 : std::stoi(c.options.substr(8));
+        const std::vector<ShaftAtTravel> expected = suspensionSweep(computedFrom(c.text), steps);
+        const std::vector<KinematicsAtTravel> exact = kinematicsSweep(computedFrom(c.text), steps);
         const CalcRun run = calculator("sweep - --json " + c.options, c.text);
         ASSERT_EQ(run.status, 0) << run.out;
         const json rows = json::parse(run.out).at("rows");
@@ -252,6 +254,10 @@ TEST(CalculatorProgram, SweepPrintsTheCoresRowsReadingBackExactly) {
             EXPECT_EQ(rows[i]["resultant_power_unit_deg"].get<double>(),
                       expected[i].resultantPowerUnitDeg);
             EXPECT_EQ(rows[i]["equivalent_deg"].get<double>(), expected[i].equivalentDeg);
+            EXPECT_EQ(rows[i]["exact_equivalent_deg"].get<double>(), exact[i].exactEquivalentDeg);
+            EXPECT_EQ(rows[i]["output_acceleration_peak_rad_s2"].get<double>(),
+                      exact[i].outputAccelerationPeakRadS2);
+            EXPECT_EQ(rows[i].size(), 7u);
         }
 
         // The CSV carries the same numbers, one row per line after the header.
@@ -261,19 +267,46 @@ TEST(CalculatorProgram, SweepPrintsTheCoresRowsReadingBackExactly) {
         std::string line;
         std::getline(lines, line);
         EXPECT_EQ(line, "travel_mm,length_flanges_mm,resultant_axle_deg,"
-                        "resultant_power_unit_deg,equivalent_deg");
-        for (const ShaftAtTravel& row : expected) {
+                        "resultant_power_unit_deg,equivalent_deg,exact_equivalent_deg,"
+                        "output_acceleration_peak_rad_s2");
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const ShaftAtTravel& row = expected[i];
             ASSERT_TRUE(std::getline(lines, line));
-            double values[5];
-            ASSERT_EQ(std::sscanf(line.c_str(), "%lf,%lf,%lf,%lf,%lf", &values[0], &values[1],
-                                  &values[2], &values[3], &values[4]),
-                      5)
+            double values[7];
+            ASSERT_EQ(std::sscanf(line.c_str(), "%lf,%lf,%lf,%lf,%lf,%lf,%lf", &values[0],
+                                  &values[1], &values[2], &values[3], &values[4], &values[5],
+                                  &values[6]),
+                      7)
                 << line;
             EXPECT_EQ(values[0], row.travelMm);
             EXPECT_EQ(values[1], row.lengthFlangesMm);
             EXPECT_EQ(values[4], row.equivalentDeg);
+            EXPECT_EQ(values[5], exact[i].exactEquivalentDeg);
+            EXPECT_EQ(values[6], exact[i].outputAccelerationPeakRadS2);
         }
         EXPECT_FALSE(std::getline(lines, line));
+    }
+}
+
+// --rpm scales the sweep's accelerations only: every other column stays as it was.
+TEST(CalculatorProgram, SweepTakesTheShaftSpeed) {
+    const std::string text = slurp(EXAMPLES_DIR "/offsets.json");
+    const CalcRun standard = calculator("sweep - --json --steps 3", text);
+    const CalcRun slower = calculator("sweep - --json --steps 3 --rpm 1500", text);
+    ASSERT_EQ(standard.status, 0) << standard.out;
+    ASSERT_EQ(slower.status, 0) << slower.out;
+    const json a = json::parse(standard.out).at("rows"), b = json::parse(slower.out).at("rows");
+    const std::vector<KinematicsAtTravel> exact = kinematicsSweep(computedFrom(text), 3, 1500);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        for (const char* key :
+             {"travel_mm", "length_flanges_mm", "resultant_axle_deg", "resultant_power_unit_deg",
+              "equivalent_deg", "exact_equivalent_deg"})
+            EXPECT_EQ(a[i][key], b[i][key]) << key;
+        EXPECT_EQ(b[i]["output_acceleration_peak_rad_s2"].get<double>(),
+                  exact[i].outputAccelerationPeakRadS2);
+        EXPECT_NEAR(b[i]["output_acceleration_peak_rad_s2"].get<double>() * 4,
+                    a[i]["output_acceleration_peak_rad_s2"].get<double>(), 1e-6);
     }
 }
 
@@ -309,7 +342,7 @@ TEST(CalculatorProgram, SweepRefusesBadOptionsAndNewerFiles) {
         {"sweep - --csv --json", layout, "нельзя указывать вместе"},
         {"shaft - --csv", layout, "только к команде sweep"},
         {"shaft - --steps 4", layout, "только к команде sweep"},
-        {"sweep -", R"({"format_version": 3})", "более новой версией программы"},
+        {"sweep -", R"({"format_version": 4})", "более новой версией программы"},
         {"sweep -", negativeBump.dump(), "Величина пробоя должна быть неотрицательным"},
     };
     for (const auto& c : cases) {
@@ -317,6 +350,132 @@ TEST(CalculatorProgram, SweepRefusesBadOptionsAndNewerFiles) {
         EXPECT_EQ(run.status, 2) << c.arguments;
         EXPECT_NE(run.out.find(c.mentions), std::string::npos) << c.arguments << ": " << run.out;
         EXPECT_EQ(run.out.find("travel"), std::string::npos) << "no table printed";
+    }
+}
+
+// The calculator's kinematics is the core's over the layout the run leaves, to the last bit,
+// in exactly the keys and order engineers' scripts read.
+TEST(CalculatorProgram, KinematicsIsTheCoresReadingBackExactly) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::string options;
+        double rpm;
+        bool chosen;
+        double phase;
+    } cases[] = {
+        {"offsets", slurp(EXAMPLES_DIR "/offsets.json"), "", 3000, false, 0},
+        {"offsets at the panel's sum", slurp(EXAMPLES_DIR "/offsets.json"),
+         "--phase 96.2 --rpm 2000", 2000, true, 96.2},
+        {"city bus", slurp(EXAMPLES_DIR "/city_bus.json"), "--rpm 2500.5 --phase -30", 2500.5, true,
+         -30},
+        {"parallel", slurp(EXAMPLES_DIR "/parallel.json"), "--phase 0", 3000, true, 0},
+    };
+    const auto expectBlock = [](const json& block, const RevolutionFigures& f) {
+        EXPECT_EQ(block.at("speed_ratio_min").get<double>(), f.speedRatioMin);
+        EXPECT_EQ(block.at("speed_ratio_max").get<double>(), f.speedRatioMax);
+        EXPECT_EQ(block.at("equivalent_angle_deg").get<double>(), f.equivalentAngleDeg);
+        EXPECT_EQ(block.at("output_acceleration_peak_rad_s2").get<double>(),
+                  f.outputAccelerationPeakRadS2);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DrivelineAxes axes = drivelineAxes(computedFrom(c.text));
+        const DrivelineKinematics expected = drivelineKinematics(axes, c.rpm);
+        const CalcRun run = calculator("kinematics - --json " + c.options, c.text);
+        ASSERT_EQ(run.status, 0) << run.out;
+        const nlohmann::ordered_json whole = nlohmann::ordered_json::parse(run.out);
+        ASSERT_EQ(whole.size(), 1u);
+        const nlohmann::ordered_json& k = whole.at("kinematics");
+        std::vector<std::string> keys;
+        for (auto it = k.begin(); it != k.end(); ++it)
+            keys.push_back(it.key());
+        std::vector<std::string> expectedKeys = {"rpm",
+                                                 "joint_angle_power_unit_deg",
+                                                 "joint_angle_axle_deg",
+                                                 "phase_optimal_deg",
+                                                 "in_phase",
+                                                 "optimal"};
+        if (c.chosen)
+            expectedKeys.push_back("chosen");
+        expectedKeys.push_back("intermediate_acceleration_peak_rad_s2");
+        EXPECT_EQ(keys, expectedKeys);
+
+        EXPECT_EQ(k["rpm"].get<double>(), c.rpm);
+        EXPECT_EQ(k["joint_angle_power_unit_deg"].get<double>(), expected.jointAnglePowerUnitDeg);
+        EXPECT_EQ(k["joint_angle_axle_deg"].get<double>(), expected.jointAngleAxleDeg);
+        EXPECT_EQ(k["phase_optimal_deg"].get<double>(), expected.phaseOptimalDeg);
+        EXPECT_EQ(k["intermediate_acceleration_peak_rad_s2"].get<double>(),
+                  expected.shaftAccelerationPeakRadS2);
+        expectBlock(json::parse(k["in_phase"].dump()), expected.inPhase);
+        expectBlock(json::parse(k["optimal"].dump()), expected.optimal);
+        const std::vector<std::string> blockKeys = {"speed_ratio_min", "speed_ratio_max",
+                                                    "equivalent_angle_deg",
+                                                    "output_acceleration_peak_rad_s2"};
+        std::vector<std::string> optimalKeys;
+        for (auto it = k["optimal"].begin(); it != k["optimal"].end(); ++it)
+            optimalKeys.push_back(it.key());
+        EXPECT_EQ(optimalKeys, blockKeys);
+        if (c.chosen) {
+            const nlohmann::ordered_json& chosen = k["chosen"];
+            EXPECT_EQ(chosen.begin().key(), "phase_deg");
+            EXPECT_EQ(chosen["phase_deg"].get<double>(), c.phase);
+            expectBlock(json::parse(chosen.dump()), revolutionFigures(axes, c.phase, c.rpm));
+        }
+    }
+}
+
+TEST(CalculatorProgram, KinematicsSummaryGivesTheOffsetInWordsAndTheVerdicts) {
+    const CalcRun run = calculator("kinematics " EXAMPLES_DIR "/offsets.json --phase 96");
+    ASSERT_EQ(run.status, 0) << run.out;
+    for (const char* expected :
+         {"при 3000 об/мин", "КПП(АКПП): 8,037 (8,050)", "Моста: 7,297 (7,311)",
+          "φ*: 5,0° — вилка со стороны моста повёрнута на 5,0° по часовой стрелке",
+          "смотреть вдоль вала от силового агрегата", "схема Z-W, fi= 96,153",
+          "Оптимальное     5,0", "3,379", "Выбранное      96,0", "10,838",
+          "промежуточного вала: 1948,7 рад/с² — превышает", "U ≤ 0,0027"})
+        EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\n" << run.out;
+    EXPECT_EQ(calculator("kinematics " EXAMPLES_DIR "/offsets.json").out.find("Выбранное"),
+              std::string::npos);
+    // At 2000 rpm the shaft's own swing is within its limit.
+    const CalcRun slower = calculator("kinematics " EXAMPLES_DIR "/offsets.json --rpm 2000");
+    EXPECT_NE(slower.out.find("866,1 рад/с² — в норме"), std::string::npos) << slower.out;
+}
+
+TEST(CalculatorProgram, KinematicsRefusesBadOptions) {
+    const std::string layout = slurp(EXAMPLES_DIR "/parallel.json");
+    const struct {
+        std::string arguments;
+        std::string input;
+        const char* mentions;
+    } cases[] = {
+        {"kinematics - --rpm 0", layout, "больше 0 и не больше 100000 об/мин"},
+        {"kinematics - --rpm -3000", layout, "больше 0 и не больше 100000 об/мин"},
+        {"kinematics - --rpm 100001", layout, "больше 0 и не больше 100000 об/мин"},
+        {"kinematics - --rpm inf", layout, "больше 0 и не больше 100000 об/мин"},
+        {"kinematics - --rpm 3000x", layout, "частота вращения вала"},
+        {"kinematics - --rpm", layout, "частота вращения вала"},
+        {"kinematics - --rpm 1000 --rpm 2000", layout, "ключ --rpm указан дважды"},
+        {"kinematics - --phase", layout, "смещение вилок в градусах"},
+        {"kinematics - --phase 5° ", layout, "смещение вилок в градусах"},
+        {"kinematics - --phase nan", layout, "должен быть числом"},
+        {"kinematics - --phase 5 --phase 5", layout, "ключ --phase указан дважды"},
+        {"kinematics - --csv", layout, "только к команде sweep"},
+        {"kinematics - --steps 4", layout, "только к команде sweep"},
+        {"shaft - --rpm 3000", layout, "только к командам kinematics и sweep"},
+        {"sweep - --phase 10", layout, "только к команде kinematics"},
+        {"critical-speed - --rpm 3000", "{}", "только к командам kinematics и sweep"},
+        {"kinematics -", R"({"Form_vilki_flancy": {"NE_vybor_L_vil_flan_most": 100}})",
+         "Длина L вилки фланца КПП не может быть =0."},
+        {"kinematics -", "[]", "должен быть объектом JSON"},
+        {"kinematics /nonexistent/layout.json", "", "не удалось открыть файл"},
+    };
+    for (const auto& c : cases) {
+        const CalcRun run = calculator(c.arguments, c.input);
+        EXPECT_EQ(run.status, 2) << c.arguments;
+        EXPECT_NE(run.out.find(c.mentions), std::string::npos) << c.arguments << ": " << run.out;
+        EXPECT_EQ(run.out.find("kinematics\""), std::string::npos) << "nothing printed";
+        EXPECT_EQ(run.out.find("Кинематика"), std::string::npos) << "nothing printed";
     }
 }
 

@@ -75,6 +75,7 @@ std::vector<Case> savedLayouts() {
                    f.layout.axle.ComboBox_most = "RABA 118";
                    f.layout.axle.ComboBox_most_selected = true;
                    f.layout.results.RadioGroup_shema = kSchemeZZ;
+                   f.kinematics = {true, 96.25, 2150.5};
                })},
         // The main window retyped after the applies: other travels, and the reference
         // point taken from the coordinate catalogue rather than the placed unit.
@@ -93,6 +94,7 @@ std::vector<Case> savedLayouts() {
                    f.layout.powerUnit.NE_al_g = -0.0;
                    f.layout.axle.NE_Lz_reduk = 1.0 / 3.0;
                    f.layout.inputs.Edit_Kardan = "КВ-1250.01   (L= 1180...1340 мм, см. ЛиАЗ ).";
+                   f.kinematics = {true, -1.0 / 3.0, 1e-3};
                })},
     };
 }
@@ -110,6 +112,9 @@ TEST(LayoutFile, WhatIsWrittenReadsBackWithTheSameResultsBitForBit) {
         EXPECT_EQ(read.adapter, c.file.adapter);
         EXPECT_EQ(read.inductor, c.file.inductor);
         EXPECT_EQ(read.notes, c.file.notes);
+        EXPECT_TRUE(read.kinematics == c.file.kinematics)
+            << read.kinematics.phaseTyped << " " << read.kinematics.phaseDeg << " "
+            << read.kinematics.rpm;
         EXPECT_EQ(firstDifference(computed(read), computed(c.file, true)), "");
         EXPECT_TRUE(std::signbit(read.layout.powerUnit.NE_al_g) ==
                     std::signbit(c.file.layout.powerUnit.NE_al_g));
@@ -149,6 +154,8 @@ TEST(LayoutFile, MainWindowFieldsNotGivenKeepTheAppliesCopies) {
     ASSERT_TRUE(
         readLayoutFile(std::string((std::istreambuf_iterator<char>(in)), {}), file).isDone());
     EXPECT_EQ(file.version, 2);
+    EXPECT_TRUE(file.kinematics == KinematicsStudy{}) << "before the kinematics window: 3000 "
+                                                         "rpm, the offset following the optimum";
     EXPECT_EQ(file.adapter, "ПП-SAE1-SAE1-60");
     EXPECT_TRUE(file.layout.transferredShaft.transferred);
     const Layout layout = computed(file);
@@ -165,8 +172,18 @@ TEST(LayoutFile, RefusesNewerDamagedAndForeignFilesNamingTheFault) {
         std::string text;
         const char* mentions;
     } cases[] = {
-        {R"({"format_version": 3, "Form_KPP": {}})", "более новой версией программы (формат 3)"},
-        {R"({"format_version": 999999, "Future": {}})", "читает форматы с 1 по 2"},
+        {R"({"format_version": 4, "Form_KPP": {}})", "более новой версией программы (формат 4)"},
+        {R"({"format_version": 999999, "Future": {}})", "читает форматы с 1 по 3"},
+        {R"({"format_version": 2, "Form_Kinematika": {"NE_n_vala": 2000}})",
+         "Неизвестный раздел «Form_Kinematika»"},
+        {R"({"format_version": 3, "Form_Kinematika": {"NE_n_vala": 0}})",
+         "«Form_Kinematika»: Частота вращения вала должна быть больше 0"},
+        {R"({"format_version": 3, "Form_Kinematika": {"NE_n_vala": 200000}})",
+         "не больше 100000 об/мин"},
+        {R"({"format_version": 3, "Form_Kinematika": {"NE_fi_issled": "5"}})",
+         "«Form_Kinematika.NE_fi_issled» должно быть числом"},
+        {R"({"format_version": 3, "Form_Kinematika": {"NE_fi": 5}})",
+         "Неизвестное поле «Form_Kinematika.NE_fi»"},
         {R"({"format_version": "2"})", "целым положительным номером формата"},
         {R"({"format_version": 0})", "целым положительным номером формата"},
         {R"({"format_version": 1.5})", "целым положительным номером формата"},
@@ -215,6 +232,11 @@ TEST(LayoutFile, ANumberJsonCannotHoldIsNotWritten) {
          },
          "переданного вала"},
         {[](LayoutFile& f) { f.notes = "\xc3"; }, "UTF-8"},
+        {[nan](LayoutFile& f) {
+             f.kinematics = {true, nan, 3000};
+         },
+         "Окно кинематики"},
+        {[](LayoutFile& f) { f.kinematics.rpm = 0; }, "Частота вращения вала"},
     };
     for (const auto& c : cases) {
         LayoutFile file = savedLayouts()[0].file;

@@ -124,6 +124,7 @@ TEST_F(DocumentTest, ASavedLayoutOpensWholeInAnotherDocumentToldOnce) {
     document.layout().inputs.Edit_Model = "ЛиАЗ-5292";
     document.setPowerUnitRows({"ПП-1", "ИНД-2"});
     document.setNotes("Проверить зазор\nу рамы");
+    ASSERT_TRUE(document.setKinematicsStudy({true, 96.5, 2000}).isDone());
     EXPECT_TRUE(document.changedSinceSaved());
     const QString file = QString::fromStdString((dir.path() / "компоновка.json").string());
     ASSERT_TRUE(document.saveLayout(file).isDone());
@@ -145,6 +146,8 @@ TEST_F(DocumentTest, ASavedLayoutOpensWholeInAnotherDocumentToldOnce) {
     ASSERT_EQ(told.size(), 1u);
     EXPECT_TRUE(told[0] & Change::WorkingValues);
     EXPECT_TRUE(told[0] & Change::Notes);
+    EXPECT_TRUE(told[0] & Change::Kinematics);
+    EXPECT_TRUE(reopened.kinematicsStudy() == (KinematicsStudy{true, 96.5, 2000}));
     ASSERT_EQ(run.size(), 1u);
     EXPECT_TRUE(run[0].isDone());
     EXPECT_EQ(reopened.layout().inputs.Edit_Model, "ЛиАЗ-5292");
@@ -265,6 +268,26 @@ TEST_F(DocumentTest, ASaveThatCannotBeWrittenLeavesTheLayoutUnsaved) {
     EXPECT_FALSE(saved.message.empty());
     EXPECT_TRUE(document.changedSinceSaved());
     EXPECT_TRUE(document.layoutFile().isEmpty());
+}
+
+// The studied offset and speed belong to the layout: a change is told once and makes the
+// layout unsaved; one that cannot be studied is stopped and changes nothing; setting what is
+// already there tells nothing.
+TEST_F(DocumentTest, TheKinematicsStudyIsPartOfTheLayout) {
+    document.markSaved({});
+    EXPECT_TRUE(document.kinematicsStudy() == KinematicsStudy{});
+    const Outcome refused = document.setKinematicsStudy({true, 5, 0});
+    EXPECT_TRUE(refused.isStopped());
+    EXPECT_NE(refused.message.find("Частота вращения"), std::string::npos);
+    EXPECT_TRUE(document.kinematicsStudy() == KinematicsStudy{});
+    EXPECT_TRUE(changes.empty());
+    EXPECT_FALSE(document.changedSinceSaved());
+
+    ASSERT_TRUE(document.setKinematicsStudy({false, 0, 2500}).isDone());
+    EXPECT_EQ(changes, std::vector<LayoutDocument::Changes>{Change::Kinematics});
+    EXPECT_TRUE(document.changedSinceSaved());
+    ASSERT_TRUE(document.setKinematicsStudy({false, 0, 2500}).isDone());
+    EXPECT_EQ(changes.size(), 1u) << "nothing new, nothing told";
 }
 
 TEST_F(DocumentTest, ATransferredShaftReachesTheInputs) {

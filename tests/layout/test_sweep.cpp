@@ -168,6 +168,50 @@ TEST(SuspensionSweep, TravelsTypedDifferentlySweepTheMainWindows) {
     EXPECT_EQ(rowAt(rows, 0).lengthFlangesMm, layout.results.NE_Lkard_flan);
 }
 
+// The kinematics over the travel: the same travels as the shaft's rows; at each the axle
+// joint raised by the travel with the axle's angles kept, and the fork offset left where the
+// shaft was assembled (the nominal optimum), so away from the nominal position the residual
+// unevenness is never below the one a re-turned fork would give.
+TEST(KinematicsSweep, FollowsTheTravelWithTheAssembledOffset) {
+    for (const SweptLayout& swept : sweptLayouts()) {
+        SCOPED_TRACE(swept.name);
+        const Layout layout = ran(swept.layout);
+        const double assembled = optimalPhaseDeg(drivelineAxes(layout));
+        for (double rpm : {3000.0, 1500.0}) {
+            const std::vector<ShaftAtTravel> rows = suspensionSweep(layout, 7);
+            const std::vector<KinematicsAtTravel> exact = kinematicsSweep(layout, 7, rpm);
+            ASSERT_EQ(exact.size(), rows.size());
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                const double travel = rows[i].travelMm;
+                EXPECT_EQ(exact[i].travelMm, travel);
+                DrivelineAxes raised = drivelineAxes(layout);
+                const Rezult_rash& r = layout.results;
+                const Vec3 k(r.NE_koordin_harnir_KPP_x, r.NE_koordin_harnir_KPP_y,
+                             r.NE_koordin_harnir_KPP_z);
+                const Vec3 m(r.NE_koordin_harnir_most_x, r.NE_koordin_harnir_most_y + travel,
+                             r.NE_koordin_harnir_most_z);
+                raised.shaft = (m - k).normalized();
+                const RevolutionFigures f = revolutionFigures(raised, assembled, rpm);
+                EXPECT_NEAR(exact[i].exactEquivalentDeg, f.equivalentAngleDeg, 1e-9) << travel;
+                EXPECT_NEAR(exact[i].outputAccelerationPeakRadS2, f.outputAccelerationPeakRadS2,
+                            1e-6)
+                    << travel;
+                const double returned =
+                    revolutionFigures(raised, optimalPhaseDeg(raised), rpm).equivalentAngleDeg;
+                EXPECT_GE(exact[i].exactEquivalentDeg, returned - 1e-9) << travel;
+                if (travel == 0) {
+                    EXPECT_EQ(exact[i].exactEquivalentDeg, returned);
+                }
+            }
+        }
+    }
+    // The parallel layout runs evenly at every travel: both joints stay in one plane and
+    // equal, whichever way the axle moves.
+    const std::vector<KinematicsAtTravel> even = kinematicsSweep(ran(fixtures::parallelLayout()));
+    for (const KinematicsAtTravel& row : even)
+        EXPECT_LT(row.exactEquivalentDeg, 1e-3) << row.travelMm;
+}
+
 // Bump raises the axle joint toward the power unit's, which sits 200 mm higher in the
 // parallel layout: the shaft shortens and its angles shrink all the way up.
 TEST(SuspensionSweep, BumpRaisesTheAxle) {
