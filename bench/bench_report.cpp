@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
         ReportSources sources;
         sources.layoutFileName = QStringLiteral("city_bus.json");
         sources.notes = file.notes;
+        sources.kinematics = file.kinematics;
         sources.date = QDate::currentDate();
         sources.viewPicture =
             view3d::renderScenePicture(scene, camera, view, kViewPicturePixelRatio);

@@ -83,6 +83,7 @@ bool MainWindow::saveReportTo(const QString& path) {
     sources.layoutFileName =
         layoutFile().isEmpty() ? QString() : QFileInfo(layoutFile()).fileName();
     sources.notes = document_.notes();
+    sources.kinematics = document_.kinematicsStudy();
     sources.date = QDate::currentDate();
     // Drawn anew off screen at the print's resolution, the view's framing kept.
     sources.viewPicture = sceneView().renderToImage(

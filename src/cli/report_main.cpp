@@ -90,6 +90,7 @@ int main(int argc, char** argv) {
     sources.layoutFileName =
         file == "-" ? QString() : QFileInfo(QString::fromStdString(file)).fileName();
     sources.notes = layoutFile.notes;
+    sources.kinematics = layoutFile.kinematics;
     sources.date = QDate::currentDate();
     cardan::show3DView(scene[cardan::ObjectId::Scena]);
     cardan::centreOnShaft(scene);

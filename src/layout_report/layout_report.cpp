@@ -2,6 +2,7 @@
 // page with QPainter on a QPdfWriter, the .docx through the document writer of the reports.
 #include "layout_report/layout_report.h"
 
+#include "layout/kinematics.h"
 #include "layout/shaft.h"
 #include "layout/sweep.h"
 #include "layout/text_writing.h"
@@ -230,6 +231,62 @@ void addResults(LayoutReport& report, const Layout& layout) {
          cell(r.RadioGroup_shema == kSchemeZZ ? QStringLiteral("Z-Z") : QStringLiteral("Z-W")),
          cell({}), cell({})});
     report.blocks.push_back(shaft);
+}
+
+ReportCell judged(bool within, const QString& withinText, const QString& pastText) {
+    return {within ? withinText : pastText, within ? kGreen : kRed, false};
+}
+
+void addKinematics(LayoutReport& report, const Layout& layout, const KinematicsStudy& study) {
+    report.blocks.push_back(heading(QStringLiteral("Точная кинематика"), true));
+    if (const Outcome fault = kinematicsStudyFault(study); !fault.isDone()) {
+        report.blocks.push_back(body(q(fault.message), kRed));
+        return;
+    }
+    const DrivelineAxes axes = drivelineAxes(layout);
+    const DrivelineKinematics k = drivelineKinematics(axes, study.rpm);
+    const double phase = study.phaseTyped ? study.phaseDeg : k.phaseOptimalDeg;
+    const RevolutionFigures studied = revolutionFigures(axes, phase, study.rpm);
+    report.blocks.push_back(caption(
+        QStringLiteral("Частота вращения вала %1 об/мин; смещение вилок φ = %2° (%3)")
+            .arg(q(fieldNumber(study.rpm, 0)), shown(phase),
+                 study.phaseTyped ? QStringLiteral("задано") : QStringLiteral("оптимальное"))));
+    ReportTable table{{92, 30, 22, 36},
+                      {{cell(QStringLiteral("Величина")), cell(QStringLiteral("Значение")),
+                        cell(QStringLiteral("Норма")), cell(QStringLiteral("Оценка"))}}};
+    const auto row = [&table](const QString& name, const QString& value, QColor colour = Qt::black,
+                              const QString& norm = {}, ReportCell verdict = {}) {
+        table.rows.push_back({cell(name), {value, colour, true}, cell(norm), verdict});
+    };
+    row(QStringLiteral("Угол в шарнире КПП в пространстве, °"), shown(k.jointAnglePowerUnitDeg));
+    row(QStringLiteral("Угол в шарнире моста в пространстве, °"), shown(k.jointAngleAxleDeg));
+    row(QStringLiteral("Оптимальное смещение вилок φ*, °"), shown(k.phaseOptimalDeg));
+    const auto unevenness = [&](const QString& name, const RevolutionFigures& figures) {
+        const bool within = figures.unevenness() <= kUnevennessLimit;
+        row(name, q(fieldNumber(figures.unevenness(), 5)), within ? kGreen : kRed,
+            QStringLiteral("≤ %1").arg(q(fieldNumber(kUnevennessLimit, 4))),
+            judged(within, QStringLiteral("В норме"), QStringLiteral("Превышает")));
+    };
+    unevenness(QStringLiteral("Неравномерность U при φ"), studied);
+    unevenness(QStringLiteral("Неравномерность U при φ = 0 (в фазе)"), k.inPhase);
+    unevenness(QStringLiteral("Неравномерность U при φ*"), k.optimal);
+    row(QStringLiteral("Эквивалентный угол точный при φ, °"), shown(studied.equivalentAngleDeg));
+    const bool shaftWithin = k.shaftAccelerationPeakRadS2 <= kShaftAccelerationLimitRadS2;
+    row(QStringLiteral("Ускорение вала (инерционное возбуждение), рад/с²"),
+        shown(k.shaftAccelerationPeakRadS2), shaftWithin ? kGreen : kRed,
+        QStringLiteral("≤ %1").arg(q(fieldNumber(kShaftAccelerationLimitRadS2, 0))),
+        judged(shaftWithin, QStringLiteral("В норме"), QStringLiteral("Превышает")));
+    const bool axleWithin = studied.outputAccelerationPeakRadS2 <= kOutputAccelerationLimitRadS2;
+    row(QStringLiteral("Ускорение входа моста при φ (крутильное возбуждение), рад/с²"),
+        shown(studied.outputAccelerationPeakRadS2), axleWithin ? kGreen : kRed,
+        QStringLiteral("≤ %1").arg(q(fieldNumber(kOutputAccelerationLimitRadS2, 0))),
+        judged(axleWithin, QStringLiteral("В норме"), QStringLiteral("Превышает")));
+    report.blocks.push_back(table);
+    report.blocks.push_back(body(
+        QStringLiteral("Оптимальное смещение: %1.").arg(q(phaseDirectionText(k.phaseOptimalDeg)))));
+    if (study.phaseTyped)
+        report.blocks.push_back(
+            body(QStringLiteral("Исследуемое смещение: %1.").arg(q(phaseDirectionText(phase)))));
 }
 
 void addSweep(LayoutReport& report, const Layout& layout) {
@@ -509,6 +566,7 @@ LayoutReport buildLayoutReport(const Layout& layout, const ReportSources& source
     addTitlePage(report, layout, sources);
     addInputs(report, layout);
     addResults(report, layout);
+    addKinematics(report, layout, sources.kinematics);
     addSweep(report, layout);
     addNotes(report, sources);
     return report;

@@ -3,11 +3,13 @@
 // 3D view of the layout and the installation scheme; the inputs and every result of the
 // main window's panel with its verdict and colour, in tables; the suspension sweep plot
 // with its worst points and the transferred catalogue shaft's reserves over the travel; the
-// notes. Tables and pictures never split across pages; the footer carries the title
+// exact kinematics (joint angles in space, the fork offset with its direction, unevenness
+// and excitations against their limits); the notes. Tables and pictures never split across pages; the footer carries the title
 // block's short form and the page numbers. Needs a QApplication (the sweep chart is drawn
 // by a graphics widget); draws nothing on the screen.
 #pragma once
 
+#include "layout/kinematics.h"
 #include "layout/outcome.h"
 #include "layout/records.h"
 
@@ -26,6 +28,9 @@ struct ReportSources {
     QString layoutFileName; // the layout file's name, "" when it has none
     std::string notes;      // Memo_Primech
     QDate date;             // the report's date, shown in the system locale's short format
+    // The shaft speed and fork offset the kinematics window studies (the optimal offset
+    // until one is typed).
+    KinematicsStudy kinematics;
     // The 3D view drawn off screen; null when it could not be drawn, and then `viewNote`
     // says why in its place.
     QImage viewPicture;

@@ -83,7 +83,8 @@ void prepareSweepChart(QChart& chart) {
 }
 
 SweepPlotTexts plotSweep(QChart& chart, const Layout& layout,
-                         const std::vector<ShaftAtTravel>& rows) {
+                         const std::vector<ShaftAtTravel>& rows,
+                         const std::vector<KinematicsAtTravel>& exactRows) {
     chart.removeAllSeries();
     for (QAbstractAxis* axis : chart.axes()) {
         chart.removeAxis(axis);

@@ -25,6 +25,7 @@ LayoutReport cityBusReport() {
     ReportSources sources;
     sources.layoutFileName = QStringLiteral("city_bus.json");
     sources.notes = example.file.notes;
+    sources.kinematics = example.file.kinematics;
     sources.date = QDate(2026, 12, 17);
     return buildLayoutReport(example.layout, sources);
 }
