@@ -2,6 +2,7 @@
 // block and every result of the panel as the panel shows it, with the verdicts; refusals
 // (a bad layout, a run stopped by validation, an unknown format, a target that cannot be
 // written) give status 2 and a message, and no file or the old file untouched.
+#include "layout/kinematics.h"
 #include "layout/shaft.h"
 #include "layout/text_writing.h"
 #include "report_fixture.h"
@@ -65,6 +66,16 @@ TEST(ReportCommand, PdfCarriesTitleBlockAndEveryResultAsThePanelShowsIt) {
                   std::string::npos)
             << text;
         EXPECT_NE(flat.find("Наихудшие точки:"), std::string::npos);
+        // The exact kinematics at the file's study: the optimal fork offset and its words.
+        const DrivelineKinematics exact =
+            drivelineKinematics(drivelineAxes(computed.layout), computed.file.kinematics.rpm);
+        EXPECT_NE(
+            flat.find("Оптимальное смещение вилок φ*, ° " + fieldNumber(exact.phaseOptimalDeg)),
+            std::string::npos)
+            << text;
+        EXPECT_NE(flat.find(fixtures::oneBlank(phaseDirectionText(exact.phaseOptimalDeg))),
+                  std::string::npos)
+            << text;
         EXPECT_NE(flat.find("Вид компоновки 3D не построен"), std::string::npos);
         if (!computed.file.notes.empty()) {
             EXPECT_NE(flat.find(fixtures::oneBlank(computed.file.notes)), std::string::npos);
