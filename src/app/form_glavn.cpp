@@ -359,6 +359,9 @@ void MainWindow::createMenus() {
     N_save_layout_as->setShortcutContext(Qt::WindowShortcut);
     addAction(N_save_layout_as);
     connect(N_save_layout_as, &QAction::triggered, this, &MainWindow::N_save_layout_asClick);
+    N_save_report = addItem(save, "N_save_report", QStringLiteral("Отчёт по компоновке…"));
+    N_save_report->setIcon(icon(QStyle::SP_FileDialogDetailedView));
+    connect(N_save_report, &QAction::triggered, this, &MainWindow::N_save_reportClick);
 
     QAction* about = menuBar()->addAction(QStringLiteral("О приложении"));
     about->setObjectName(QStringLiteral("N_o_prilojenii"));

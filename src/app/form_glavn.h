@@ -106,6 +106,7 @@ class MainWindow : public QMainWindow {
     void N_save_layout_asClick();
     void N_open_layoutClick();
     void N_Hod_podveskiClick();
+    void N_save_reportClick();
 
     // The layout file. Saving writes the whole layout (every window's working values, the
     // main window's inputs and notes, the chosen rows) through a temporary file renamed over
@@ -118,6 +119,11 @@ class MainWindow : public QMainWindow {
     // since then (or since the start, before either).
     const QString& layoutFile() const { return document_.layoutFile(); }
     bool layoutChangedSinceSaved() const { return document_.changedSinceSaved(); }
+    // The layout report to a PDF or Word file, by its extension: the layout's panels, the
+    // 3D view drawn off screen at print resolution, the sweep and the notes. A layout never
+    // computed is refused; a file that cannot be written is reported with its name and
+    // stays as it was. True when written.
+    bool saveReportTo(const QString& file);
     // The suspension sweep window, created at its first showing.
     SuspensionSweepWindow* sweepWindow() const { return sweepWindow_; }
 
@@ -191,6 +197,7 @@ class MainWindow : public QMainWindow {
     QAction* N_save_image = nullptr;
     QAction* N_save_layout = nullptr;
     QAction* N_save_layout_as = nullptr;
+    QAction* N_save_report = nullptr;
     QAction* N_open_layout = nullptr;
     QAction* N_Hod_podveski = nullptr;
     QAction* N_Kinematika = nullptr;

@@ -1,11 +1,14 @@
-// Main window: the layout file (save, open, the question on closing a changed layout) and
-// the suspension sweep window it shows.
+// Main window: the layout file (save, open, the question on closing a changed layout), the
+// layout report, and the suspension sweep window it shows.
 #include "form_glavn.h"
 #include "form_hod_podveski.h"
+#include "layout_report/layout_report.h"
 #include "settings/settings_file.h"
+#include "view3d/scene_view.h"
 #include "widgets/dialogs.h"
 
 #include <QAction>
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
@@ -16,6 +19,7 @@ namespace cardan {
 namespace {
 
 const QString kLayoutFilter = QStringLiteral("Компоновка карданного вала (*.json)");
+const QString kReportFilter = QStringLiteral("Документ PDF (*.pdf);;Документ Word (*.docx)");
 
 } // namespace
 
@@ -93,6 +97,48 @@ void MainWindow::N_save_layout_asClick() {
                                 start, kLayoutFilter, QStringLiteral("json")});
     if (!file.isEmpty())
         saveLayoutTo(file);
+}
+
+bool MainWindow::saveReportTo(const QString& path) {
+    if (const Outcome fault = reportFault(layout()); !fault.isDone()) {
+        Message_Glav.showError(QString::fromStdString(fault.message));
+        return false;
+    }
+    ReportSources sources;
+    sources.layoutFileName =
+        layoutFile().isEmpty() ? QString() : QFileInfo(layoutFile()).fileName();
+    sources.notes = document_.notes();
+    sources.kinematics = document_.kinematicsStudy();
+    sources.date = QDate::currentDate();
+    // Drawn anew off screen at the print's resolution, the view's framing kept.
+    sources.viewPicture = sceneView().renderToImage(
+        QSize(kViewPictureWidthPx, kViewPictureHeightPx), kViewPicturePixelRatio);
+    const Outcome written = writeLayoutReport(buildLayoutReport(layout(), sources), path);
+    if (!written.isDone()) {
+        Message_Glav.showError(
+            QStringLiteral("Отчёт не сохранён:\n%1\n%2")
+                .arg(QDir::toNativeSeparators(path), QString::fromStdString(written.message)));
+        return false;
+    }
+    Message_Glav.showInformation(
+        QStringLiteral("Отчёт сохранён:\n%1").arg(QDir::toNativeSeparators(path)));
+    return true;
+}
+
+void MainWindow::N_save_reportClick() {
+    if (const Outcome fault = reportFault(layout()); !fault.isDone()) {
+        Message_Glav.showError(QString::fromStdString(fault.message));
+        return;
+    }
+    const QString folder =
+        layoutFile().isEmpty() ? layoutFolder() : QFileInfo(layoutFile()).absolutePath();
+    const QString proposed =
+        QDir(folder).filePath(proposedReportFileName(layout(), QDate::currentDate()));
+    const QString file = dialogs::askFile(this, {dialogs::FileMode::Save,
+                                                 QStringLiteral("Сохранение отчёта по компоновке"),
+                                                 proposed, kReportFilter, QStringLiteral("pdf")});
+    if (!file.isEmpty())
+        saveReportTo(file);
 }
 
 bool MainWindow::openLayoutFrom(const QString& path) {

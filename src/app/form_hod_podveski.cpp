@@ -1,79 +1,29 @@
-// The suspension sweep window: the sweep of the layout core plotted with Qt Charts (a Qt
-// module in Debian of the same release as Qt Widgets, with Qt 6 versions, drawing through
-// the same painter that writes the SVG), saved as PNG or SVG as every plot window saves.
+// The suspension sweep window: the sweep of the layout core plotted on the shared sweep
+// chart (drawing through the same painter that writes the SVG), saved as PNG or SVG as
+// every plot window saves.
 #include "form_hod_podveski.h"
 
 #include "layout/sweep.h"
+#include "layout_report/sweep_chart.h"
 #include "picture_export.h"
 #include "widgets/window_frame.h"
 
 #include <QGraphicsSimpleTextItem>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
-#include <QtCharts/QAreaSeries>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
-#include <QtCharts/QLegendMarker>
-#include <QtCharts/QLineSeries>
 #include <QtCharts/QScatterSeries>
-#include <QtCharts/QValueAxis>
-#include <algorithm>
-#include <cmath>
 
 QT_CHARTS_USE_NAMESPACE
 
 namespace cardan {
 
 namespace {
-
-// The curves' colours, kept apart for a print in grey as well.
-const QColor kLengthColour(0x1f, 0x5f, 0xbf);
-const QColor kAxleColour(0xd6, 0x27, 0x28);
-const QColor kPowerUnitColour(0x2c, 0xa0, 0x2c);
-const QColor kEquivalentColour(0x94, 0x67, 0xbd);
-const QColor kExactEquivalentColour(0x17, 0x9e, 0xb0);
-const QColor kBandColour(0xff, 0xb0, 0x40, 0x60);
-
-QString number(double value, int decimals) {
-    return QLocale(QLocale::Russian, QLocale::Russia).toString(value, 'f', decimals);
-}
-
-QString travelText(double travel) {
-    return QStringLiteral("при ходе %1 мм")
-        .arg(number(travel, 1).replace(QLatin1Char('-'), QChar(0x2212)));
-}
-
-QLineSeries* curve(const QString& name, const QColor& colour, Qt::PenStyle style = Qt::SolidLine,
-                   qreal width = 2.5) {
-    auto* series = new QLineSeries;
-    series->setName(name);
-    QPen pen(colour, width, style);
-    series->setPen(pen);
-    return series;
-}
-
-// The curve's worst point drawn over it, kept out of the legend; its label is placed by the
-// window, clear of the other points.
-QScatterSeries* worstPoint(QChart& chart, QValueAxis& x, QValueAxis& y, const QColor& colour,
-                           double travel, double value, const QString& label) {
-    auto* point = new QScatterSeries;
-    point->setName(label);
-    point->setMarkerSize(11);
-    point->setColor(colour);
-    point->setBorderColor(Qt::black);
-    point->append(travel, value);
-    chart.addSeries(point);
-    point->attachAxis(&x);
-    point->attachAxis(&y);
-    for (QLegendMarker* marker : chart.legend()->markers(point))
-        marker->setVisible(false);
-    return point;
-}
 
 // A worst point's label on a light ground, so that a curve passing under it does not
 // cross its letters.
@@ -125,10 +75,7 @@ SuspensionSweepWindow::SuspensionSweepWindow(QWidget* parent) : QWidget(parent) 
     setWindowTitle(QStringLiteral("Ход подвески"));
 
     chart_ = new QChart;
-    chart_->setLocalizeNumbers(true);
-    chart_->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
-    chart_->legend()->setAlignment(Qt::AlignBottom);
-    chart_->setTitle(QStringLiteral("Карданный вал по ходу подвески"));
+    prepareSweepChart(*chart_);
     Chart_hod = new QChartView(chart_, this);
     Chart_hod->setObjectName(QStringLiteral("Chart_hod"));
     Chart_hod->setRenderHint(QPainter::Antialiasing);
@@ -256,191 +203,24 @@ void SuspensionSweepWindow::showSweep(const Layout& layout) {
     }
     rows_.clear();
     exactRows_.clear();
-    if (const Outcome fault = sweepFault(layout, kSweepDefaultSteps * 5); !fault.isDone()) {
+    if (const Outcome fault = sweepFault(layout, kSweepPlotSteps); !fault.isDone()) {
         Label_worst->setText(QString::fromStdString(fault.message));
         Label_note->hide();
         return;
     }
-    rows_ = suspensionSweep(layout, kSweepDefaultSteps * 5);
-    exactRows_ = kinematicsSweep(layout, kSweepDefaultSteps * 5);
+    rows_ = suspensionSweep(layout, kSweepPlotSteps);
+    exactRows_ = kinematicsSweep(layout, kSweepPlotSteps);
     plot(layout);
 }
 
 void SuspensionSweepWindow::plot(const Layout& layout) {
-    auto* x = new QValueAxis;
-    x->setTitleText(QStringLiteral("Ход моста, мм (пробой +, отбой −)"));
-    x->setLabelFormat(QStringLiteral("%.0f"));
-    auto* angle = new QValueAxis;
-    angle->setTitleText(QStringLiteral("Угол, °"));
-    angle->setLabelFormat(QStringLiteral("%.1f"));
-    auto* length = new QValueAxis;
-    length->setTitleText(QStringLiteral("Длина между фланцами Lф, мм"));
-    length->setLabelFormat(QStringLiteral("%.0f"));
-    length->setLinePenColor(kLengthColour);
-    length->setLabelsColor(kLengthColour);
-    chart_->addAxis(x, Qt::AlignBottom);
-    chart_->addAxis(angle, Qt::AlignLeft);
-    chart_->addAxis(length, Qt::AlignRight);
-
-    const auto add = [this, x](QAbstractSeries* series, QValueAxis* y) {
-        chart_->addSeries(series);
-        series->attachAxis(x);
-        series->attachAxis(y);
-    };
-    const double first = rows_.front().travelMm, last = rows_.back().travelMm;
-
-    // The transferred shaft's range under the curves, its 12 mm reserves dashed inside it.
-    const TransferredShaft& shaft = layout.transferredShaft;
-    double lowest = rows_.front().lengthFlangesMm, highest = lowest;
-    for (const ShaftAtTravel& row : rows_) {
-        lowest = std::min(lowest, row.lengthFlangesMm);
-        highest = std::max(highest, row.lengthFlangesMm);
-    }
-    if (shaft.transferred) {
-        auto* upper = new QLineSeries;
-        auto* lower = new QLineSeries;
-        upper->append({{first, shaft.lmaxMm}, {last, shaft.lmaxMm}});
-        lower->append({{first, shaft.lminMm}, {last, shaft.lminMm}});
-        auto* band = new QAreaSeries(upper, lower);
-        band->setName(QStringLiteral("Вал %1").arg(QString::fromStdString(shaft.nomer)));
-        band->setBrush(kBandColour);
-        band->setPen(QPen(kBandColour.darker(150), 1));
-        add(band, length);
-        const double reserve = 12.0; // the transfer's reserve at each end
-        auto* reserves =
-            curve(QStringLiteral("Запас 12 мм"), kBandColour.darker(200), Qt::DashLine, 1.5);
-        reserves->append({{first, shaft.lminMm + reserve}, {last, shaft.lminMm + reserve}});
-        add(reserves, length);
-        auto* reserveTop = curve(QString(), kBandColour.darker(200), Qt::DashLine, 1.5);
-        reserveTop->append({{first, shaft.lmaxMm - reserve}, {last, shaft.lmaxMm - reserve}});
-        add(reserveTop, length);
-        for (QLegendMarker* marker : chart_->legend()->markers(reserveTop))
-            marker->setVisible(false);
-        lowest = std::min(lowest, shaft.lminMm);
-        highest = std::max(highest, shaft.lmaxMm);
-    }
-
-    auto* lengthCurve = curve(QStringLiteral("Lф, мм"), kLengthColour);
-    auto* axleCurve = curve(QStringLiteral("brezМ (мост)"), kAxleColour);
-    auto* powerUnitCurve = curve(QStringLiteral("brezК (КПП)"), kPowerUnitColour);
-    auto* equivalentCurve = curve(QStringLiteral("be"), kEquivalentColour);
-    double steepest = 0;
-    for (const ShaftAtTravel& row : rows_) {
-        lengthCurve->append(row.travelMm, row.lengthFlangesMm);
-        axleCurve->append(row.travelMm, row.resultantAxleDeg);
-        powerUnitCurve->append(row.travelMm, row.resultantPowerUnitDeg);
-        equivalentCurve->append(row.travelMm, row.equivalentDeg);
-        steepest = std::max(
-            {steepest, row.resultantAxleDeg, row.resultantPowerUnitDeg, row.equivalentDeg});
-    }
-    // The exact equivalent angle, the fork offset left where the nominal position wants it.
-    auto* exactCurve = curve(QStringLiteral("be точный (смещение вилок φ* номинала)"),
-                             kExactEquivalentColour, Qt::DashDotLine);
-    for (const KinematicsAtTravel& row : exactRows_) {
-        exactCurve->append(row.travelMm, row.exactEquivalentDeg);
-        steepest = std::max(steepest, row.exactEquivalentDeg);
-    }
-    auto* resultantLimit =
-        curve(QStringLiteral("Предел brez 6°"), kAxleColour.darker(130), Qt::DashLine, 1.5);
-    resultantLimit->append({{first, kResultantAngleLimitDeg}, {last, kResultantAngleLimitDeg}});
-    auto* equivalentLimit =
-        curve(QStringLiteral("Предел be 3°"), kEquivalentColour.darker(130), Qt::DashLine, 1.5);
-    equivalentLimit->append({{first, kEquivalentAngleLimitDeg}, {last, kEquivalentAngleLimitDeg}});
-    add(lengthCurve, length);
-    for (QLineSeries* series :
-         {axleCurve, powerUnitCurve, equivalentCurve, exactCurve, resultantLimit, equivalentLimit})
-        add(series, angle);
-
-    // The worst point of each curve: the largest angle; for the length the least reserve
-    // to the transferred shaft's range, or without one the longest shaft.
-    const ShaftAtTravel& axleWorst =
-        worstRow(rows_, [](const ShaftAtTravel& r) { return r.resultantAxleDeg; });
-    const ShaftAtTravel& powerUnitWorst =
-        worstRow(rows_, [](const ShaftAtTravel& r) { return r.resultantPowerUnitDeg; });
-    const ShaftAtTravel& equivalentWorst =
-        worstRow(rows_, [](const ShaftAtTravel& r) { return r.equivalentDeg; });
-    const auto reserveOf = [&shaft](const ShaftAtTravel& r) {
-        return std::min(r.lengthFlangesMm - shaft.lminMm, shaft.lmaxMm - r.lengthFlangesMm);
-    };
-    const ShaftAtTravel& lengthWorst =
-        shaft.transferred
-            ? worstRow(rows_, [&reserveOf](const ShaftAtTravel& r) { return -reserveOf(r); })
-            : worstRow(rows_, [](const ShaftAtTravel& r) { return r.lengthFlangesMm; });
-
-    const struct {
-        QValueAxis* axis;
-        QColor colour;
-        double travel, value;
-        QString label;
-    } worst[] = {
-        {length, kLengthColour, lengthWorst.travelMm, lengthWorst.lengthFlangesMm,
-         QStringLiteral("Lф %1 мм").arg(number(lengthWorst.lengthFlangesMm, 1))},
-        {angle, kAxleColour, axleWorst.travelMm, axleWorst.resultantAxleDeg,
-         QStringLiteral("brezМ %1°").arg(number(axleWorst.resultantAxleDeg, 2))},
-        {angle, kPowerUnitColour, powerUnitWorst.travelMm, powerUnitWorst.resultantPowerUnitDeg,
-         QStringLiteral("brezК %1°").arg(number(powerUnitWorst.resultantPowerUnitDeg, 2))},
-        {angle, kEquivalentColour, equivalentWorst.travelMm, equivalentWorst.equivalentDeg,
-         QStringLiteral("be %1°").arg(number(equivalentWorst.equivalentDeg, 2))},
-    };
-    for (const auto& point : worst)
-        markWorst(worstPoint(*chart_, *x, *point.axis, point.colour, point.travel, point.value,
-                             point.label),
-                  QPointF(point.travel, point.value), point.label);
-
-    x->setRange(first, last > first ? last : first + 1);
-    angle->setRange(0, std::ceil(std::max(steepest, kResultantAngleLimitDeg) * 1.15));
-    const double margin = std::max(5.0, (highest - lowest) * 0.1);
-    length->setRange(std::floor(lowest - margin), std::ceil(highest + margin));
-    x->applyNiceNumbers();
-    // The lengths read on round values, a step of 1, 2 or 5 times a power of ten (2 100,
-    // 2 110, …); their grid lines would cross the angles' own, so only the angles draw them.
-    length->applyNiceNumbers();
-    length->setGridLineVisible(false);
-
-    QString lengthWords =
-        QStringLiteral("Lф = %1 мм %2")
-            .arg(number(lengthWorst.lengthFlangesMm, 1), travelText(lengthWorst.travelMm));
-    if (shaft.transferred)
-        lengthWords += QStringLiteral(" (наименьший запас до Lmin…Lmax вала: %1 мм)")
-                           .arg(number(reserveOf(lengthWorst), 1));
-    else
-        lengthWords += QStringLiteral(" (наибольшая длина)");
-    const KinematicsAtTravel* exactWorst = &exactRows_.front();
-    for (const KinematicsAtTravel& row : exactRows_)
-        if (row.exactEquivalentDeg > exactWorst->exactEquivalentDeg)
-            exactWorst = &row;
+    const SweepPlotTexts texts = plotSweep(*chart_, layout, rows_, exactRows_, false);
+    for (const SweepWorstPoint& point : texts.worst)
+        markWorst(point.series, point.value, point.label);
     placeWorstLabels(); // also when the plot keeps its place and so tells no change
-    Label_worst->setText(
-        QStringLiteral("Наихудшие точки: %1; brezМ = %2° %3; brezК = %4° %5; be = %6° %7; "
-                       "be точный = %8° %9 (ускорение входа моста до %10 рад/с² при %11 об/мин).")
-            .arg(lengthWords, number(axleWorst.resultantAxleDeg, 3), travelText(axleWorst.travelMm),
-                 number(powerUnitWorst.resultantPowerUnitDeg, 3),
-                 travelText(powerUnitWorst.travelMm), number(equivalentWorst.equivalentDeg, 3),
-                 travelText(equivalentWorst.travelMm), number(exactWorst->exactEquivalentDeg, 3),
-                 travelText(exactWorst->travelMm))
-            .arg(number(
-                     std::max_element(exactRows_.begin(), exactRows_.end(),
-                                      [](const KinematicsAtTravel& a, const KinematicsAtTravel& b) {
-                                          return a.outputAccelerationPeakRadS2 <
-                                                 b.outputAccelerationPeakRadS2;
-                                      })
-                         ->outputAccelerationPeakRadS2,
-                     1),
-                 number(kKinematicsDefaultRpm, 0)));
-
-    // The run's bump and rebound lengths follow the axle window's travels; the sweep the
-    // main window's, as the bump and rebound angles do. Say so when the two disagree.
-    const AxleValues& most = layout.axle;
-    const Ishod_dannye& ishod = layout.inputs;
-    const bool differ = most.NE_proboy != ishod.NE__proboy || most.NE_otboy != ishod.NE__otboy;
-    Label_note->setVisible(differ);
-    if (differ)
-        Label_note->setText(
-            QStringLiteral("Ход построен по величинам главного окна (пробой %1, отбой %2 мм). В "
-                           "окне моста указаны другие (пробой %3, отбой %4 мм): по ним на панели "
-                           "результатов рассчитаны длины Lфп и Lфо.")
-                .arg(number(ishod.NE__proboy, 1), number(ishod.NE__otboy, 1),
-                     number(most.NE_proboy, 1), number(most.NE_otboy, 1)));
+    Label_worst->setText(texts.worstPoints);
+    Label_note->setVisible(!texts.note.isEmpty());
+    Label_note->setText(texts.note);
 }
 
 void SuspensionSweepWindow::setResultsOutOfDate(bool outOfDate) {

@@ -3,7 +3,8 @@
 // data to the main window's record and runs one shaft calculation; `sweep` runs it and
 // follows the shaft over the suspension travel; `kinematics` runs it and follows the
 // driveline joint by joint over one revolution; the other subcommands run one calculate
-// button of Form_Rashetov. Exactly as the windows do, drawing nothing.
+// button of Form_Rashetov. Exactly as the windows do, drawing nothing. `report` writes the
+// layout report, handing over to the report program beside the calculator.
 #include "layout/kinematics.h"
 #include "layout/placement.h"
 #include "layout/shaft.h"
@@ -18,6 +19,7 @@
 #include <iostream>
 #include <iterator>
 #include <sstream>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -28,6 +30,7 @@ const char* const kUsage =
     "Использование: cardan-calc shaft КОМПОНОВКА.json [--json]\n"
     "       cardan-calc sweep КОМПОНОВКА.json [--steps N] [--rpm N] [--csv|--json]\n"
     "       cardan-calc kinematics КОМПОНОВКА.json [--rpm N] [--phase ГРАД] [--json]\n"
+    "       cardan-calc report КОМПОНОВКА.json ОТЧЁТ.pdf|ОТЧЁТ.docx\n"
     "       cardan-calc КОМАНДА ПОЛЯ.json [--json]\n"
     "  КОМПОНОВКА.json  файл компоновки (или - для стандартного ввода)\n"
     "  ПОЛЯ.json     поля окна дополнительных расчётов {\"Form_Rashetov\": {...}}\n"
@@ -43,6 +46,8 @@ const char* const kUsage =
     "                оборот: отношение скоростей, неравномерность, угловые ускорения\n"
     "  --rpm N       частота вращения вала, об/мин (3000)\n"
     "  --phase ГРАД  смещение вилок вала, которое нужно рассчитать, градусы\n"
+    "  report        отчёт по компоновке в PDF или Word (.docx): исходные данные,\n"
+    "                результаты с оценками, вид 3D, схема, ход подвески, примечания\n"
     "Команды окна дополнительных расчётов:\n"
     "  critical-speed      критическая частота карданной передачи по ГОСТ 1686-2006\n"
     "  z-coordinate        координата Z точки привязки силового агрегата\n"
@@ -282,9 +287,39 @@ bool readSteps(const std::string& text, int& steps) {
     }
 }
 
+// The report draws pictures and so needs Qt's graphics and the 3D view: it is a program of
+// its own beside the calculator (in the build folder, or the package's libexec folder), so
+// that the calculator's other commands stay free of them and of a display.
+constexpr const char* kReportProgram = "cardan-calc-report";
+
+int runReport(int argc, char** argv) {
+    std::error_code ignored;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ignored);
+    const std::filesystem::path folder = self.parent_path();
+    for (const std::filesystem::path& program :
+         {folder / kReportProgram, folder / ".." / "libexec" / "cardan-shaft" / kReportProgram}) {
+        if (!std::filesystem::is_regular_file(program, ignored))
+            continue;
+        std::vector<std::string> arguments{program.string()};
+        for (int i = 2; i < argc; ++i)
+            arguments.emplace_back(argv[i]);
+        std::vector<char*> pointers;
+        for (std::string& argument : arguments)
+            pointers.push_back(argument.data());
+        pointers.push_back(nullptr);
+        std::cout.flush();
+        ::execv(pointers[0], pointers.data());
+        return fail("не удалось запустить программу отчёта «" + program.string() + "».");
+    }
+    return fail(std::string("команда report недоступна: программа отчёта «") + kReportProgram +
+                "» не установлена рядом с калькулятором.");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "report")
+        return runReport(argc, argv);
     std::string file;
     std::string format; // "", "json" or "csv"
     std::string command;
@@ -361,14 +396,9 @@ int main(int argc, char** argv) {
     if (const cardan::Outcome read = cardan::readLayoutFile(text, layoutFile); !read.isDone())
         return fail((file == "-" ? std::string() : file + ": ") + read.message);
 
-    // As the applies and the opening of a saved layout do: place, copy, then the main
-    // window's own inputs when the file holds them.
-    cardan::Layout layout = layoutFile.layout;
+    cardan::Layout layout;
     cardan::Scene scene; // no mesh loader: models are not drawn here
-    cardan::placePowerUnit(layout, scene);
-    cardan::copyAxleToMainWindow(layout);
-    cardan::restoreMainWindowInputs(layoutFile, layout);
-    const cardan::Outcome outcome = cardan::runShaftCalculation(layout, scene, {});
+    const cardan::Outcome outcome = cardan::computeLayoutFile(layoutFile, layout, scene);
     if (!outcome.isDone())
         return fail(outcome.message);
 

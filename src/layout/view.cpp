@@ -34,6 +34,13 @@ void showTopView(SceneObject& scena) {
     scena.setRollAngle(0);
 }
 
+void centreOnShaft(Scene& scene) {
+    const Vec3 kpp = scene.worldFrame(ObjectId::SharV_F_KPP).origin;
+    const Vec3 most = scene.worldFrame(ObjectId::SharV_F_Most).origin;
+    SceneObject& root = scene[ObjectId::Scena];
+    root.setPosition(root.positionVec() - (kpp + most) * 0.5);
+}
+
 void show3DView(SceneObject& scena) {
     scena.setPitchAngle(-30);
     scena.setTurnAngle(-30);

@@ -49,6 +49,11 @@ void show3DView(SceneObject& scena);
 void onPointerMove(PointerTracker& tracker, const Camera& camera, SceneObject& scena, int x, int y,
                    unsigned buttonsHeld);
 
+// Pans the scene root so that the middle of the shaft, between its two joints, stands at
+// the camera's target: the picture of a layout no engineer has turned yet (the report from
+// the command line).
+void centreOnShaft(Scene& scene);
+
 // One notch (120) away from the user moves the camera 10 % farther; toward the user,
 // the distance is divided by 1.1. No bounds.
 void zoomByWheel(Camera& camera, int wheelDelta);

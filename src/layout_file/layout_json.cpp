@@ -5,6 +5,8 @@
 
 #include "json_input.h"
 #include "layout/search_bounds.h"
+#include "layout/placement.h"
+#include "layout/shaft.h"
 #include "layout/text_writing.h"
 
 #include <algorithm>
@@ -296,6 +298,16 @@ Outcome writeLayoutFile(const LayoutFile& file, std::string& text) {
                                "компоновка не записана.");
     }
     return Outcome::done();
+}
+
+Outcome computeLayoutFile(const LayoutFile& file, Layout& layout, Scene& scene) {
+    // As the applies and the opening of a saved layout do: place, copy, then the main
+    // window's own inputs when the file holds them.
+    layout = file.layout;
+    placePowerUnit(layout, scene);
+    copyAxleToMainWindow(layout);
+    restoreMainWindowInputs(file, layout);
+    return runShaftCalculation(layout, scene, {});
 }
 
 void restoreMainWindowInputs(const LayoutFile& file, Layout& layout) {

@@ -12,6 +12,7 @@
 #include "layout/kinematics.h"
 #include "layout/outcome.h"
 #include "layout/records.h"
+#include "layout/scene.h"
 
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -53,6 +54,12 @@ Outcome writeLayoutFile(const LayoutFile& file, std::string& text);
 // buttons do), puts back the main window's inputs the file gives, so the run starts from
 // what the screen showed when the layout was saved; the others keep the applies' copies.
 void restoreMainWindowInputs(const LayoutFile& file, Layout& layout);
+
+// The layout of a file computed as the calculator does it: the power unit placed, the axle
+// copied into the main window, the main window's inputs put back, one shaft run into
+// `layout` and `scene` (no models read). The run's outcome: a validation stop with its
+// message leaves no results.
+Outcome computeLayoutFile(const LayoutFile& file, Layout& layout, Scene& scene);
 
 // {"Ishod_dannye": {...}, "Rezult_rash": {...}, "Form_vilki_flancy": {...}, "Colours": {...},
 //  "Form_Search_Kard_val": {"NE_Lmin_kard": ..., "NE_Lmax_kard": ...}}: the last the length

@@ -220,10 +220,11 @@ QImage SceneView::renderToImage() {
     return d->widget->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
 }
 
-QImage SceneView::renderToImage(const QSize& size) {
+QImage SceneView::renderToImage(const QSize& size, double pixelRatio) {
     // A drawing of its own over the same models, in a window that never shows.
     SceneDrawing drawing(d->scene, d->camera, d->meshes);
-    return renderOffScreen(drawing.renderer(), size);
+    drawing.setPixelRatio(pixelRatio);
+    return renderOffScreen(drawing.renderer(), size * pixelRatio);
 }
 
 bool SceneView::eventFilter(QObject* watched, QEvent* event) {

@@ -56,8 +56,9 @@ class SceneView : public QWidget, public MeshLoader {
 
     // The picture the view shows now, at its size (drawn off screen while it is hidden).
     QImage renderToImage();
-    // The same scene rendered off screen at a fixed size, independent of the window.
-    QImage renderToImage(const QSize& size);
+    // The same scene rendered off screen at a fixed size, independent of the window: `size`
+    // logical pixels of `pixelRatio` device pixels each (a print sharper than the screen).
+    QImage renderToImage(const QSize& size, double pixelRatio = 1);
 
     // The OpenGL surface is made the first time the view is shown: a program starts
     // without OpenGL, and its windows draw as plain widgets until then.

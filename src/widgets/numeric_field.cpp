@@ -2,6 +2,8 @@
 // shown text when the engineer leaves the field.
 #include "numeric_field.h"
 
+#include "layout/text_writing.h"
+
 #include <QFocusEvent>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -23,16 +25,7 @@ NumericField::NumericField(const QString& objectName, QWidget* parent) : Numeric
 }
 
 QString NumericField::format(double value, int decimals) {
-    if (std::isnan(value))
-        return QStringLiteral("NAN");
-    if (std::isinf(value))
-        return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
-    QString text = QString::number(value, 'f', decimals);
-    // A small negative value rounds to zero; the engineer reads it as zero, not "-0,0".
-    if (text.startsWith(QLatin1Char('-')) &&
-        !text.contains(QRegularExpression(QStringLiteral("[1-9]"))))
-        text.remove(0, 1);
-    return text.replace(QLatin1Char('.'), QLatin1Char(','));
+    return QString::fromStdString(fieldNumber(value, decimals));
 }
 
 bool NumericField::parse(const QString& text, double* value) {

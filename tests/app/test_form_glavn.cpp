@@ -287,6 +287,8 @@ class FormGlavnTest : public QObject {
                                      << "Сохранить компоновку" << false;
         QTest::newRow("save layout as") << "N_save_layout_as"
                                         << "Сохранить компоновку как…" << false;
+        QTest::newRow("report") << "N_save_report"
+                                << "Отчёт по компоновке…" << true;
         QTest::newRow("about") << "N_o_prilojenii"
                                << "О приложении" << true;
     }

@@ -2,18 +2,21 @@
 // catalogue: saved and opened again in a fresh program the screen is the same layout with
 // the same results bit for bit; the saved file runs through cardan-calc; a hand-written
 // file of format 1 opens; damaged, foreign and newer files change nothing; the question on
-// closing a changed layout; and the suspension sweep window over the opened layout.
+// closing a changed layout; the suspension sweep window over the opened layout; and the
+// layout report from the menu.
 #include "app/form_hod_podveski.h"
 #include "dialog_recorder.h"
 #include "layout/placement.h"
 #include "layout/shaft.h"
 #include "layout/sweep.h"
 #include "layout_json.h"
+#include "layout_report/layout_report.h"
 #include "program_fixture.h"
 #include "record_compare.h"
 #include "view3d/scene_view.h"
 
 #include <QAction>
+#include <QDate>
 #include <QFile>
 #include <QImage>
 #include <QKeySequence>
@@ -90,8 +93,8 @@ struct CalcRun {
     std::string out;
 };
 
-CalcRun calculator(const QString& arguments) {
-    const std::string command = std::string(CARDAN_CALC) + " " + arguments.toStdString() + " 2>&1";
+CalcRun command(const QString& line) {
+    const std::string command = line.toStdString() + " 2>&1";
     CalcRun run;
     FILE* pipe = popen(command.c_str(), "r");
     std::array<char, 4096> buffer{};
@@ -100,6 +103,10 @@ CalcRun calculator(const QString& arguments) {
     const int status = pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+CalcRun calculator(const QString& arguments) {
+    return command(QString::fromUtf8(CARDAN_CALC) + QLatin1Char(' ') + arguments);
 }
 
 // The power-unit window's adapter and inductor selectors.
@@ -508,6 +515,71 @@ class LayoutFileWindowTest : public QObject {
         QVERIFY(program.document->runShaft().isDone());
         QCOMPARE(window->rows().back().travelMm, 30.0);
         QVERIFY(child<QLabel>(*window, "Label_note")->isVisibleTo(window));
+    }
+
+    // The layout report through the menu: refused before a run; then the save dialog
+    // offers PDF and Word under a name from the model and the date, and the report holds
+    // the 3D view drawn off screen, the scheme and the sweep plot; a Word file as well; a
+    // file that cannot be written is named in the message.
+    void theLayoutReportFromTheMenu() {
+        Program program;
+        QVERIFY(program.start());
+        DialogRecorder dialogs;
+        QTemporaryDir files;
+        program.menu("N_save_report");
+        QCOMPARE(dialogs.fileRequests.size(), 0);
+        QVERIFY2(dialogs.texts().join(QString()).contains(QStringLiteral("расчёт")),
+                 qPrintable(dialogs.texts().join(QStringLiteral(" | "))));
+        dialogs.messages.clear();
+
+        program.driveToAShaft();
+        child<QPlainTextEdit>(*program.main, "Memo_Primech")
+            ->setPlainText(QStringLiteral("Проверить зазор до рамы."));
+        const QString pdf = files.filePath(QStringLiteral("отчёт.pdf"));
+        dialogs.fileAnswer = pdf;
+        program.menu("N_save_report");
+        QCOMPARE(dialogs.fileRequests.size(), 1);
+        const dialogs::FileRequest& request = dialogs.fileRequests[0];
+        QCOMPARE(request.mode, dialogs::FileMode::Save);
+        QVERIFY(request.filter.contains(QStringLiteral("*.pdf")) &&
+                request.filter.contains(QStringLiteral("*.docx")));
+        QVERIFY2(request.initialFolder.endsWith(
+                     proposedReportFileName(program.main->layout(), QDate::currentDate())),
+                 qPrintable(request.initialFolder));
+        QVERIFY(request.initialFolder.contains(
+            QString::fromStdString(program.main->layout().inputs.Edit_Model)));
+        QVERIFY(QFile::exists(pdf));
+        QCOMPARE(dialogs.messages.size(), 1); // "Отчёт сохранён"
+        QCOMPARE(dialogs.messages[0].kind, dialogs::MessageKind::Information);
+
+        const CalcRun text = command(QStringLiteral("pdftotext '%1' -").arg(pdf));
+        QVERIFY2(text.status == 0, text.out.c_str());
+        const QString words = QString::fromStdString(text.out).simplified();
+        for (const QString& expected :
+             {QString::fromStdString(program.main->layout().inputs.Edit_Model),
+              QStringLiteral("Проверить зазор до рамы."), QStringLiteral("Наихудшие точки:"),
+              QString::fromStdString(program.main->layout().results.StaticText_v_norme)})
+            QVERIFY2(words.contains(expected), qPrintable(expected));
+        QVERIFY(!words.contains(QStringLiteral("не построен")));
+        // The 3D view, the scheme and the sweep plot: three pictures.
+        const CalcRun images = command(QStringLiteral("pdfimages -list '%1'").arg(pdf));
+        QCOMPARE(QString::fromStdString(images.out)
+                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                     .filter(QStringLiteral(" image "))
+                     .size(),
+                 3);
+
+        const QString docx = files.filePath(QStringLiteral("отчёт.docx"));
+        QVERIFY(program.main->saveReportTo(docx));
+        QVERIFY(contentsOf(docx).startsWith("PK"));
+
+        dialogs.messages.clear();
+        const QString nowhere = files.filePath(QStringLiteral("нет такой/отчёт.pdf"));
+        QVERIFY(!program.main->saveReportTo(nowhere));
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].kind, dialogs::MessageKind::Error);
+        QVERIFY2(dialogs.messages[0].text.contains(QStringLiteral("отчёт.pdf")),
+                 qPrintable(dialogs.messages[0].text));
     }
 };
 

@@ -40,3 +40,33 @@ TEST(TextWriting, DecimalCommaRoundsAndAligns) {
     EXPECT_EQ(decimalComma(-3.25, 3, 9), "   -3,250");
     EXPECT_EQ(decimalComma(123456.0, 3, 4), "123456,000"); // wider than asked, never cut
 }
+
+// The numeric fields' text: an exact half goes away from zero (as the fields always
+// showed it), a value that rounds to zero has no sign, and the undefined values are named.
+TEST(TextWriting, FieldNumberAsTheFieldsShowIt) {
+    const struct {
+        double value;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {0.25, 1, "0,3"},
+        {-0.25, 1, "-0,3"},
+        {2.5, 0, "3"},
+        {0.125, 2, "0,13"},
+        {0.35, 1, "0,3"},
+        {0.45, 1, "0,5"},
+        {2.0005, 3, "2,001"},
+        {1234.56, 1, "1234,6"},
+        {-0.04, 1, "0,0"},
+        {-0.0, 1, "0,0"},
+        {-1e-300, 2, "0,00"},
+        {6.05, 1, "6,0"},
+        {1e21, 1, "1000000000000000000000,0"},
+        {-3.14159, 0, "-3"},
+        {std::nan(""), 1, "NAN"},
+        {INFINITY, 1, "INF"},
+        {-INFINITY, 2, "-INF"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fieldNumber(c.value, c.decimals), c.text) << c.value << " " << c.decimals;
+}

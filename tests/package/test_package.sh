@@ -48,6 +48,7 @@ for tool in cardan-shaft cardan-calc cardan-catalogue cardan-prepare; do
 done
 [ -x "$root/usr/libexec/cardan-shaft/cardan-shaft" ] || fail "the program is not executable"
 "$root/usr/bin/cardan-calc" --help | grep -q "cardan-calc shaft" || fail "cardan-calc does not run"
+[ -x "$root/usr/libexec/cardan-shaft/cardan-calc-report" ] || fail "the report program is not executable"
 for page in "$root"/usr/share/man/man1/*.1.gz; do
     LC_ALL=C.UTF-8 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" >/dev/null 2>"$scratch/man.log" ||
         fail "man page $(basename "$page") does not format"

@@ -6,6 +6,7 @@
 
 #include "layout/disk_space.h"
 #include "layout/whole_file.h"
+#include "supplementary/report/docx_package.h"
 #include "supplementary/report/wordml_text.h"
 
 #include <QDate>
@@ -16,7 +17,6 @@
 #include <pwd.h>
 #include <unistd.h>
 #include <vector>
-#include <zip.h>
 
 namespace cardan::report {
 namespace {
@@ -238,77 +238,6 @@ std::string corePropertiesPart(const CriticalSpeedReport& r) {
            kTitle + "</dc:title><dc:creator>" + escapedPlainText(r.userName) +
            "</dc:creator><dcterms:created xsi:type=\"dcterms:W3CDTF\">" + created +
            "</dcterms:created></cp:coreProperties>";
-}
-
-struct Part {
-    std::string name;
-    std::string bytes;
-};
-
-// The parts packed into a zip archive in memory; "" with `error` set when libzip fails.
-std::string zipped(const std::vector<Part>& parts, std::string& error) {
-    zip_error_t zerr;
-    zip_error_init(&zerr);
-    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &zerr);
-    if (!buffer) {
-        error = zip_error_strerror(&zerr);
-        zip_error_fini(&zerr);
-        return {};
-    }
-    zip_source_keep(buffer); // the archive's close would free it before it is read
-    zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &zerr);
-    if (!archive) {
-        error = zip_error_strerror(&zerr);
-        zip_error_fini(&zerr);
-        zip_source_free(buffer);
-        return {};
-    }
-    zip_error_fini(&zerr);
-
-    for (const Part& part : parts) {
-        zip_source_t* data = zip_source_buffer(archive, part.bytes.data(), part.bytes.size(), 0);
-        const zip_int64_t index =
-            data ? zip_file_add(archive, part.name.c_str(), data, ZIP_FL_ENC_UTF_8) : -1;
-        if (index < 0) {
-            if (data)
-                zip_source_free(data);
-            error = zip_strerror(archive);
-            zip_discard(archive);
-            zip_source_free(buffer);
-            return {};
-        }
-        // A PNG is compressed already.
-        if (part.name.size() > 4 && part.name.compare(part.name.size() - 4, 4, ".png") == 0)
-            zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
-    }
-    if (zip_close(archive) != 0) {
-        error = zip_strerror(archive);
-        zip_discard(archive);
-        zip_source_free(buffer);
-        return {};
-    }
-
-    std::string bytes;
-    if (zip_source_open(buffer) == 0) {
-        zip_source_seek(buffer, 0, SEEK_END);
-        const zip_int64_t size = zip_source_tell(buffer);
-        zip_source_seek(buffer, 0, SEEK_SET);
-        if (size > 0) {
-            bytes.resize(static_cast<std::size_t>(size));
-            if (zip_source_read(buffer, bytes.data(), bytes.size()) != size)
-                bytes.clear();
-        }
-        zip_source_close(buffer);
-    }
-    if (bytes.empty())
-        error = "архив не прочитан из памяти";
-    zip_source_free(buffer);
-    return bytes;
-}
-
-bool isPng(const std::string& bytes) {
-    static const std::string signature("\x89PNG\r\n\x1a\n", 8);
-    return bytes.compare(0, signature.size(), signature) == 0;
 }
 
 std::string saveFailure(const std::string& path, const std::string& reason) {
