@@ -9,8 +9,8 @@
 #include "catalogue/schema.h"
 #include "catalogue/sqlite_statement.h"
 #include "catalogue/text.h"
-#include "layout/program_directory.h"
 #include "layout/disk_space.h"
+#include "layout/program_directory.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -368,11 +368,11 @@ Status FileEngine::open(const std::filesystem::path& file, const std::string& pa
         read = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     }
     if (read != SQLITE_OK)
-        return fail(outOfSpace(db) ? outOfSpaceMessage(file.u8string())
-                                   : openFailure(file, (sqlite3_extended_errcode(db) & 0xFF) ==
-                                                               SQLITE_NOTADB
-                                                           ? notADatabaseReason(file, !password.empty())
-                                                           : engineReason(db)));
+        return fail(outOfSpace(db)
+                        ? outOfSpaceMessage(file.u8string())
+                        : openFailure(file, (sqlite3_extended_errcode(db) & 0xFF) == SQLITE_NOTADB
+                                                ? notADatabaseReason(file, !password.empty())
+                                                : engineReason(db)));
     // Nothing is written before the file is known to be a catalogue: an empty file or
     // another program's database stays exactly as it was.
     if (mode != OpenMode::CreateNew) {

@@ -19,9 +19,10 @@ namespace {
 
 constexpr int kExitBadInput = 2;
 
-const char* const kUsage = "Использование: cardan-calc report КОМПОНОВКА.json ОТЧЁТ.pdf|ОТЧЁТ.docx\n"
-                           "  КОМПОНОВКА.json  файл компоновки (или - для стандартного ввода)\n"
-                           "  ОТЧЁТ         файл отчёта: PDF (.pdf) или Word (.docx)\n";
+const char* const kUsage =
+    "Использование: cardan-calc report КОМПОНОВКА.json ОТЧЁТ.pdf|ОТЧЁТ.docx\n"
+    "  КОМПОНОВКА.json  файл компоновки (или - для стандартного ввода)\n"
+    "  ОТЧЁТ         файл отчёта: PDF (.pdf) или Word (.docx)\n";
 
 int fail(const std::string& message) {
     std::cerr << "cardan-calc: " << message << "\n";

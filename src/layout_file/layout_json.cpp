@@ -4,8 +4,8 @@
 #include "layout_json.h"
 
 #include "json_input.h"
-#include "layout/search_bounds.h"
 #include "layout/placement.h"
+#include "layout/search_bounds.h"
 #include "layout/shaft.h"
 #include "layout/text_writing.h"
 

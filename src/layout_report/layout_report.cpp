@@ -6,10 +6,10 @@
 #include "layout/shaft.h"
 #include "layout/sweep.h"
 #include "layout/text_writing.h"
+#include "layout/whole_file.h"
 #include "layout_report/sweep_chart.h"
 #include "schemes/scheme_pictures.h"
 #include "supplementary/report/docx_package.h"
-#include "layout/whole_file.h"
 
 #include <QBuffer>
 #include <QFileInfo>

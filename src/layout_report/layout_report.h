@@ -4,9 +4,9 @@
 // main window's panel with its verdict and colour, in tables; the suspension sweep plot
 // with its worst points and the transferred catalogue shaft's reserves over the travel; the
 // exact kinematics (joint angles in space, the fork offset with its direction, unevenness
-// and excitations against their limits); the notes. Tables and pictures never split across pages; the footer carries the title
-// block's short form and the page numbers. Needs a QApplication (the sweep chart is drawn
-// by a graphics widget); draws nothing on the screen.
+// and excitations against their limits); the notes. Tables and pictures never split across pages;
+// the footer carries the title block's short form and the page numbers. Needs a QApplication (the
+// sweep chart is drawn by a graphics widget); draws nothing on the screen.
 #pragma once
 
 #include "layout/kinematics.h"

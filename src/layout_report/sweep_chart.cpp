@@ -193,17 +193,21 @@ SweepPlotTexts plotSweep(QChart& chart, const Layout& layout,
             ? worstRow(rows, [&reserveOf](const ShaftAtTravel& r) { return -reserveOf(r); })
             : worstRow(rows, [](const ShaftAtTravel& r) { return r.lengthFlangesMm; });
 
-    texts.worst.push_back(markWorst(chart, *x, *length, kLengthColour, lengthWorst.travelMm, lengthWorst.lengthFlangesMm,
-              QStringLiteral("Lф %1 мм").arg(number(lengthWorst.lengthFlangesMm, 1)), pointLabels));
-    texts.worst.push_back(markWorst(chart, *x, *angle, kAxleColour, axleWorst.travelMm, axleWorst.resultantAxleDeg,
-              QStringLiteral("brezМ %1°").arg(number(axleWorst.resultantAxleDeg, 2)), pointLabels));
-    texts.worst.push_back(markWorst(chart, *x, *angle, kPowerUnitColour, powerUnitWorst.travelMm,
-              powerUnitWorst.resultantPowerUnitDeg,
-              QStringLiteral("brezК %1°").arg(number(powerUnitWorst.resultantPowerUnitDeg, 2)),
-              pointLabels));
-    texts.worst.push_back(markWorst(chart, *x, *angle, kEquivalentColour, equivalentWorst.travelMm,
-              equivalentWorst.equivalentDeg,
-              QStringLiteral("be %1°").arg(number(equivalentWorst.equivalentDeg, 2)), pointLabels));
+    texts.worst.push_back(markWorst(
+        chart, *x, *length, kLengthColour, lengthWorst.travelMm, lengthWorst.lengthFlangesMm,
+        QStringLiteral("Lф %1 мм").arg(number(lengthWorst.lengthFlangesMm, 1)), pointLabels));
+    texts.worst.push_back(markWorst(
+        chart, *x, *angle, kAxleColour, axleWorst.travelMm, axleWorst.resultantAxleDeg,
+        QStringLiteral("brezМ %1°").arg(number(axleWorst.resultantAxleDeg, 2)), pointLabels));
+    texts.worst.push_back(
+        markWorst(chart, *x, *angle, kPowerUnitColour, powerUnitWorst.travelMm,
+                  powerUnitWorst.resultantPowerUnitDeg,
+                  QStringLiteral("brezК %1°").arg(number(powerUnitWorst.resultantPowerUnitDeg, 2)),
+                  pointLabels));
+    texts.worst.push_back(markWorst(
+        chart, *x, *angle, kEquivalentColour, equivalentWorst.travelMm,
+        equivalentWorst.equivalentDeg,
+        QStringLiteral("be %1°").arg(number(equivalentWorst.equivalentDeg, 2)), pointLabels));
 
     x->setRange(first, last > first ? last : first + 1);
     angle->setRange(0, std::ceil(std::max(steepest, kResultantAngleLimitDeg) * 1.15));

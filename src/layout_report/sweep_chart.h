@@ -48,8 +48,7 @@ void prepareSweepChart(QtCharts::QChart& chart);
 // every marker and label).
 SweepPlotTexts plotSweep(QtCharts::QChart& chart, const Layout& layout,
                          const std::vector<ShaftAtTravel>& rows,
-                         const std::vector<KinematicsAtTravel>& exactRows,
-                         bool pointLabels = true);
+                         const std::vector<KinematicsAtTravel>& exactRows, bool pointLabels = true);
 
 // The chart of the sweep drawn off screen at `size` logical pixels, `pixelRatio` device
 // pixels each, with the words that go beside it. Needs a QApplication (the chart is a
