@@ -130,6 +130,12 @@ void MainWindow::N_save_reportClick() {
         Message_Glav.showError(QString::fromStdString(fault.message));
         return;
     }
+    // A review reads the report as the layout's own: never figures of other inputs.
+    if (document_.resultsOutOfDate()) {
+        Message_Glav.showError(QStringLiteral("Результаты не соответствуют исходным данным — "
+                                              "выполните расчёт, затем сохраните отчёт."));
+        return;
+    }
     const QString folder =
         layoutFile().isEmpty() ? layoutFolder() : QFileInfo(layoutFile()).absolutePath();
     const QString proposed =

@@ -77,7 +77,8 @@ ReportText body(const QString& text, QColor colour = Qt::black) {
 }
 
 QString dateText(const QDate& date) {
-    return QLocale::system().toString(date, QLocale::ShortFormat);
+    // The document is Russian, whatever the machine's locale: 17.12.2026.
+    return QLocale(QLocale::Russian, QLocale::Russia).toString(date, QLocale::ShortFormat);
 }
 
 // The verdict of a resultant angle at its limit, in the panel's words and colour.

@@ -580,6 +580,21 @@ class LayoutFileWindowTest : public QObject {
         QCOMPARE(dialogs.messages[0].kind, dialogs::MessageKind::Error);
         QVERIFY2(dialogs.messages[0].text.contains(QStringLiteral("отчёт.pdf")),
                  qPrintable(dialogs.messages[0].text));
+
+        // Results that no longer belong to the inputs are not printed: the run comes first.
+        dialogs.messages.clear();
+        dialogs.fileRequests.clear();
+        Program::typeNumber(*program.main, "NE_Y", QStringLiteral("500"));
+        QVERIFY(program.document->resultsOutOfDate());
+        const QString stale = files.filePath(QStringLiteral("устаревший.pdf"));
+        dialogs.fileAnswer = stale;
+        program.menu("N_save_report");
+        QCOMPARE(dialogs.fileRequests.size(), 0);
+        QVERIFY(!QFile::exists(stale));
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].kind, dialogs::MessageKind::Error);
+        QVERIFY2(dialogs.messages[0].text.contains(QStringLiteral("выполните расчёт")),
+                 qPrintable(dialogs.messages[0].text));
     }
 };
 

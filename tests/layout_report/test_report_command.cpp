@@ -43,7 +43,9 @@ TEST(ReportCommand, PdfCarriesTitleBlockAndEveryResultAsThePanelShowsIt) {
         for (const std::string& expected :
              {std::string("Компоновка карданной передачи"), in.Edit_Model, in.Edit_KPP,
               in.Edit_Most, in.Edit_Kardan, in.Edit1, example.filename().string(),
-              QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString(),
+              QLocale(QLocale::Russian, QLocale::Russia)
+                  .toString(QDate::currentDate(), QLocale::ShortFormat)
+                  .toStdString(),
               std::string("стр. 1 из ")})
             EXPECT_NE(flat.find(fixtures::oneBlank(expected)), std::string::npos)
                 << expected << "\n"
