@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpacerItem>
 #include <algorithm>
 #include <utility>
@@ -128,6 +129,13 @@ QString askFile(QWidget* parent, const FileRequest& request) {
     dialog.setFileMode(request.mode == FileMode::Save ? QFileDialog::AnyFile
                                                       : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(request.defaultExtension);
+    // A name typed without its extension takes the one of the type chosen in the dialog
+    // ("Word (*.docx)" gives .docx), not always the first type's.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& f) {
+        static const QRegularExpression firstPattern(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
+        if (const QRegularExpressionMatch m = firstPattern.match(f); m.hasMatch())
+            dialog.setDefaultSuffix(m.captured(1));
+    });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath();

@@ -6,8 +6,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -149,6 +154,37 @@ class DialogsTest : public QObject {
         QCOMPARE(seen.title, QStringLiteral("Расчёт карданного вала"));
         QCOMPARE(int(seen.icon), icon);
         QCOMPARE(seen.buttons, QStringList{QStringLiteral("Yes")});
+    }
+
+    // A name typed without an extension takes the extension of the type chosen in the real
+    // dialog, not the first type's: a report saved as Word is a .docx.
+    void aTypedNameTakesTheChosenTypesExtension() {
+        QTemporaryDir folder;
+        const struct {
+            int type;
+            const char* extension;
+        } cases[] = {{0, "pdf"}, {1, "docx"}};
+        for (const auto& c : cases) {
+            QTimer::singleShot(0, [&] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                if (!dialog)
+                    return;
+                auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+                auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                if (!types || !name)
+                    return dialog->reject();
+                types->setCurrentIndex(0);
+                for (int i = 0; i < c.type; ++i) // the type chosen as by the keyboard
+                    QTest::keyClick(types, Qt::Key_Down);
+                name->setText(QStringLiteral("отчёт"));
+                QMetaObject::invokeMethod(dialog, "accept"); // as the Save button does
+            });
+            const QString chosen = dialogs::askFile(
+                nullptr, {dialogs::FileMode::Save, QStringLiteral("Отчёт"), folder.path(),
+                          QStringLiteral("PDF (*.pdf);;Word (*.docx)"), QStringLiteral("pdf")});
+            QCOMPARE(QFileInfo(chosen).fileName(),
+                     QStringLiteral("отчёт.") + QString::fromLatin1(c.extension));
+        }
     }
 
     void responderAnswersInsteadOfTheDialogs() {
