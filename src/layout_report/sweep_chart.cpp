@@ -160,8 +160,8 @@ SweepPlotTexts plotSweep(QChart& chart, const Layout& layout,
             {steepest, row.resultantAxleDeg, row.resultantPowerUnitDeg, row.equivalentDeg});
     }
     // The exact equivalent angle, the fork offset left where the nominal position wants it.
-    auto* exactCurve = curve(QStringLiteral("be точный (смещение вилок φ* номинала)"),
-                             kExactEquivalentColour, Qt::DashDotLine);
+    auto* exactCurve =
+        curve(QStringLiteral("be точный (φ* номинала)"), kExactEquivalentColour, Qt::DashDotLine);
     for (const KinematicsAtTravel& row : exactRows) {
         exactCurve->append(row.travelMm, row.exactEquivalentDeg);
         steepest = std::max(steepest, row.exactEquivalentDeg);
