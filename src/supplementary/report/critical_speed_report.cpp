@@ -4,8 +4,6 @@
 // the text written after it.
 #include "supplementary/report/critical_speed_report.h"
 
-#include "layout/disk_space.h"
-#include "layout/whole_file.h"
 #include "supplementary/report/docx_package.h"
 #include "supplementary/report/wordml_text.h"
 
@@ -161,30 +159,6 @@ constexpr const char* kStylesPart =
     "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/>"
     "<w:qFormat/></w:style></w:styles>";
 
-// Spelling and grammar marks are hidden in this document only; the word processor's own
-// options stay as the user set them.
-constexpr const char* kSettingsPart =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-    "<w:settings xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
-    "<w:hideSpellingErrors/><w:hideGrammaticalErrors/>"
-    "<w:proofState w:spelling=\"clean\" w:grammar=\"clean\"/>"
-    "<w:defaultTabStop w:val=\"708\"/>"
-    "<w:characterSpacingControl w:val=\"doNotCompress\"/>"
-    "<w:compat><w:compatSetting w:name=\"compatibilityMode\" "
-    "w:uri=\"http://schemas.microsoft.com/office/word\" w:val=\"15\"/></w:compat>"
-    "</w:settings>";
-
-constexpr const char* kPackageRelationships =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-    "<Relationship Id=\"rId1\" "
-    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
-    "officeDocument\" Target=\"word/document.xml\"/>"
-    "<Relationship Id=\"rId2\" "
-    "Type=\"http://schemas.openxmlformats.org/package/2006/relationships/metadata/"
-    "core-properties\" Target=\"docProps/core.xml\"/>"
-    "</Relationships>";
-
 std::string documentRelationships(bool withScheme) {
     std::string xml =
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
@@ -202,48 +176,6 @@ std::string documentRelationships(bool withScheme) {
     return xml + "</Relationships>";
 }
 
-constexpr const char* kContentTypes =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-    "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-    "<Default Extension=\"rels\" "
-    "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-    "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-    "<Default Extension=\"png\" ContentType=\"image/png\"/>"
-    "<Override PartName=\"/word/document.xml\" "
-    "ContentType=\"application/"
-    "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
-    "<Override PartName=\"/word/styles.xml\" "
-    "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/>"
-    "<Override PartName=\"/word/settings.xml\" "
-    "ContentType=\"application/"
-    "vnd.openxmlformats-officedocument.wordprocessingml.settings+xml\"/>"
-    "<Override PartName=\"/docProps/core.xml\" "
-    "ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>"
-    "</Types>";
-
-std::string corePropertiesPart(const CriticalSpeedReport& r) {
-    char created[32] = "";
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    if (gmtime_r(&now, &utc))
-        std::strftime(created, sizeof created, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                       "<cp:coreProperties "
-                       "xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/"
-                       "core-properties\" "
-                       "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
-                       "xmlns:dcterms=\"http://purl.org/dc/terms/\" "
-                       "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
-                       "<dc:title>") +
-           kTitle + "</dc:title><dc:creator>" + escapedPlainText(r.userName) +
-           "</dc:creator><dcterms:created xsi:type=\"dcterms:W3CDTF\">" + created +
-           "</dcterms:created></cp:coreProperties>";
-}
-
-std::string saveFailure(const std::string& path, const std::string& reason) {
-    return "Не удалось сохранить отчёт в файл «" + path + "»: " + reason + ".";
-}
-
 } // namespace
 
 Outcome writeCriticalSpeedReport(const CriticalSpeedReport& report, const std::string& path) {
@@ -251,33 +183,24 @@ Outcome writeCriticalSpeedReport(const CriticalSpeedReport& report, const std::s
         return Outcome::failed("Не указан файл для сохранения отчёта.");
     const bool withScheme = !report.schemePng.empty();
     if (withScheme && !isPng(report.schemePng))
-        return Outcome::failed(saveFailure(path, "рисунок схемы не в формате PNG"));
+        return Outcome::failed(reportSaveFailure(path, "рисунок схемы не в формате PNG"));
     // A page is under 30 000 pixels either way; more is a fault of the caller.
     if (withScheme && (report.schemeWidthPx <= 0 || report.schemeHeightPx <= 0 ||
                        report.schemeWidthPx > 30000 || report.schemeHeightPx > 30000))
-        return Outcome::failed(saveFailure(path, "неверный размер рисунка схемы"));
+        return Outcome::failed(reportSaveFailure(path, "неверный размер рисунка схемы"));
 
     std::vector<Part> parts{
-        {"[Content_Types].xml", kContentTypes},
-        {"_rels/.rels", kPackageRelationships},
-        {"docProps/core.xml", corePropertiesPart(report)},
+        {"[Content_Types].xml", contentTypesPart(false)},
+        {"_rels/.rels", packageRelationshipsPart()},
+        {"docProps/core.xml", corePropertiesPart(kTitle, report.userName)},
         {"word/document.xml", documentPart(report)},
         {"word/_rels/document.xml.rels", documentRelationships(withScheme)},
         {"word/styles.xml", kStylesPart},
-        {"word/settings.xml", kSettingsPart},
+        {"word/settings.xml", settingsPart(false)},
     };
     if (withScheme)
         parts.push_back({"word/media/scheme.png", report.schemePng});
-
-    std::string zipError;
-    const std::string package = zipped(parts, zipError);
-    if (package.empty())
-        return Outcome::failed(saveFailure(path, "не удалось собрать документ (" + zipError + ")"));
-    if (const Outcome written = writeWholeFile(path, package); !written.isDone())
-        return isOutOfSpaceMessage(written.message)
-                   ? written
-                   : Outcome::failed(saveFailure(path, written.message));
-    return Outcome::done();
+    return writePackage(parts, path);
 }
 
 std::string operatingSystemUserName() {

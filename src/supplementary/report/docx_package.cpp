@@ -3,6 +3,7 @@
 // and a footer with the page number fields.
 #include "supplementary/report/docx_package.h"
 
+#include "layout/disk_space.h"
 #include "layout/whole_file.h"
 #include "supplementary/report/wordml_text.h"
 
@@ -75,6 +76,88 @@ std::string zipped(const std::vector<Part>& parts, std::string& error) {
 bool isPng(const std::string& bytes) {
     static const std::string signature("\x89PNG\r\n\x1a\n", 8);
     return bytes.compare(0, signature.size(), signature) == 0;
+}
+
+std::string packageRelationshipsPart() {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+           "<Relationships "
+           "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+           "<Relationship Id=\"rId1\" "
+           "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+           "officeDocument\" Target=\"word/document.xml\"/>"
+           "<Relationship Id=\"rId2\" "
+           "Type=\"http://schemas.openxmlformats.org/package/2006/relationships/metadata/"
+           "core-properties\" Target=\"docProps/core.xml\"/>"
+           "</Relationships>";
+}
+
+std::string contentTypesPart(bool withFooter) {
+    const std::string wordml = "application/vnd.openxmlformats-officedocument.wordprocessingml.";
+    std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+        "<Default Extension=\"rels\" "
+        "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+        "<Default Extension=\"png\" ContentType=\"image/png\"/>"
+        "<Override PartName=\"/word/document.xml\" ContentType=\"" +
+        wordml + "document.main+xml\"/><Override PartName=\"/word/styles.xml\" ContentType=\"" +
+        wordml + "styles+xml\"/><Override PartName=\"/word/settings.xml\" ContentType=\"" + wordml +
+        "settings+xml\"/>";
+    if (withFooter)
+        xml +=
+            "<Override PartName=\"/word/footer1.xml\" ContentType=\"" + wordml + "footer+xml\"/>";
+    return xml + "<Override PartName=\"/docProps/core.xml\" "
+                 "ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>"
+                 "</Types>";
+}
+
+std::string corePropertiesPart(const std::string& title, const std::string& creator) {
+    char created[32] = "";
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    if (gmtime_r(&now, &utc))
+        std::strftime(created, sizeof created, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+           "<cp:coreProperties "
+           "xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
+           "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+           "xmlns:dcterms=\"http://purl.org/dc/terms/\" "
+           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><dc:title>" +
+           escapedPlainText(title) + "</dc:title><dc:creator>" + escapedPlainText(creator) +
+           "</dc:creator><dcterms:created xsi:type=\"dcterms:W3CDTF\">" + created +
+           "</dcterms:created></cp:coreProperties>";
+}
+
+std::string settingsPart(bool updateFields) {
+    return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                       "<w:settings "
+                       "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+                       "<w:hideSpellingErrors/><w:hideGrammaticalErrors/>"
+                       "<w:proofState w:spelling=\"clean\" w:grammar=\"clean\"/>"
+                       "<w:defaultTabStop w:val=\"708\"/>") +
+           (updateFields ? "<w:updateFields w:val=\"true\"/>" : "") +
+           "<w:characterSpacingControl w:val=\"doNotCompress\"/>"
+           "<w:compat><w:compatSetting w:name=\"compatibilityMode\" "
+           "w:uri=\"http://schemas.microsoft.com/office/word\" w:val=\"15\"/></w:compat>"
+           "</w:settings>";
+}
+
+std::string reportSaveFailure(const std::string& path, const std::string& reason) {
+    return "Не удалось сохранить отчёт в файл «" + path + "»: " + reason + ".";
+}
+
+Outcome writePackage(const std::vector<Part>& parts, const std::string& path) {
+    std::string zipError;
+    const std::string package = zipped(parts, zipError);
+    if (package.empty())
+        return Outcome::failed(
+            reportSaveFailure(path, "не удалось собрать документ (" + zipError + ")"));
+    if (const Outcome written = writeWholeFile(path, package); !written.isDone())
+        return isOutOfSpaceMessage(written.message)
+                   ? written
+                   : Outcome::failed(reportSaveFailure(path, written.message));
+    return Outcome::done();
 }
 
 namespace {
@@ -274,28 +357,6 @@ std::string stylesPart(const DocxDocument& d) {
            "</w:tblCellMar></w:tblPr></w:style></w:styles>";
 }
 
-constexpr const char* kSettingsPart =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-    "<w:settings xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
-    "<w:hideSpellingErrors/><w:hideGrammaticalErrors/>"
-    "<w:proofState w:spelling=\"clean\" w:grammar=\"clean\"/>"
-    "<w:defaultTabStop w:val=\"708\"/><w:updateFields w:val=\"true\"/>"
-    "<w:characterSpacingControl w:val=\"doNotCompress\"/>"
-    "<w:compat><w:compatSetting w:name=\"compatibilityMode\" "
-    "w:uri=\"http://schemas.microsoft.com/office/word\" w:val=\"15\"/></w:compat>"
-    "</w:settings>";
-
-constexpr const char* kPackageRelationships =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-    "<Relationship Id=\"rId1\" "
-    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
-    "officeDocument\" Target=\"word/document.xml\"/>"
-    "<Relationship Id=\"rId2\" "
-    "Type=\"http://schemas.openxmlformats.org/package/2006/relationships/metadata/"
-    "core-properties\" Target=\"docProps/core.xml\"/>"
-    "</Relationships>";
-
 std::string documentRelationships(int pictures) {
     const std::string type = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
     std::string xml =
@@ -311,48 +372,6 @@ std::string documentRelationships(int pictures) {
     return xml + "</Relationships>";
 }
 
-constexpr const char* kContentTypes =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-    "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-    "<Default Extension=\"rels\" "
-    "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-    "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-    "<Default Extension=\"png\" ContentType=\"image/png\"/>"
-    "<Override PartName=\"/word/document.xml\" "
-    "ContentType=\"application/"
-    "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
-    "<Override PartName=\"/word/styles.xml\" "
-    "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/>"
-    "<Override PartName=\"/word/settings.xml\" "
-    "ContentType=\"application/"
-    "vnd.openxmlformats-officedocument.wordprocessingml.settings+xml\"/>"
-    "<Override PartName=\"/word/footer1.xml\" "
-    "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.footer+xml\"/>"
-    "<Override PartName=\"/docProps/core.xml\" "
-    "ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>"
-    "</Types>";
-
-std::string corePropertiesPart(const DocxDocument& d) {
-    char created[32] = "";
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    if (gmtime_r(&now, &utc))
-        std::strftime(created, sizeof created, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-           "<cp:coreProperties "
-           "xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
-           "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
-           "xmlns:dcterms=\"http://purl.org/dc/terms/\" "
-           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><dc:title>" +
-           escapedPlainText(d.title) + "</dc:title><dc:creator>" + escapedPlainText(d.creator) +
-           "</dc:creator><dcterms:created xsi:type=\"dcterms:W3CDTF\">" + created +
-           "</dcterms:created></cp:coreProperties>";
-}
-
-std::string saveFailure(const std::string& path, const std::string& reason) {
-    return "Не удалось сохранить отчёт в файл «" + path + "»: " + reason + ".";
-}
-
 } // namespace
 
 Outcome writeDocxDocument(const DocxDocument& document, const std::string& path) {
@@ -364,34 +383,27 @@ Outcome writeDocxDocument(const DocxDocument& document, const std::string& path)
         if (!picture)
             continue;
         if (!isPng(picture->png))
-            return Outcome::failed(saveFailure(path, "рисунок не в формате PNG"));
+            return Outcome::failed(reportSaveFailure(path, "рисунок не в формате PNG"));
         if (!(picture->widthMm > 0 && picture->heightMm > 0 && picture->widthMm < 1000 &&
               picture->heightMm < 1000))
-            return Outcome::failed(saveFailure(path, "неверный размер рисунка"));
+            return Outcome::failed(reportSaveFailure(path, "неверный размер рисунка"));
         pictureParts.push_back(
             {"word/media/picture" + std::to_string(pictureParts.size() + 1) + ".png",
              picture->png});
     }
     int pictures = 0;
     std::vector<Part> parts{
-        {"[Content_Types].xml", kContentTypes},
-        {"_rels/.rels", kPackageRelationships},
-        {"docProps/core.xml", corePropertiesPart(document)},
+        {"[Content_Types].xml", contentTypesPart(true)},
+        {"_rels/.rels", packageRelationshipsPart()},
+        {"docProps/core.xml", corePropertiesPart(document.title, document.creator)},
         {"word/document.xml", documentPart(document, pictures)},
         {"word/_rels/document.xml.rels", documentRelationships(pictures)},
         {"word/styles.xml", stylesPart(document)},
-        {"word/settings.xml", kSettingsPart},
+        {"word/settings.xml", settingsPart(true)},
         {"word/footer1.xml", footerPart(document)},
     };
     parts.insert(parts.end(), pictureParts.begin(), pictureParts.end());
-
-    std::string zipError;
-    const std::string package = zipped(parts, zipError);
-    if (package.empty())
-        return Outcome::failed(saveFailure(path, "не удалось собрать документ (" + zipError + ")"));
-    if (const Outcome written = writeWholeFile(path, package); !written.isDone())
-        return Outcome::failed(saveFailure(path, written.message));
-    return Outcome::done();
+    return writePackage(parts, path);
 }
 
 } // namespace cardan::report

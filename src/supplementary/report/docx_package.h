@@ -24,6 +24,24 @@ std::string zipped(const std::vector<Part>& parts, std::string& error);
 // Whether the bytes begin as a PNG file does.
 bool isPng(const std::string& bytes);
 
+// The parts every package of ours holds beside its document. The package's relationships
+// (to the document and its properties).
+std::string packageRelationshipsPart();
+// [Content_Types].xml: XML and PNG parts, the document, its styles and settings, and the
+// footer when the document has one.
+std::string contentTypesPart(bool withFooter);
+// The document's properties: title, author and the time written.
+std::string corePropertiesPart(const std::string& title, const std::string& creator);
+// The document's settings: spelling marks hidden in this document only; `updateFields` has
+// the word processor fill the page number fields on opening.
+std::string settingsPart(bool updateFields);
+
+// "Не удалось сохранить отчёт в файл «path»: reason."
+std::string reportSaveFailure(const std::string& path, const std::string& reason);
+// Zips the parts and writes them to `path` whole or not at all. A failure names the file;
+// a full disk is told in the words every writer shares.
+Outcome writePackage(const std::vector<Part>& parts, const std::string& path);
+
 // Colours are "RRGGBB"; "" is the automatic colour (black).
 struct DocxParagraph {
     std::string text; // UTF-8; line breaks stay line breaks
