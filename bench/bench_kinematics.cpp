@@ -5,6 +5,7 @@
 #include "layout/kinematics.h"
 #include "layout/shaft.h"
 #include "layout/sweep.h"
+#include "layout_examples.h"
 
 #include <chrono>
 #include <cstdio>
@@ -22,23 +23,7 @@ double microsecondsSince(Clock::time_point start, int count) {
 int main() {
     using namespace cardan;
     // The layout with offsets: both joints bent in space, the offset far from in phase.
-    Layout layout;
-    layout.inputs.NE_X = 2000;
-    layout.inputs.NE_Y = 300;
-    layout.inputs.NE_Z = 50;
-    layout.powerUnit.NE_LL = 500;
-    layout.powerUnit.NE_induk = 50;
-    layout.powerUnit.NE_al_v = 3;
-    layout.powerUnit.NE_al_g = 2;
-    layout.axle.NE_Lx_reduk = 200;
-    layout.axle.NE_Ly_reduk = 100;
-    layout.axle.NE_al_v_reduk = 3;
-    layout.axle.NE_al_g_reduk = 1;
-    layout.forkFlanges.NE_vybor_L_vil_flan_KPP = layout.forkFlanges.NE_vybor_L_vil_flan_most = 100;
-    layout.forkFlanges.Edit_vybor_T_vil_flan_KPP = layout.forkFlanges.Edit_vybor_T_vil_most =
-        "T-180";
-    layout.inputs.NE__proboy = 65;
-    layout.inputs.NE__otboy = 85;
+    Layout layout = fixtures::offsetLayout();
 
     Scene scene;
     const std::filesystem::path programDir = "/opt/cardan";

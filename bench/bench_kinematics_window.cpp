@@ -7,6 +7,7 @@
 #include "document/layout_document.h"
 #include "layout/kinematics.h"
 #include "layout/shaft.h"
+#include "layout_examples.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -51,20 +52,7 @@ int main(int argc, char** argv) {
 
     // The layout with offsets, computed by the core.
     Layout& layout = document.layout();
-    layout.inputs.NE_X = 2000;
-    layout.inputs.NE_Y = 300;
-    layout.inputs.NE_Z = 50;
-    layout.powerUnit.NE_LL = 500;
-    layout.powerUnit.NE_induk = 50;
-    layout.powerUnit.NE_al_v = 3;
-    layout.powerUnit.NE_al_g = 2;
-    layout.axle.NE_Lx_reduk = 200;
-    layout.axle.NE_Ly_reduk = 100;
-    layout.axle.NE_al_v_reduk = 3;
-    layout.axle.NE_al_g_reduk = 1;
-    layout.forkFlanges.NE_vybor_L_vil_flan_KPP = layout.forkFlanges.NE_vybor_L_vil_flan_most = 100;
-    layout.forkFlanges.Edit_vybor_T_vil_flan_KPP = layout.forkFlanges.Edit_vybor_T_vil_most =
-        "T-180";
+    layout = fixtures::offsetLayout();
     Scene scene;
     if (!runShaftCalculation(layout, scene, {}).isDone()) {
         std::fprintf(stderr, "the benchmark layout does not pass the calculation\n");
