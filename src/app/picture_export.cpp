@@ -1,13 +1,13 @@
-// The pictures of the plot windows: the bytes made in memory first, then written through
-// QSaveFile, so that a failed write leaves no half a picture behind.
+// The pictures of the plot windows: the bytes made in memory first, then written whole or
+// not at all, so that a failed write leaves no half a picture behind.
 #include "picture_export.h"
 
+#include "layout/whole_file.h"
 #include "widgets/dialogs.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QPainter>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QSvgGenerator>
 #include <QWidget>
@@ -17,12 +17,10 @@ namespace cardan {
 namespace {
 
 bool writeWhole(const QString& file, const QByteArray& bytes, QString& failure) {
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        failure = out.errorString();
-        return false;
-    }
-    return true;
+    const Outcome written = writeWholeFile(file.toStdString(), bytes.toStdString());
+    if (!written.isDone())
+        failure = QString::fromStdString(written.message);
+    return written.isDone();
 }
 
 void showNotSaved(QWidget* window, const QString& file, const QString& failure) {
