@@ -1,8 +1,9 @@
 // Start-up figures of the program: the time from starting the program's process to its main
 // window shown and painted (loading the libraries counted, the splash's three seconds not
 // waited for), beside two floors started the same way: a minimal Qt program showing an
-// empty main window, and the same linked with every library the program links; and the
-// time of the connect sequence on an empty catalogue until the 3D view is on the screen.
+// empty main window, and the same linked with every library the program links; the time
+// until the windows behind the splash are made too; and the time of the connect sequence
+// on an empty catalogue until the 3D view is on the screen.
 // Each run is a fresh process, as a real start is; the three starts are taken in turn.
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_startup [runs]
 #include "app/application.h"
@@ -25,14 +26,16 @@
 namespace {
 
 constexpr char kShownLine[] = "main window shown";
+constexpr char kMadeLine[] = "every window made";
 constexpr char kConnectedLine[] = "connected in";
 
-// Waits until the window is on the screen and has been painted once.
+// Waits until the window is on the screen and has been painted once: its exposure is
+// painted as it is handled. One turn of the message loop at a time, so that nothing the
+// program leaves for after its first picture is counted in it.
 void waitShown(QWidget& window) {
     while (!window.windowHandle() || !window.windowHandle()->isExposed())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     window.repaint();
-    QCoreApplication::processEvents();
 }
 
 // The program's start in a child process, run in a program directory that already holds the
@@ -41,9 +44,14 @@ int runProgramOnce(int argc, char** argv) {
     cardan::enableHighDpiScaling(); // as the program's main does
     cardan::view3d::SceneView::setDefaultSurfaceFormat();
     cardan::GuardedApplication application(argc, argv);
-    cardan::MainWindow& mainWindow = cardan::startUp().main();
+    cardan::ProgramWindows& program = cardan::startUp();
+    cardan::MainWindow& mainWindow = program.main();
     waitShown(mainWindow);
     std::printf("%s\n", kShownLine);
+    std::fflush(stdout);
+    while (!program.remainingWindowsMade())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    std::printf("%s\n", kMadeLine);
     std::fflush(stdout);
 
     QElapsedTimer connecting;
@@ -60,6 +68,7 @@ int runProgramOnce(int argc, char** argv) {
 
 struct Run {
     double shownMs = 0;
+    double madeMs = 0; // every window made
     double connectedMs = 0;
 };
 
@@ -84,6 +93,8 @@ std::optional<Run> measureOnce(const QString& program, bool connects = true) {
             if (line == kShownLine) {
                 run.shownMs = double(clock.elapsed());
                 shown = true;
+            } else if (line == kMadeLine) {
+                run.madeMs = double(clock.elapsed());
             } else if (line.startsWith(kConnectedLine)) {
                 run.connectedMs = line.mid(int(sizeof kConnectedLine)).toDouble();
                 connected = true;
@@ -117,7 +128,7 @@ int main(int argc, char** argv) {
 
     QCoreApplication application(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
-    std::vector<double> shown, connected, qtFloor, libsFloor;
+    std::vector<double> shown, made, connected, qtFloor, libsFloor;
     for (int i = 0; i < runs; ++i) {
         const std::optional<Run> run = measureOnce(QCoreApplication::applicationFilePath());
         const std::optional<Run> qt = measureOnce(QStringLiteral(CARDAN_QT_FLOOR), false);
@@ -125,11 +136,13 @@ int main(int argc, char** argv) {
         if (!run || !qt || !libs)
             return 1;
         shown.push_back(run->shownMs);
+        made.push_back(run->madeMs);
         connected.push_back(run->connectedMs);
         qtFloor.push_back(qt->shownMs);
         libsFloor.push_back(libs->shownMs);
     }
     printFigures("process start to main window shown (splash excluded)", shown);
+    printFigures("process start to every window made (behind the splash)", made);
     printFigures("a minimal Qt program to its empty main window shown", qtFloor);
     printFigures("the same with every library of the program loaded", libsFloor);
     printFigures("connect on an empty catalogue to 3D view shown", connected);

@@ -16,9 +16,8 @@ int main(int argc, char** argv) {
     window.resize(1024, 768);
     window.show();
     while (!window.windowHandle() || !window.windowHandle()->isExposed())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     window.repaint();
-    QCoreApplication::processEvents();
     std::printf("main window shown\n");
     std::fflush(stdout);
     return 0;

@@ -19,6 +19,7 @@
 
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTimer>
 #include <QTranslator>
 #include <exception>
 #include <filesystem>
@@ -26,6 +27,55 @@
 namespace cardan {
 
 namespace {
+
+// Makes the windows behind the splash as soon as the main window has been painted (the
+// next turn of the message loop, so that its picture is on the screen first), or at once
+// when the engineer reaches for the program before that, so that every input finds the
+// program whole. Lives until it has made them; the main window owns it.
+class RemainingWindowsMaker : public QObject {
+  public:
+    RemainingWindowsMaker(ProgramWindows& program, QObject* parent)
+        : QObject(parent), program_(program) {
+        qApp->installEventFilter(this);
+        // Without a painted main window (no screen to show it on) they come a moment later.
+        QTimer::singleShot(kLatestMs, this, &RemainingWindowsMaker::make);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Paint:
+            if (watched == &program_.main() && !scheduled_) {
+                scheduled_ = true;
+                QTimer::singleShot(0, this, &RemainingWindowsMaker::make);
+            }
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+            make();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+  private:
+    static constexpr int kLatestMs = 1000;
+
+    void make() {
+        qApp->removeEventFilter(this);
+        program_.makeRemainingWindows();
+        deleteLater();
+    }
+
+    ProgramWindows& program_;
+    bool scheduled_ = false;
+};
 
 QString translationsFolder() {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
@@ -63,18 +113,24 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
 ProgramWindows::ProgramWindows()
     : document_(std::make_unique<LayoutDocument>(std::filesystem::current_path())),
       splash_(std::make_unique<SplashWindow>()),
-      main_(std::make_unique<MainWindow>(*document_, splash_.get())),
-      coordinates_(std::make_unique<CoordinateWindow>(*document_)),
-      powerUnit_(std::make_unique<PowerUnitWindow>(*document_)),
-      axle_(std::make_unique<AxleWindow>(*document_)),
-      forkFlanges_(std::make_unique<ForkFlangeWindow>(*document_)),
-      supplementary_(std::make_unique<SupplementaryWindow>()),
-      coordinateScheme_(makeCoordinateSchemeWindow()),
-      criticalSpeedScheme_(makeCriticalSpeedSchemeWindow()),
-      shaftSearch_(std::make_unique<ShaftSearchWindow>(*document_)),
-      about_(std::make_unique<AboutWindow>()),
-      suspension_(std::make_unique<SuspensionWindow>(document_->catalogue())),
-      kinematics_(std::make_unique<KinematicsWindow>(*document_)) {
+      main_(std::make_unique<MainWindow>(*document_, splash_.get())) {}
+
+void ProgramWindows::makeRemainingWindows() {
+    if (remainingMade_)
+        return;
+    remainingMade_ = true;
+    coordinates_ = std::make_unique<CoordinateWindow>(*document_);
+    powerUnit_ = std::make_unique<PowerUnitWindow>(*document_);
+    axle_ = std::make_unique<AxleWindow>(*document_);
+    forkFlanges_ = std::make_unique<ForkFlangeWindow>(*document_);
+    supplementary_ = std::make_unique<SupplementaryWindow>();
+    coordinateScheme_.reset(makeCoordinateSchemeWindow());
+    criticalSpeedScheme_.reset(makeCriticalSpeedSchemeWindow());
+    shaftSearch_ = std::make_unique<ShaftSearchWindow>(*document_);
+    about_ = std::make_unique<AboutWindow>();
+    suspension_ = std::make_unique<SuspensionWindow>(document_->catalogue());
+    kinematics_ = std::make_unique<KinematicsWindow>(*document_);
+
     main_->attachWindow(MainWindow::WindowCommand::Coordinates, coordinates_.get());
     main_->attachWindow(MainWindow::WindowCommand::PowerUnit, powerUnit_.get());
     main_->attachWindow(MainWindow::WindowCommand::Axle, axle_.get());
@@ -91,7 +147,8 @@ ProgramWindows::ProgramWindows()
 }
 
 ProgramWindows::~ProgramWindows() {
-    powerUnit_->stopTimers();
+    if (powerUnit_)
+        powerUnit_->stopTimers();
     kinematics_.reset();
     about_.reset();
     suspension_.reset();
@@ -131,6 +188,7 @@ ProgramWindows& startUp() {
     program->main().showMaximized();
     program->splash().show();
     program->splash().raise();
+    new RemainingWindowsMaker(*program, &program->main());
     return *program;
 }
 

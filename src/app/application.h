@@ -38,7 +38,11 @@ class SuspensionWindow;
 class KinematicsWindow;
 
 // The running program: the layout document and every window, created once each in the
-// start-up order, each attached to its menu command. Released in the order the program
+// start-up order, each attached to its menu command. The document, the splash and the main
+// window come first; the windows behind them are made once the main window has been painted
+// (the engineer sees the program before they are ready, and nothing can reach them sooner:
+// their menu commands are off until they are attached), or earlier at the first of: any
+// input to the program, or one of them asked for here. Released in the order the program
 // ends in: the preview's timer stopped first, then the windows that work on the layout,
 // scene and catalogue, then the main window with its 3D view and drawing context, the
 // splash, and last the document they all worked on.
@@ -49,20 +53,24 @@ class ProgramWindows {
     ProgramWindows(const ProgramWindows&) = delete;
     ProgramWindows& operator=(const ProgramWindows&) = delete;
 
+    // Makes the windows behind the main window and attaches them; once only.
+    void makeRemainingWindows();
+    bool remainingWindowsMade() const { return remainingMade_; }
+
     LayoutDocument& document() { return *document_; }
     SplashWindow& splash() { return *splash_; }
     MainWindow& main() { return *main_; }
-    CoordinateWindow& coordinates() { return *coordinates_; }
-    PowerUnitWindow& powerUnit() { return *powerUnit_; }
-    AxleWindow& axle() { return *axle_; }
-    ForkFlangeWindow& forkFlanges() { return *forkFlanges_; }
-    SupplementaryWindow& supplementary() { return *supplementary_; }
-    SchemeWindow& coordinateScheme() { return *coordinateScheme_; }
-    SchemeWindow& criticalSpeedScheme() { return *criticalSpeedScheme_; }
-    ShaftSearchWindow& shaftSearch() { return *shaftSearch_; }
-    AboutWindow& about() { return *about_; }
-    SuspensionWindow& suspension() { return *suspension_; }
-    KinematicsWindow& kinematics() { return *kinematics_; }
+    CoordinateWindow& coordinates() { return made(coordinates_); }
+    PowerUnitWindow& powerUnit() { return made(powerUnit_); }
+    AxleWindow& axle() { return made(axle_); }
+    ForkFlangeWindow& forkFlanges() { return made(forkFlanges_); }
+    SupplementaryWindow& supplementary() { return made(supplementary_); }
+    SchemeWindow& coordinateScheme() { return made(coordinateScheme_); }
+    SchemeWindow& criticalSpeedScheme() { return made(criticalSpeedScheme_); }
+    ShaftSearchWindow& shaftSearch() { return made(shaftSearch_); }
+    AboutWindow& about() { return made(about_); }
+    SuspensionWindow& suspension() { return made(suspension_); }
+    KinematicsWindow& kinematics() { return made(kinematics_); }
 
   private:
     std::unique_ptr<LayoutDocument> document_;
@@ -79,11 +87,19 @@ class ProgramWindows {
     std::unique_ptr<AboutWindow> about_;                 // Form_o_prilojenii
     std::unique_ptr<SuspensionWindow> suspension_;       // Form_Inf_Podveska
     std::unique_ptr<KinematicsWindow> kinematics_;       // Form_Kinematika
+
+    bool remainingMade_ = false;
+
+    template <class Window> Window& made(std::unique_ptr<Window>& window) {
+        makeRemainingWindows();
+        return *window;
+    }
 };
 
 // The theme and Qt's Russian texts, then the program's windows; the splash and the main
-// window are shown. The windows live until the application is about to quit and are
-// released then. The returned object is valid until that moment.
+// window are shown, and the rest are made as soon as the main window has been painted. The
+// windows live until the application is about to quit and are released then. The returned
+// object is valid until that moment.
 ProgramWindows& startUp();
 
 } // namespace cardan

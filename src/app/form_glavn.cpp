@@ -29,6 +29,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -265,7 +266,12 @@ void MainWindow::redrawView() {
 }
 
 void MainWindow::createMenus() {
-    const auto icon = [this](QStyle::StandardPixmap which) { return style()->standardIcon(which); };
+    // The style's pictures, looked up when a menu first shows them.
+    const auto icon = [window = QPointer<QWidget>(this)](QStyle::StandardPixmap which) {
+        return iconWhenDrawn([window, which] {
+            return (window ? window->style() : QApplication::style())->standardIcon(which);
+        });
+    };
 
     QMenu* load = menuBar()->addMenu(QStringLiteral("Загрузить"));
     N_zagruzit = load->menuAction();

@@ -57,13 +57,20 @@ constexpr int kPointerSettleMs = 150;
 } // namespace
 
 struct SceneView::Private {
-    Private(Scene& s, Camera& c) : scene(s), camera(c), drawing(s, c, meshes) {}
+    Private(Scene& s, Camera& c) : scene(s), camera(c) {}
 
     Scene& scene;
     Camera& camera;
     PointerTracker pointer; // the pointer position of the previous movement
     MeshSet meshes;
-    SceneDrawing drawing;
+    // Made when first wanted, with the surface after connecting: the program's start does
+    // not wait for VTK's actors.
+    std::unique_ptr<SceneDrawing> drawingMade;
+    SceneDrawing& drawing() {
+        if (!drawingMade)
+            drawingMade = std::make_unique<SceneDrawing>(scene, camera, meshes);
+        return *drawingMade;
+    }
     vtkNew<vtkGenericOpenGLRenderWindow> window;
     QVTKOpenGLNativeWidget* widget = nullptr;
     bool renderPending = false;
@@ -96,11 +103,11 @@ struct SceneView::Private {
         renderPending = false;
         if (widget == nullptr)
             return;
-        drawing.setPixelRatio(widget->effectiveDevicePixelRatio());
+        drawing().setPixelRatio(widget->effectiveDevicePixelRatio());
         const bool simplified = pointerMoving && sceneFaces() > standInThreshold;
         if (simplified)
             makeStandIns();
-        drawing.setStandIns(simplified);
+        drawing().setStandIns(simplified);
         window->Render();
     }
 };
@@ -135,7 +142,7 @@ void SceneView::createSurface() {
     // Multisampling costs software OpenGL several times the frame; the view does without.
     d->window->SetMultiSamples(0);
     d->widget->setRenderWindow(d->window.Get());
-    d->window->AddRenderer(d->drawing.renderer());
+    d->window->AddRenderer(d->drawing().renderer());
     if (vtkRenderWindowInteractor* interactor = d->window->GetInteractor())
         interactor->SetInteractorStyle(nullptr);
     d->widget->setMouseTracking(true); // every move counts, with or without a button
@@ -178,7 +185,7 @@ std::size_t SceneView::meshFaceCount(ObjectId object) const {
 }
 
 std::size_t SceneView::drawnFaceCount(ObjectId object) const {
-    return static_cast<std::size_t>(d->drawing.drawnFaceCount(object));
+    return static_cast<std::size_t>(d->drawing().drawnFaceCount(object));
 }
 
 void SceneView::setStandInThreshold(std::size_t faces) {
@@ -254,7 +261,7 @@ bool SceneView::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::ScreenChangeInternal:
         // VTK renders a resized view on its own, at the device resolution of the screen
         // the window is on now.
-        d->drawing.setPixelRatio(d->widget->effectiveDevicePixelRatio());
+        d->drawing().setPixelRatio(d->widget->effectiveDevicePixelRatio());
         return QWidget::eventFilter(watched, event);
     default:
         return QWidget::eventFilter(watched, event);

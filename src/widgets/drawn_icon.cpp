@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <algorithm>
+#include <optional>
 
 namespace cardan {
 
@@ -39,7 +40,50 @@ class DrawnIconEngine : public QIconEngine {
     std::function<void(QPainter&, const QRectF&)> draw_;
 };
 
+class IconWhenDrawnEngine : public QIconEngine {
+  public:
+    explicit IconWhenDrawnEngine(std::function<QIcon()> make) : make_(std::move(make)) {}
+
+    void paint(QPainter* p, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        made().paint(p, rect, Qt::AlignCenter, mode, state);
+    }
+
+    // Asked in device pixels; painted at a ratio of one, the made icon is asked for the
+    // same pixels in turn.
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        QPixmap picture(size);
+        picture.fill(Qt::transparent);
+        QPainter p(&picture);
+        paint(&p, QRect(QPoint(0, 0), size), mode, state);
+        return picture;
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) const override {
+        return made().availableSizes(mode, state);
+    }
+
+    QIconEngine* clone() const override {
+        auto* copy = new IconWhenDrawnEngine(make_);
+        copy->icon_ = icon_;
+        return copy;
+    }
+
+  private:
+    const QIcon& made() const {
+        if (!icon_)
+            icon_ = make_();
+        return *icon_;
+    }
+
+    std::function<QIcon()> make_;
+    mutable std::optional<QIcon> icon_;
+};
+
 } // namespace
+
+QIcon iconWhenDrawn(std::function<QIcon()> make) {
+    return QIcon(new IconWhenDrawnEngine(std::move(make)));
+}
 
 QIcon drawnIcon(std::function<void(QPainter&, const QRectF& area)> draw) {
     return QIcon(new DrawnIconEngine(std::move(draw)));

@@ -18,4 +18,9 @@ QIcon drawnIcon(std::function<void(QPainter&, const QRectF& area)> draw);
 // and centred in it.
 QIcon drawnIcon(double designSide, std::function<void(QPainter&)> draw);
 
+// An icon made by `make` the first time it is drawn: the style's standard pictures are
+// looked up in the desktop's icon themes and decoded from files, which a window that shows
+// them only in its menus need not wait for while it opens.
+QIcon iconWhenDrawn(std::function<QIcon()> make);
+
 } // namespace cardan

@@ -1,5 +1,6 @@
 // The whole start-up and the end of the program: every window built so far is created in
-// its order and attached to its menu command (the shaft run to the fork-flange window's, the
+// its order (those behind the splash once the main window has been painted, or at the
+// first input) and attached to its menu command (the shaft run to the fork-flange window's, the
 // scheme windows to the supplementary window's "Схема" buttons),
 // and at the end the windows go before the main window whose layout, scene and catalogue
 // they work on, the preview's timer stopped first, so that nothing runs on what is gone.
@@ -61,6 +62,12 @@ class StartUpTest : public QObject {
         }
         DialogRecorder dialogs;
         ProgramWindows& running = startUp();
+        // The windows behind the splash wait for the main window's first picture, but the
+        // engineer's first key or click finds them made.
+        QVERIFY(!running.remainingWindowsMade());
+        QVERIFY(!running.main().findChild<QAction*>(QStringLiteral("N_KPP"))->isEnabled());
+        QTest::keyClick(&running.main(), Qt::Key_Shift);
+        QVERIFY(running.remainingWindowsMade());
         MainWindow* const mainWindow = &running.main();
         SupplementaryWindow* const supplementaryWindow = &running.supplementary();
         PowerUnitWindow* const powerUnitWindow = &running.powerUnit();

@@ -317,6 +317,9 @@ class WindowScalingTest : public QObject {
         QVERIFY(running_->main().isConnected());
         for (const char* panel : {"N_Rez_rash", "N_Primech"})
             running_->main().findChild<QAction*>(QString::fromLatin1(panel))->trigger();
+        // The windows behind the main window are made once it has been painted.
+        QVERIFY(QTest::qWaitForWindowExposed(&running_->main()));
+        QTRY_VERIFY(running_->remainingWindowsMade());
         for (QWidget* window : QApplication::topLevelWidgets())
             if (window->objectName().startsWith(QStringLiteral("Form_"))) {
                 window->show();
