@@ -45,6 +45,9 @@ class KinematicsWindowTest : public QObject {
         QVERIFY(window.isVisible());
         QCOMPARE(window.windowTitle(), QStringLiteral("Окно кинематики карданной передачи"));
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // Typing below needs the field's focus, which an inactive window does not give: its
+        // refresh would rewrite the field between two keys.
+        QVERIFY(QTest::qWaitForWindowActive(&window));
 
         // The core's figures of the layout's run, beside the panel's.
         const Layout& layout = program.document->layout();
