@@ -51,7 +51,10 @@ class CornerTable {
     // The table is larger than the cache, and a look-up that waits for memory costs more
     // than the rest of a facet's reading, so the reader asks for what a corner's insert
     // will read well ahead of it, in two steps: first the corner's slot, then, once that is
-    // in the cache, the point the slot names.
+    // in the cache, the point the slot names. A corner named again a few thousand facets
+    // later finds both still in the cache, so a cache of recent corners in front of the
+    // table saves nothing (it was measured a little slower); the waits that remain are the
+    // first look-ups of new points, each a slot far from the last.
     void prefetchSlot(const Key& key) const { prefetch(&slots_[key.hash & mask_]); }
     void prefetchPoint(const Key& key) const {
         const Slot slot = slots_[key.hash & mask_];
