@@ -288,7 +288,9 @@ class PagesAhead {
 // are merged through a hash table on the way, and points and triangles go straight into
 // the arrays VTK draws from, with 32-bit point numbers. The result is what VTK's merging
 // reader makes of the same file: the same points in the same order, the same triangles,
-// a facet whose corners merge into fewer than three points dropped.
+// a facet whose corners merge into fewer than three points dropped. The facets are read
+// and hashed on this core: handed over from the other, the blocks and their keys cost as
+// much to move between the cores as the hashing there saved.
 MeshReading readBinaryStl(const std::filesystem::path& file, std::uint32_t count) {
     if (count > kMostTriangles)
         return {Outcome::failed(failure(file, "не хватает памяти")), nullptr};
