@@ -1,10 +1,12 @@
 // Figures of the 3D view (run under xvfb-run, as the window tests), each beside its floor or
 // peer in the same run: binary STLs of 1 000 000 and 10 000 000 triangles read by the
 // program's own reader, by VTK's merging reader, and merely as bytes (into a fresh buffer,
-// and streamed through one reused megabyte as the reader takes them), each reading in a
-// fresh process of its own; turning the view with the smaller shown at 1280x720 with and
-// without the stand-in; the memory it takes shown, beside the process before loading it;
-// the animation of the whole layout beside the view with no model.
+// and streamed through one reused megabyte as the reader takes them; and streamed while
+// writing arrays of the size the reader's model holds into fresh memory, the costs no
+// reader of this machine escapes), each reading in a fresh process of its own; turning the
+// view with the smaller shown at 1280x720 with and without the stand-in; the memory it
+// takes shown, beside the process before loading it; the animation of the whole layout
+// beside the view with no model.
 //   bench_view3d --readings   only the reading figures (no display needed)
 #include "layout/animation.h"
 #include "main_scene.h"
@@ -21,6 +23,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -71,7 +74,7 @@ void writeBigStl(const std::filesystem::path& file, int around = kAround, int al
 }
 
 // The ways of reading a model file that are timed, each in a process of its own.
-constexpr std::array<const char*, 4> kReadings = {"bytes", "stream", "ours", "vtk"};
+constexpr std::array<const char*, 5> kReadings = {"bytes", "stream", "ours", "vtk", "arrays"};
 constexpr char kReadingOption[] = "--reading";
 
 // One reading of `file` in this process; its milliseconds, or a negative number when the
@@ -89,6 +92,39 @@ double readingMs(const std::string& kind, const std::filesystem::path& file,
         while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0)
             pointCount += static_cast<std::size_t>(block[0]); // keeps the reading
         pointCount = 0;
+    } else if (kind == "arrays") {
+        // The model's arrays as the reader leaves them, in fresh memory written once: three
+        // corner numbers and an offset a facet, a point (three floats) every second facet,
+        // as in a closed mesh; their values come from the bytes streamed.
+        std::ifstream in(file, std::ios::binary);
+        std::uint32_t count = 0;
+        in.seekg(80);
+        in.read(reinterpret_cast<char*>(&count), sizeof count);
+        std::unique_ptr<std::int32_t[]> corners(new std::int32_t[3 * std::size_t(count)]);
+        std::unique_ptr<float[]> points(new float[3 * (std::size_t(count) / 2 + 1)]);
+        std::unique_ptr<std::int32_t[]> offsets(new std::int32_t[std::size_t(count) + 1]);
+        constexpr std::size_t kFacets = 20000; // a megabyte, as the reader takes them
+        std::vector<char> block(50 * kFacets);
+        for (std::size_t facet = 0; facet < count;) {
+            const std::size_t facets = std::min<std::size_t>(kFacets, count - facet);
+            if (!in.read(block.data(), static_cast<std::streamsize>(50 * facets)))
+                return -1;
+            for (std::size_t f = 0; f < facets; ++f, ++facet) {
+                const char* corner = block.data() + 50 * f + 12;
+                std::int32_t word;
+                std::memcpy(&word, corner, sizeof word);
+                corners[3 * facet] = word;
+                corners[3 * facet + 1] = word + 1;
+                corners[3 * facet + 2] = word + 2;
+                if (facet % 2 == 0)
+                    std::memcpy(&points[3 * (facet / 2)], corner, 3 * sizeof(float));
+            }
+        }
+        for (std::size_t i = 0; i <= count; ++i)
+            offsets[i] = static_cast<std::int32_t>(3 * i);
+        pointCount = static_cast<std::size_t>(corners[3 * (count / 2)] & 1) +
+                     static_cast<std::size_t>(offsets[count / 3] & 1) +
+                     static_cast<std::size_t>(points[3 * (count / 4)] > 0);
     } else {
         const auto geometry = view3d::readStlGeometry(
             file, kind == "ours" ? view3d::StlReader::Own : view3d::StlReader::VtkMerging,
@@ -146,7 +182,10 @@ Readings readingsOf(const char* self, const std::filesystem::path& file, int rou
                 std::exit(1);
             }
             ms[i].push_back(took);
-            (i == 2 ? result.oursPoints : result.vtkPoints) = points;
+            if (i == 2)
+                result.oursPoints = points;
+            else if (i == 3)
+                result.vtkPoints = points;
         }
     for (std::size_t i = 0; i < kReadings.size(); ++i)
         result.ms[i] = median(ms[i]);
@@ -164,6 +203,10 @@ void printReadings(const char* name, int triangles, double megabytes, const Read
                 oursMs / streamMs, vtkMs, r.vtkPoints, vtkMs / streamMs, vtkMs / oursMs);
     std::printf("%s bytes_ms=%.1f stream_ms=%.1f ours_ms=%.1f vtk_merging_ms=%.1f\n", name, bytesMs,
                 streamMs, oursMs, vtkMs);
+    // Beside the floor that also pays for the model's arrays in fresh memory: on a machine
+    // where taking fresh pages is dear, most of the reader's time over the stream.
+    std::printf("%s-arrays stream_and_arrays_ms=%.1f ours_ms=%.1f ratio=%.2f\n", name, r.ms[4],
+                oursMs, oursMs / r.ms[4]);
     std::fflush(stdout);
 }
 
