@@ -12,7 +12,21 @@ namespace cardan {
 
 namespace {
 
-class DrawnIconEngine : public QIconEngine {
+// An engine whose pixmaps are painted by its own paint() at the size asked for. Qt asks for
+// the size in device pixels (the logical size times the ratio) and marks the pixmap's
+// ratio itself.
+class PaintedIconEngine : public QIconEngine {
+  public:
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        QPixmap picture(size);
+        picture.fill(Qt::transparent);
+        QPainter p(&picture);
+        paint(&p, QRect(QPoint(0, 0), size), mode, state);
+        return picture;
+    }
+};
+
+class DrawnIconEngine : public PaintedIconEngine {
   public:
     explicit DrawnIconEngine(std::function<void(QPainter&, const QRectF&)> draw)
         : draw_(std::move(draw)) {}
@@ -24,38 +38,19 @@ class DrawnIconEngine : public QIconEngine {
         p->restore();
     }
 
-    // Qt asks for the size in device pixels (the logical size times the ratio) and marks
-    // the pixmap's ratio itself.
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        QPixmap picture(size);
-        picture.fill(Qt::transparent);
-        QPainter p(&picture);
-        paint(&p, QRect(QPoint(0, 0), size), mode, state);
-        return picture;
-    }
-
     QIconEngine* clone() const override { return new DrawnIconEngine(draw_); }
 
   private:
     std::function<void(QPainter&, const QRectF&)> draw_;
 };
 
-class IconWhenDrawnEngine : public QIconEngine {
+// Painted at a ratio of one, the made icon is asked for the same device pixels in turn.
+class IconWhenDrawnEngine : public PaintedIconEngine {
   public:
     explicit IconWhenDrawnEngine(std::function<QIcon()> make) : make_(std::move(make)) {}
 
     void paint(QPainter* p, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
         made().paint(p, rect, Qt::AlignCenter, mode, state);
-    }
-
-    // Asked in device pixels; painted at a ratio of one, the made icon is asked for the
-    // same pixels in turn.
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        QPixmap picture(size);
-        picture.fill(Qt::transparent);
-        QPainter p(&picture);
-        paint(&p, QRect(QPoint(0, 0), size), mode, state);
-        return picture;
     }
 
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) const override {
