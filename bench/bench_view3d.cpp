@@ -10,6 +10,7 @@
 //   bench_view3d --readings   only the reading figures (no display needed)
 #include "layout/animation.h"
 #include "main_scene.h"
+#include "view3d/corner_table.h"
 #include "view3d/model_geometry.h"
 #include "view3d/view_settings.h"
 
@@ -100,9 +101,18 @@ double readingMs(const std::string& kind, const std::filesystem::path& file,
         std::uint32_t count = 0;
         in.seekg(80);
         in.read(reinterpret_cast<char*>(&count), sizeof count);
-        std::unique_ptr<std::int32_t[]> corners(new std::int32_t[3 * std::size_t(count)]);
-        std::unique_ptr<float[]> points(new float[3 * (std::size_t(count) / 2 + 1)]);
-        std::unique_ptr<std::int32_t[]> offsets(new std::int32_t[std::size_t(count) + 1]);
+        // In large pages where the system has them, as the reader takes its arrays.
+        const auto array = [](std::size_t values, auto* type) {
+            using Value = std::remove_pointer_t<decltype(type)>;
+            return std::unique_ptr<Value, decltype(&std::free)>(
+                static_cast<Value*>(view3d::allocateInLargePages(values * sizeof(Value))),
+                &std::free);
+        };
+        const auto corners = array(3 * std::size_t(count), static_cast<std::int32_t*>(nullptr));
+        const auto points = array(3 * (std::size_t(count) / 2 + 1), static_cast<float*>(nullptr));
+        const auto offsets = array(std::size_t(count) + 1, static_cast<std::int32_t*>(nullptr));
+        if (!corners || !points || !offsets)
+            return -1;
         constexpr std::size_t kFacets = 20000; // a megabyte, as the reader takes them
         std::vector<char> block(50 * kFacets);
         for (std::size_t facet = 0; facet < count;) {
@@ -113,18 +123,18 @@ double readingMs(const std::string& kind, const std::filesystem::path& file,
                 const char* corner = block.data() + 50 * f + 12;
                 std::int32_t word;
                 std::memcpy(&word, corner, sizeof word);
-                corners[3 * facet] = word;
-                corners[3 * facet + 1] = word + 1;
-                corners[3 * facet + 2] = word + 2;
+                corners.get()[3 * facet] = word;
+                corners.get()[3 * facet + 1] = word + 1;
+                corners.get()[3 * facet + 2] = word + 2;
                 if (facet % 2 == 0)
-                    std::memcpy(&points[3 * (facet / 2)], corner, 3 * sizeof(float));
+                    std::memcpy(points.get() + 3 * (facet / 2), corner, 3 * sizeof(float));
             }
         }
         for (std::size_t i = 0; i <= count; ++i)
-            offsets[i] = static_cast<std::int32_t>(3 * i);
-        pointCount = static_cast<std::size_t>(corners[3 * (count / 2)] & 1) +
-                     static_cast<std::size_t>(offsets[count / 3] & 1) +
-                     static_cast<std::size_t>(points[3 * (count / 4)] > 0);
+            offsets.get()[i] = static_cast<std::int32_t>(3 * i);
+        pointCount = static_cast<std::size_t>(corners.get()[3 * (count / 2)] & 1) +
+                     static_cast<std::size_t>(offsets.get()[count / 3] & 1) +
+                     static_cast<std::size_t>(points.get()[3 * (count / 4)] > 0);
     } else {
         const auto geometry = view3d::readStlGeometry(
             file, kind == "ours" ? view3d::StlReader::Own : view3d::StlReader::VtkMerging,
@@ -203,8 +213,8 @@ void printReadings(const char* name, int triangles, double megabytes, const Read
                 oursMs / streamMs, vtkMs, r.vtkPoints, vtkMs / streamMs, vtkMs / oursMs);
     std::printf("%s bytes_ms=%.1f stream_ms=%.1f ours_ms=%.1f vtk_merging_ms=%.1f\n", name, bytesMs,
                 streamMs, oursMs, vtkMs);
-    // Beside the floor that also pays for the model's arrays in fresh memory: on a machine
-    // where taking fresh pages is dear, most of the reader's time over the stream.
+    // Beside the floor that also writes the model's arrays into fresh memory: the reader's
+    // time over it is the merging of the corners.
     std::printf("%s-arrays stream_and_arrays_ms=%.1f ours_ms=%.1f ratio=%.2f\n", name, r.ms[4],
                 oursMs, oursMs / r.ms[4]);
     std::fflush(stdout);
