@@ -11,10 +11,20 @@
 
 namespace cardan {
 
+namespace {
+
+// Digits, one sign and one decimal mark; anything else never reaches the text. One for
+// every field: its expression is compiled once, not once a field, as a window opens.
+const QValidator* numberValidator() {
+    static const QRegularExpressionValidator validator(
+        QRegularExpression(QStringLiteral("[-+]?[0-9]*([,.][0-9]*)?")));
+    return &validator;
+}
+
+} // namespace
+
 NumericField::NumericField(QWidget* parent) : QLineEdit(parent) {
-    // Digits, one sign and one decimal mark; anything else never reaches the text.
-    setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[-+]?[0-9]*([,.][0-9]*)?")), this));
+    setValidator(numberValidator());
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setText(format(value_, decimals_));
     connect(this, &QLineEdit::textEdited, this, &NumericField::followTypedText);
