@@ -135,15 +135,7 @@ std::string documentPart(const CriticalSpeedReport& r) {
             twips(kBottomMarginPt) + "\" w:left=\"" + twips(kLeftMarginPt) +
             "\" w:header=\"708\" w:footer=\"708\" w:gutter=\"0\"/></w:sectPr>";
 
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-           "<w:document "
-           "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
-           "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
-           "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "
-           "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
-           "xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
-           "<w:body>" +
-           body + "</w:body></w:document>";
+    return documentPartAround(body);
 }
 
 // Lines follow one another without spacing so the report stays on its one page.

@@ -129,6 +129,18 @@ std::string corePropertiesPart(const std::string& title, const std::string& crea
            "</dcterms:created></cp:coreProperties>";
 }
 
+std::string documentPartAround(const std::string& body) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+           "<w:document "
+           "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+           "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+           "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "
+           "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+           "xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
+           "<w:body>" +
+           body + "</w:body></w:document>";
+}
+
 std::string settingsPart(bool updateFields) {
     return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                        "<w:settings "
@@ -303,15 +315,7 @@ std::string documentPart(const DocxDocument& d, int& pictures) {
             mm(d.bottomMarginMm) + "\" w:left=\"" + mm(d.leftMarginMm) + "\" w:header=\"" +
             mm(d.topMarginMm / 2) + "\" w:footer=\"" + mm(d.bottomMarginMm / 2) +
             "\" w:gutter=\"0\"/></w:sectPr>";
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-           "<w:document "
-           "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
-           "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
-           "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "
-           "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
-           "xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
-           "<w:body>" +
-           body + "</w:body></w:document>";
+    return documentPartAround(body);
 }
 
 std::string field(const char* instruction, double sizePt) {

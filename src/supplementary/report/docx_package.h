@@ -35,6 +35,9 @@ std::string corePropertiesPart(const std::string& title, const std::string& crea
 // The document's settings: spelling marks hidden in this document only; `updateFields` has
 // the word processor fill the page number fields on opening.
 std::string settingsPart(bool updateFields);
+// The document part around its body (paragraphs, tables, pictures and the section's
+// properties), with the namespaces every report's document uses.
+std::string documentPartAround(const std::string& body);
 
 // "Не удалось сохранить отчёт в файл «path»: reason."
 std::string reportSaveFailure(const std::string& path, const std::string& reason);
