@@ -2,6 +2,7 @@
 // at most 70 % full, a look-up rarely goes past its first slot.
 #include "corner_table.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -25,6 +26,8 @@ std::size_t slotsFor(std::size_t points) {
 } // namespace
 
 void* allocateInLargePages(std::size_t bytes) {
+    if (bytes < kLargePage)
+        return std::malloc(std::max<std::size_t>(bytes, 1));
     bytes = (bytes + kLargePage - 1) / kLargePage * kLargePage; // whole large pages
     void* memory = std::aligned_alloc(kLargePage, bytes);
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
@@ -35,20 +38,29 @@ void* allocateInLargePages(std::size_t bytes) {
 }
 
 void CornerTable::Free::operator()(Slot* slots) const {
-    std::free(slots);
+    if (owned)
+        std::free(slots);
 }
 
-CornerTable::CornerTable(float* points, std::size_t expectedPoints) : points_(points) {
-    allocate(slotsFor(expectedPoints));
+CornerTable::CornerTable(float* points, std::size_t expectedPoints, void* memory)
+    : points_(points) {
+    place(memory, slotsFor(expectedPoints), false);
+}
+
+std::size_t CornerTable::bytesFor(std::size_t expectedPoints) {
+    return slotsFor(expectedPoints) * sizeof(Slot);
 }
 
 void CornerTable::allocate(std::size_t slots) {
-    const std::size_t bytes = slots * sizeof(Slot);
-    void* memory = bytes >= kLargePage ? allocateInLargePages(bytes) : std::malloc(bytes);
+    void* memory = allocateInLargePages(slots * sizeof(Slot));
     if (memory == nullptr)
         throw std::bad_alloc();
-    std::memset(memory, 0xFF, bytes); // every slot's point -1, free
-    slots_.reset(static_cast<Slot*>(memory));
+    place(memory, slots, true);
+}
+
+void CornerTable::place(void* memory, std::size_t slots, bool owned) {
+    std::memset(memory, 0xFF, slots * sizeof(Slot)); // every slot's point -1, free
+    slots_ = std::unique_ptr<Slot[], Free>(static_cast<Slot*>(memory), Free{owned});
     size_ = slots;
     mask_ = slots - 1;
 }
@@ -79,10 +91,11 @@ void CornerTable::grow() {
     }
 }
 
-void* CornerTable::releaseMemory(std::size_t& bytes) {
-    bytes = size_ * sizeof(Slot);
+CornerTable::Memory CornerTable::releaseMemory() {
+    const Memory memory{slots_.get(), size_ * sizeof(Slot), !slots_.get_deleter().owned};
+    slots_.release();
     size_ = mask_ = 0;
-    return slots_.release();
+    return memory;
 }
 
 } // namespace cardan::view3d

@@ -14,7 +14,7 @@ namespace cardan::view3d {
 // Memory for a large array, backed by large pages where the system has them (nullptr when
 // there is no memory; give it back with std::free): a model's arrays are written once from
 // start to end, and on a virtual machine taking fresh memory in small pages costs more
-// than reading the whole file.
+// than reading the whole file. Less than a large page comes from the heap.
 void* allocateInLargePages(std::size_t bytes);
 
 class CornerTable {
@@ -33,20 +33,21 @@ class CornerTable {
     }
 
     // New points are written to `points`, three floats each; it must have room for every
-    // corner that may be inserted. `expectedPoints` only sizes the table at the start.
-    CornerTable(float* points, std::size_t expectedPoints);
+    // corner that may be inserted. `expectedPoints` only sizes the table at the start. The
+    // table starts in `bytesFor(expectedPoints)` bytes of `memory` lent by the caller, who
+    // frees it: tables read side by side take one block, which is then large enough for the
+    // cells' offsets. A table that outgrows it moves to memory of its own.
+    CornerTable(float* points, std::size_t expectedPoints, void* memory);
+    static std::size_t bytesFor(std::size_t expectedPoints);
 
     // The number of the point at this corner, a new one when no earlier corner had it.
     std::int32_t insert(const Key& key, const float corner[3]) {
-        const std::uint32_t tag = tagOf(key.hash);
-        for (std::size_t at = key.hash & mask_;; at = (at + 1) & mask_) {
-            const Slot slot = slots_[at];
-            if (slot.point < 0)
-                return add(at, tag, corner);
-            if (slot.tag == tag && sameCorner(slot.point, key.bits))
-                return slot.point;
-        }
+        const std::size_t at = slotOf(key);
+        const std::int32_t point = slots_[at].point;
+        return point >= 0 ? point : add(at, tagOf(key.hash), corner);
     }
+    // The number of the point at this corner, -1 when no corner had it.
+    std::int32_t find(const Key& key) const { return slots_[slotOf(key)].point; }
 
     // The table is larger than the cache, and a look-up that waits for memory costs more
     // than the rest of a facet's reading, so the reader asks for what a corner's insert
@@ -64,11 +65,16 @@ class CornerTable {
 
     std::int32_t pointCount() const { return count_; }
 
-    // The table's memory, handed over once the reading no longer needs it, with its size
-    // in bytes (free it with std::free); the table is left empty. The cells' offsets go
-    // there: those pages are the process's already, and fresh ones cost more to take from
-    // the system than to write.
-    void* releaseMemory(std::size_t& bytes);
+    // The table's memory, handed over once the reading no longer needs it (free it with
+    // std::free, unless it was lent); the table is left empty. The cells' offsets go there:
+    // those pages are the process's already, and fresh ones cost more to take from the
+    // system than to write.
+    struct Memory {
+        void* at;
+        std::size_t bytes;
+        bool lent;
+    };
+    Memory releaseMemory();
 
   private:
     // A slot holds a point's number (-1 while free) and 32 more bits of its hash, and the
@@ -110,19 +116,30 @@ class CornerTable {
         (void)at;
 #endif
     }
+    // The slot of the point at this corner, or the free one where it goes.
+    std::size_t slotOf(const Key& key) const {
+        const std::uint32_t tag = tagOf(key.hash);
+        for (std::size_t at = key.hash & mask_;; at = (at + 1) & mask_) {
+            const Slot slot = slots_[at];
+            if (slot.point < 0 || (slot.tag == tag && sameCorner(slot.point, key.bits)))
+                return at;
+        }
+    }
     bool sameCorner(std::int32_t point, const std::uint32_t bits[3]) const {
         const float* p = points_ + 3 * std::size_t(point);
         return bitsOf(p[0]) == bits[0] && bitsOf(p[1]) == bits[1] && bitsOf(p[2]) == bits[2];
     }
     std::int32_t add(std::size_t slot, std::uint32_t tag, const float corner[3]);
     void allocate(std::size_t slots);
+    void place(void* memory, std::size_t slots, bool owned);
     void grow();
 
     struct Free {
+        bool owned;
         void operator()(Slot* slots) const;
     };
     float* points_;
-    std::unique_ptr<Slot[], Free> slots_;
+    std::unique_ptr<Slot[], Free> slots_{nullptr, Free{true}};
     std::size_t size_ = 0;
     std::size_t mask_ = 0;
     std::int32_t count_ = 0;

@@ -4,7 +4,7 @@
 // soundness are settled here first and VTK only reads what is known to be well formed.
 #include "mesh_reader.h"
 
-#include "corner_table.h"
+#include "binary_stl.h"
 #include "model_check.h"
 #include "model_geometry.h"
 #include "vrml_check.h"
@@ -14,7 +14,6 @@
 #include <QTemporaryFile>
 #include <QtGlobal>
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -25,13 +24,11 @@
 #include <memory>
 #include <optional>
 #include <system_error>
-#include <thread>
 #include <vtkActor.h>
 #include <vtkActorCollection.h>
 #include <vtkAlgorithm.h>
 #include <vtkAppendPolyData.h>
 #include <vtkCellArray.h>
-#include <vtkFloatArray.h>
 #include <vtkLogger.h>
 #include <vtkMapper.h>
 #include <vtkMatrix4x4.h>
@@ -42,11 +39,7 @@
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
 #include <vtkSTLReader.h>
-#include <vtkTypeInt32Array.h>
 #include <vtkVRMLImporter.h>
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 namespace cardan::view3d {
 
@@ -59,14 +52,6 @@ constexpr std::uintmax_t kStlTriangleBytes = 50;
 constexpr std::size_t kTextProbeBytes = 4096;
 // How much of it VTK's reader looks at to tell the two apart.
 constexpr std::size_t kVtkProbeBytes = 256;
-// Facets read at a time: a megabyte, large enough for the disk, small enough for the cache.
-constexpr std::uint32_t kFacetsPerBlock = 20000;
-// How far ahead the corners' slots, and then the points they name, are asked for: enough
-// facets to cover a memory access each.
-constexpr std::uint32_t kSlotsAhead = 16;
-constexpr std::uint32_t kPointsAhead = 8;
-// Corner numbers and the cells' offsets are 32-bit.
-constexpr std::uint32_t kMostTriangles = 0x7FFFFFFF / 3;
 
 constexpr std::string_view kVrmlHeader = "#VRML";
 
@@ -221,191 +206,6 @@ Outcome meshProblem(vtkPolyData* mesh) {
     return Outcome::done();
 }
 
-// The file's floats are copied as they lie: little-endian, as the format has them.
-static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "binary STL is read on little-endian machines");
-
-bool isFinite(float value) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return (bits & 0x7F800000u) != 0x7F800000u; // an exponent of all ones is Inf or NaN
-}
-
-// Gives a VTK array room for `values` values in memory of large pages, which it frees
-// (and shrinks in place) as its own.
-template <class Array> bool inLargePages(Array* array, vtkIdType values) {
-    using Value = typename Array::ValueType;
-    void* memory =
-        allocateInLargePages(std::max<std::size_t>(1, std::size_t(values)) * sizeof(Value));
-    if (memory == nullptr)
-        return false;
-    array->SetArray(static_cast<Value*>(memory), values, 0, Array::VTK_DATA_ARRAY_FREE);
-    return true;
-}
-
-// The pages of a model's array taken from the system on the other core while this one
-// reads the facets, in the order the reading fills them: on a virtual machine a fresh page
-// costs about as much as the facets that fill it. The pages' contents are never touched,
-// so the reading may write them meanwhile; where the system cannot do this, the reading
-// takes each page as it comes to it.
-class PagesAhead {
-  public:
-    // From `start`, on a page boundary, for `bytes`.
-    PagesAhead(void* start, std::size_t bytes) {
-#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-        try {
-            thread_ = std::thread([this, start, bytes] {
-                constexpr std::size_t kStep = std::size_t(2) << 20; // a large page
-                for (std::size_t from = 0; from < bytes && !stop_; from += kStep)
-                    if (::madvise(static_cast<char*>(start) + from, std::min(kStep, bytes - from),
-                                  MADV_POPULATE_WRITE) != 0)
-                        return; // not on this system, or no memory: the reading's own
-            });
-        } catch (const std::system_error&) { // no thread: the reading takes its own pages
-        }
-#else
-        (void)start;
-        (void)bytes;
-#endif
-    }
-    // Stops at the next step when the reading ends first (a damaged file).
-    ~PagesAhead() {
-        stop_ = true;
-        if (thread_.joinable())
-            thread_.join();
-    }
-    PagesAhead(const PagesAhead&) = delete;
-    PagesAhead& operator=(const PagesAhead&) = delete;
-
-  private:
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
-
-// A binary STL read by the program itself. VTK's reader takes each facet through a file
-// call and merges corners through a point locator afterwards, which is several times
-// slower than the disk; here the facets come in large blocks (never the whole file at
-// once, so a model costs its drawn arrays, not a copy of its file besides), the corners
-// are merged through a hash table on the way, and points and triangles go straight into
-// the arrays VTK draws from, with 32-bit point numbers. The result is what VTK's merging
-// reader makes of the same file: the same points in the same order, the same triangles,
-// a facet whose corners merge into fewer than three points dropped. The facets are read
-// and hashed on this core: handed over from the other, the blocks and their keys cost as
-// much to move between the cores as the hashing there saved.
-MeshReading readBinaryStl(const std::filesystem::path& file, std::uint32_t count) {
-    if (count > kMostTriangles)
-        return {Outcome::failed(failure(file, "не хватает памяти")), nullptr};
-    std::ifstream in(file, std::ios::binary);
-    if (!in || !in.seekg(kStlHeaderBytes))
-        return {Outcome::failed(failure(file, "файл не открывается (нет доступа)")), nullptr};
-
-    // Room for the worst case, every corner a point of its own; the pages never written
-    // are never taken from the system, and the rest is given back at the end.
-    auto points = vtkSmartPointer<vtkFloatArray>::New();
-    points->SetNumberOfComponents(3);
-    auto corners = vtkSmartPointer<vtkTypeInt32Array>::New();
-    if (!inLargePages(points.Get(), 9 * vtkIdType(count)) ||
-        !inLargePages(corners.Get(), 3 * vtkIdType(count)))
-        return {Outcome::failed(failure(file, "не хватает памяти")), nullptr};
-    std::int32_t* corner = corners->GetPointer(0);
-    vtkIdType triangles = 0;
-    std::unique_ptr<void, decltype(&std::free)> tableMemory(nullptr, &std::free);
-    std::size_t tableBytes = 0;
-    {
-        // Every facet fills twelve bytes of corner numbers (how many points it adds is not
-        // known ahead, and a page taken for none would be memory held for nothing).
-        const PagesAhead pagesAhead(corner, 12 * std::size_t(count));
-        CornerTable table(points->GetPointer(0), count / 2 + 1); // a closed mesh: half as many
-        // The keys of the facets ahead, worked out once: a facet's corners' slots are asked
-        // for kSlotsAhead facets before their inserts, the points they name kPointsAhead.
-        CornerTable::Key ahead[kSlotsAhead][3];
-        auto keysOf = [&](const char* facet, CornerTable::Key* keys) {
-            for (int k = 0; k < 3; ++k) {
-                float xyz[3];
-                std::memcpy(xyz, facet + 12 + 12 * k, sizeof xyz);
-                CornerTable::keyOf(xyz, keys[k]);
-                table.prefetchSlot(keys[k]);
-            }
-        };
-
-        std::vector<char> block(kFacetsPerBlock * kStlTriangleBytes);
-        for (std::uint32_t done = 0; done < count;) {
-            const std::uint32_t facets = std::min<std::uint32_t>(kFacetsPerBlock, count - done);
-            const auto bytes = static_cast<std::streamsize>(facets * kStlTriangleBytes);
-            if (!in.read(block.data(), bytes) || in.gcount() != bytes) // shortened meanwhile
-                return {Outcome::failed(
-                            failure(file, "это не модель STL, или файл повреждён (обрезан)")),
-                        nullptr};
-            for (std::uint32_t f = 0; f < std::min(facets, kSlotsAhead); ++f)
-                keysOf(block.data() + f * kStlTriangleBytes, ahead[f]);
-            for (std::uint32_t f = 0; f < facets; ++f) {
-                if (f + kPointsAhead < facets)
-                    for (const CornerTable::Key& key : ahead[(f + kPointsAhead) % kSlotsAhead])
-                        table.prefetchPoint(key);
-                // Twelve floats: the normal (the view shades from the faces, so it is not
-                // read) and the three corners; then two attribute bytes.
-                float xyz[9];
-                std::memcpy(xyz, block.data() + f * kStlTriangleBytes + 12, sizeof xyz);
-                for (float v : xyz)
-                    if (!isFinite(v))
-                        return {
-                            Outcome::failed(failure(file, "в модели есть нечисловые или слишком "
-                                                          "большие координаты")),
-                            nullptr};
-                const CornerTable::Key* keys = ahead[f % kSlotsAhead];
-                const std::int32_t a = table.insert(keys[0], xyz);
-                const std::int32_t b = table.insert(keys[1], xyz + 3);
-                const std::int32_t c = table.insert(keys[2], xyz + 6);
-                if (a != b && a != c && b != c) {
-                    corner[0] = a;
-                    corner[1] = b;
-                    corner[2] = c;
-                    corner += 3;
-                }
-                if (f + kSlotsAhead < facets)
-                    keysOf(block.data() + (f + kSlotsAhead) * kStlTriangleBytes,
-                           ahead[f % kSlotsAhead]);
-            }
-            done += facets;
-        }
-        triangles = (corner - corners->GetPointer(0)) / 3;
-        points->SetNumberOfTuples(table.pointCount());
-        // Its memory holds the cells' offsets when it is large enough, as it is for any
-        // mesh whose corners are shared.
-        tableMemory.reset(table.releaseMemory(tableBytes));
-    }
-
-    if (triangles == 0)
-        return {Outcome::failed(failure(file, "в модели нет ни одной грани")), nullptr};
-    points->Squeeze();
-    corners->SetNumberOfValues(3 * triangles);
-    corners->Squeeze();
-    auto offsets = vtkSmartPointer<vtkTypeInt32Array>::New();
-    const std::size_t offsetBytes = std::size_t(triangles + 1) * sizeof(std::int32_t);
-    if (tableBytes >= offsetBytes) {
-        // The rest given back; shrinking keeps the block where it is.
-        void* memory = std::realloc(tableMemory.get(), offsetBytes);
-        if (memory != nullptr)
-            tableMemory.release();
-        else
-            memory = tableMemory.release();
-        offsets->SetArray(static_cast<std::int32_t*>(memory), triangles + 1, 0,
-                          vtkTypeInt32Array::VTK_DATA_ARRAY_FREE);
-    } else if (tableMemory.reset(), !inLargePages(offsets.Get(), triangles + 1))
-        return {Outcome::failed(failure(file, "не хватает памяти")), nullptr};
-    std::int32_t* offset = offsets->GetPointer(0);
-    for (vtkIdType i = 0; i <= triangles; ++i)
-        offset[i] = static_cast<std::int32_t>(3 * i);
-
-    auto cells = vtkSmartPointer<vtkCellArray>::New();
-    cells->SetData(offsets, corners);
-    auto vertices = vtkSmartPointer<vtkPoints>::New();
-    vertices->SetData(points);
-    auto mesh = vtkSmartPointer<vtkPolyData>::New();
-    mesh->SetPoints(vertices);
-    mesh->SetPolys(cells);
-    return {Outcome::done(), mesh};
-}
-
 // VTK's reader, merging shared corners through its point locator: the ASCII files' reader,
 // and the peer the own binary reader is checked against.
 vtkSmartPointer<vtkPolyData> readWithVtk(const std::filesystem::path& file, bool& failed) {
@@ -451,8 +251,12 @@ MeshReading readStl(const std::filesystem::path& file, std::uintmax_t size) {
         size >= kStlHeaderBytes && (size - kStlHeaderBytes) % kStlTriangleBytes == 0;
     const bool binary = sizeFitsBinary && head.size() >= kStlHeaderBytes &&
                         littleEndian32(head, 80) == (size - kStlHeaderBytes) / kStlTriangleBytes;
-    if (binary)
-        return readBinaryStl(file, littleEndian32(head, 80));
+    if (binary) {
+        MeshReading reading = readBinaryStl(file, littleEndian32(head, 80));
+        if (!reading.isDone())
+            reading.message = failure(file, reading.message);
+        return reading;
+    }
     if (startsWithWord(head, kVrmlHeader))
         return {Outcome::failed(failure(file, "файл содержит модель VRML, а не STL")), nullptr};
     // Many binary files also begin with "solid" in their header; only a text is ASCII.

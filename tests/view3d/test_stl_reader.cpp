@@ -1,7 +1,8 @@
 // The program's own binary STL reader against VTK's merging reader: on every installed
 // model and on generated files that probe the merging (a closed mesh, duplicate and
-// collapsed facets, plus and minus zero, corners shared by none) both give the same points
-// and the same triangles; damaged files are refused with the messages the view shows.
+// collapsed facets, plus and minus zero, corners shared by none, files read in two halves
+// that share points) both give the same points in the same order and the same triangles;
+// damaged files are refused with the messages the view shows.
 #include "box_models.h"
 #include "mesh/shapes.h"
 #include "mesh/stl.h"
@@ -98,6 +99,43 @@ std::string unsharedCorners() {
     return fileWith(triangles);
 }
 
+// A facet's second corner written over with its first, or one coordinate of it replaced,
+// in a binary file's bytes.
+std::string withFacetCollapsed(std::string bytes, std::size_t facet) {
+    const std::size_t corners = 84 + 50 * facet + 12;
+    std::memcpy(&bytes[corners + 12], &bytes[corners], 12);
+    return bytes;
+}
+
+std::string withCoordinate(std::string bytes, std::size_t facet, float value) {
+    std::memcpy(&bytes[84 + 50 * facet + 12 + 4 * 4], &value, 4); // the second corner's Y
+    return bytes;
+}
+
+// A file large enough to be read in two halves, whose halves share points: the second's
+// facets are numbered on from the first's points, and, when facets of the first collapse,
+// its triangles move down to follow the first's.
+constexpr std::size_t kHalvedFacets = 2 * 120 * 250;
+
+std::string collapsedBeforeTheMiddle() {
+    std::string bytes = closedMesh(120, 250);
+    for (std::size_t facet : {std::size_t(0), std::size_t(7), kHalvedFacets / 2 - 1})
+        bytes = withFacetCollapsed(bytes, facet);
+    return bytes;
+}
+
+// The torus's second half first, then the whole torus: the first half has points the
+// second meets in another order, and the second half meets points of its own only at the
+// seam.
+std::string halvesInAnotherOrder() {
+    const std::string torus = closedMesh(120, 250);
+    const std::string facets = torus.substr(84);
+    std::string bytes = torus.substr(0, 84) + facets.substr(facets.size() / 2) + facets;
+    const auto count = static_cast<std::uint32_t>(kHalvedFacets + kHalvedFacets / 2);
+    std::memcpy(&bytes[80], &count, 4);
+    return bytes;
+}
+
 std::string headerBeginningWithSolid() {
     std::string bytes = boxes::binaryStl({kBox});
     bytes.replace(0, 10, "solid part");
@@ -120,6 +158,8 @@ std::vector<SoundFile> soundFiles() {
         {"signed_zeros", signedZeros},
         {"collapsed_facets", collapsedFacets},
         {"unshared_corners", unsharedCorners},
+        {"collapsed_before_the_middle", collapsedBeforeTheMiddle},
+        {"halves_in_another_order", halvesInAnotherOrder},
         {"header_beginning_with_solid", headerBeginningWithSolid},
         {"ascii",
          [] {
@@ -206,8 +246,9 @@ TEST_P(SoundStl, ReadsAsVtksMergingReaderDoes) {
     ASSERT_GT(ours.triangleCount, 0u);
     EXPECT_EQ(ours.pointCount, vtk.pointCount);
     EXPECT_EQ(ours.triangleCount, vtk.triangleCount);
-    EXPECT_TRUE(sortedPoints(ours) == sortedPoints(vtk)) << "the points differ";
-    EXPECT_TRUE(sortedTriangles(ours) == sortedTriangles(vtk)) << "the triangles differ";
+    // The same points in the same order, and the same triangles in the file's order.
+    EXPECT_TRUE(ours.points == vtk.points) << "the points differ";
+    EXPECT_TRUE(ours.triangles == vtk.triangles) << "the triangles differ";
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SoundStl, ::testing::ValuesIn(soundFiles()),
@@ -277,6 +318,18 @@ const DamagedFile kDamagedFiles[] = {
     {"nan_coordinate", [] { return withCorner(std::numeric_limits<float>::quiet_NaN()); },
      "в модели есть нечисловые или слишком большие координаты"},
     {"infinite_coordinate", [] { return withCorner(std::numeric_limits<float>::infinity()); },
+     "в модели есть нечисловые или слишком большие координаты"},
+    {"nan_in_the_first_half_of_a_large_file",
+     [] {
+         return withCoordinate(closedMesh(120, 250), kHalvedFacets / 2 - 1,
+                               std::numeric_limits<float>::quiet_NaN());
+     },
+     "в модели есть нечисловые или слишком большие координаты"},
+    {"infinity_in_the_second_half_of_a_large_file",
+     [] {
+         return withCoordinate(closedMesh(120, 250), kHalvedFacets - 1,
+                               -std::numeric_limits<float>::infinity());
+     },
      "в модели есть нечисловые или слишком большие координаты"},
     {"truncated",
      [] {

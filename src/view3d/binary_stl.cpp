@@ -1,0 +1,393 @@
+// VTK's STL reader takes each facet through a file call and merges corners through a point
+// locator afterwards, which is several times slower than the disk. Here the facets come in
+// large blocks (never the whole file at once, so a model costs its drawn arrays, not a copy
+// of its file besides), the corners are merged through a hash table on the way, and points
+// and triangles go straight into the arrays VTK draws from, with 32-bit point numbers. The
+// result is what VTK's merging reader makes of the same file: the same points in the same
+// order, the same triangles, a facet whose corners merge into fewer than three points
+// dropped.
+//
+// A large file is read in two halves at once, one on each core, each merging its corners
+// through a table of its own. The second half's points are then looked up in the first
+// half's table and numbered on from its points, as one reading in file order would have
+// numbered them. A half holds about half the points and three corners a facet, so these
+// look-ups are a sixth of the second half's work, and the halves take no more memory
+// between them than one table for the whole file.
+#include "binary_stl.h"
+
+#include "corner_table.h"
+
+#include <QtGlobal>
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
+#include <vtkCellArray.h>
+#include <vtkFloatArray.h>
+#include <vtkPoints.h>
+#include <vtkTypeInt32Array.h>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+namespace cardan::view3d {
+
+namespace {
+
+constexpr std::uint64_t kHeaderBytes = 84;
+constexpr std::uint64_t kFacetBytes = 50;
+// Facets read at a time: a megabyte, large enough for the disk, small enough for the cache.
+constexpr std::uint32_t kFacetsPerBlock = 20000;
+// How far ahead the corners' slots, and then the points they name, are asked for: enough
+// facets to cover a memory access each.
+constexpr std::uint32_t kSlotsAhead = 16;
+constexpr std::uint32_t kPointsAhead = 8;
+// Corner numbers and the cells' offsets are 32-bit.
+constexpr std::uint32_t kMostTriangles = 0x7FFFFFFF / 3;
+// A smaller file is read on one core: a second thread and the joining would cost more than
+// the half of the reading they save.
+constexpr std::uint32_t kFacetsToHalve = 2 * kFacetsPerBlock;
+
+constexpr std::uintptr_t kLargePage = std::uintptr_t(2) << 20;
+constexpr std::int32_t kPointsPerLargePage = kLargePage / (3 * sizeof(float));
+
+constexpr char kDamaged[] = "это не модель STL, или файл повреждён (обрезан)";
+constexpr char kNotFinite[] = "в модели есть нечисловые или слишком большие координаты";
+constexpr char kNoMemory[] = "не хватает памяти";
+constexpr char kNoAccess[] = "файл не открывается (нет доступа)";
+
+// The file's floats are copied as they lie: little-endian, as the format has them.
+static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "binary STL is read on little-endian machines");
+
+bool isFinite(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return (bits & 0x7F800000u) != 0x7F800000u; // an exponent of all ones is Inf or NaN
+}
+
+// Gives a VTK array room for `values` values in memory of large pages, which it frees
+// (and shrinks in place) as its own.
+template <class Array> bool inLargePages(Array* array, vtkIdType values) {
+    using Value = typename Array::ValueType;
+    void* memory =
+        allocateInLargePages(std::max<std::size_t>(1, std::size_t(values)) * sizeof(Value));
+    if (memory == nullptr)
+        return false;
+    array->SetArray(static_cast<Value*>(memory), values, 0, Array::VTK_DATA_ARRAY_FREE);
+    return true;
+}
+
+// A closed mesh has half as many points as facets.
+std::size_t expectedPoints(std::uint32_t facets) {
+    return facets / 2 + 1;
+}
+
+// Consecutive facets of the file read into the model's arrays: their points written from
+// `points` on and their triangles' corner numbers from `corners` on, the points numbered
+// from 0 in the order the facets first name them.
+struct FacetRun {
+    std::uint32_t first = 0; // the file's number of the run's first facet
+    std::uint32_t count = 0;
+    float* points = nullptr;            // room for three points a facet
+    std::int32_t* corners = nullptr;    // room for three numbers a facet
+    void* tableMemory = nullptr;        // lent to its table
+    std::unique_ptr<CornerTable> table; // the run's points, once it is read
+    std::size_t triangles = 0;          // the facets kept: those with three points
+    const char* problem = nullptr;      // why the run could not be read
+};
+
+// Reads the run, or leaves with its problem; stops early, with no problem of its own, when
+// `stop` is set (a run before it has found the file damaged).
+void read(const std::filesystem::path& file, FacetRun& run,
+          const std::atomic<bool>& stop) noexcept {
+    try {
+        std::ifstream in(file, std::ios::binary);
+        if (!in || !in.seekg(static_cast<std::streamoff>(kHeaderBytes + kFacetBytes * run.first))) {
+            run.problem = kNoAccess;
+            return;
+        }
+        auto table =
+            std::make_unique<CornerTable>(run.points, expectedPoints(run.count), run.tableMemory);
+        // The keys of the facets ahead, worked out once: a facet's corners' slots are asked
+        // for kSlotsAhead facets before their inserts, the points they name kPointsAhead.
+        CornerTable::Key ahead[kSlotsAhead][3];
+        const auto keysOf = [&](const char* facet, CornerTable::Key* keys) {
+            for (int k = 0; k < 3; ++k) {
+                float xyz[3];
+                std::memcpy(xyz, facet + 12 + 12 * k, sizeof xyz);
+                CornerTable::keyOf(xyz, keys[k]);
+                table->prefetchSlot(keys[k]);
+            }
+        };
+        std::int32_t* corner = run.corners;
+        std::vector<char> block(kFacetsPerBlock * kFacetBytes);
+        for (std::uint32_t done = 0; done < run.count && !stop;) {
+            const std::uint32_t facets = std::min(kFacetsPerBlock, run.count - done);
+            const auto bytes = static_cast<std::streamsize>(facets * kFacetBytes);
+            if (!in.read(block.data(), bytes) || in.gcount() != bytes) { // shortened meanwhile
+                run.problem = kDamaged;
+                return;
+            }
+            for (std::uint32_t f = 0; f < std::min(facets, kSlotsAhead); ++f)
+                keysOf(block.data() + f * kFacetBytes, ahead[f]);
+            for (std::uint32_t f = 0; f < facets; ++f) {
+                if (f + kPointsAhead < facets)
+                    for (const CornerTable::Key& key : ahead[(f + kPointsAhead) % kSlotsAhead])
+                        table->prefetchPoint(key);
+                // Twelve floats: the normal (the view shades from the faces, so it is not
+                // read) and the three corners; then two attribute bytes.
+                float xyz[9];
+                std::memcpy(xyz, block.data() + f * kFacetBytes + 12, sizeof xyz);
+                for (float v : xyz)
+                    if (!isFinite(v)) {
+                        run.problem = kNotFinite;
+                        return;
+                    }
+                const CornerTable::Key* keys = ahead[f % kSlotsAhead];
+                const std::int32_t a = table->insert(keys[0], xyz);
+                const std::int32_t b = table->insert(keys[1], xyz + 3);
+                const std::int32_t c = table->insert(keys[2], xyz + 6);
+                if (a != b && a != c && b != c) {
+                    corner[0] = a;
+                    corner[1] = b;
+                    corner[2] = c;
+                    corner += 3;
+                }
+                if (f + kSlotsAhead < facets)
+                    keysOf(block.data() + (f + kSlotsAhead) * kFacetBytes, ahead[f % kSlotsAhead]);
+            }
+            done += facets;
+        }
+        run.triangles = static_cast<std::size_t>(corner - run.corners) / 3;
+        run.table = std::move(table);
+    } catch (const std::bad_alloc&) {
+        run.problem = kNoMemory;
+    }
+}
+
+// Memory moved away from gives back its large pages, from `start` on, as the moving goes
+// on.
+class PagesGivenBack {
+  public:
+    explicit PagesGivenBack(const void* start) : from_(up(start)) {}
+    // All before `moved` has been moved, and all before `written` is written.
+    void below(const void* moved, const void* written) {
+#if defined(__linux__)
+        const auto end = down(moved);
+        const auto start = std::max(from_, up(written));
+        if (end > start)
+            ::madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
+        from_ = std::max(from_, end);
+#else
+        (void)moved;
+        (void)written;
+#endif
+    }
+
+  private:
+    static std::uintptr_t up(const void* at) {
+        return (reinterpret_cast<std::uintptr_t>(at) + kLargePage - 1) / kLargePage * kLargePage;
+    }
+    static std::uintptr_t down(const void* at) {
+        return reinterpret_cast<std::uintptr_t>(at) / kLargePage * kLargePage;
+    }
+    std::uintptr_t from_;
+};
+
+// Does `work(from, to)` over [0, count): the first half on another core when `twoCores`
+// and a thread can be had, the rest on this one.
+template <class Work> void onBothCores(bool twoCores, std::size_t count, const Work& work) {
+    const std::size_t half = twoCores ? count / 2 : 0;
+    std::thread other;
+    if (half > 0) {
+        try {
+            other = std::thread([&work, half] { work(0, half); });
+        } catch (const std::system_error&) { // all of it here
+        }
+    }
+    work(other.joinable() ? half : 0, count);
+    if (other.joinable())
+        other.join();
+}
+
+// Joins `second`, the run that follows `first` in the file, to it, as one reading of both
+// in file order would have numbered the points: a point `first` has keeps its number there,
+// the others are numbered on from first's points, in the order second met them, and moved
+// down to follow them. second's triangles follow first's, their corners renumbered. The
+// look-ups and the renumbering are shared between the cores. The number of points of
+// both.
+std::int32_t join(FacetRun& first, FacetRun& second, bool twoCores) {
+    // second's table is done with; its memory holds the new numbers of second's points, four
+    // bytes a point where the table had at least eleven (eight bytes a slot, at most 70 %
+    // full).
+    const std::int32_t points = second.table->pointCount();
+    const CornerTable::Memory memory = second.table->releaseMemory();
+    const std::unique_ptr<void, decltype(&std::free)> own(memory.lent ? nullptr : memory.at,
+                                                          &std::free);
+    auto* numberOf = static_cast<std::int32_t*>(memory.at);
+    Q_ASSERT(memory.bytes >= std::size_t(points) * sizeof(std::int32_t));
+
+    // Each of second's points looked up in first's table (-1 where first has none), its
+    // slot asked for well ahead, as in reading a run.
+    const CornerTable& table = *first.table;
+    onBothCores(twoCores, std::size_t(points), [&](std::size_t from, std::size_t to) {
+        CornerTable::Key ahead[kSlotsAhead];
+        const auto keyOf = [&](std::size_t p) {
+            CornerTable::Key& key = ahead[p % kSlotsAhead];
+            CornerTable::keyOf(second.points + 3 * p, key);
+            table.prefetchSlot(key);
+        };
+        for (std::size_t p = from; p < std::min(to, from + kSlotsAhead); ++p)
+            keyOf(p);
+        for (std::size_t p = from; p < to; ++p) {
+            if (p + kPointsAhead < to)
+                table.prefetchPoint(ahead[(p + kPointsAhead) % kSlotsAhead]);
+            numberOf[p] = table.find(ahead[p % kSlotsAhead]);
+            if (p + kSlotsAhead < to)
+                keyOf(p + kSlotsAhead);
+        }
+    });
+    // The others numbered in order; each lands at or before where it was. The pages of
+    // second's points moved away are given back on the way, so that the reading holds no
+    // more at its peak than the model it makes.
+    std::int32_t next = table.pointCount();
+    PagesGivenBack given(second.points);
+    for (std::int32_t p = 0; p < points; ++p) {
+        if (numberOf[p] < 0) {
+            std::memmove(first.points + 3 * std::size_t(next), second.points + 3 * std::size_t(p),
+                         3 * sizeof(float));
+            numberOf[p] = next++;
+        }
+        if (p % kPointsPerLargePage == 0)
+            given.below(second.points + 3 * std::size_t(p), first.points + 3 * std::size_t(next));
+    }
+
+    // Facets whose corners merged were dropped from first, so second's triangles may move
+    // down (then on this core alone, each number written where one is still to be read);
+    // distinct points of second are distinct points of both, so none is dropped here.
+    std::int32_t* to = first.corners + 3 * first.triangles;
+    const std::int32_t* from = second.corners;
+    onBothCores(twoCores && to == from, 3 * second.triangles,
+                [&](std::size_t begin, std::size_t end) {
+                    for (std::size_t i = begin; i < end; ++i)
+                        to[i] = numberOf[from[i]];
+                });
+    first.triangles += second.triangles;
+    return next;
+}
+
+} // namespace
+
+MeshReading readBinaryStl(const std::filesystem::path& file, std::uint32_t count) {
+    if (count > kMostTriangles)
+        return {Outcome::failed(kNoMemory), nullptr};
+
+    // Room for the worst case, every corner a point of its own; the pages never written
+    // are never taken from the system, and the rest is given back at the end.
+    auto points = vtkSmartPointer<vtkFloatArray>::New();
+    points->SetNumberOfComponents(3);
+    auto corners = vtkSmartPointer<vtkTypeInt32Array>::New();
+    if (!inLargePages(points.Get(), 9 * vtkIdType(count)) ||
+        !inLargePages(corners.Get(), 3 * vtkIdType(count)))
+        return {Outcome::failed(kNoMemory), nullptr};
+
+    // Each run's room starts where the room of the facets before it ends, and so do the
+    // tables' memory in one block.
+    const bool halve = count >= kFacetsToHalve && std::thread::hardware_concurrency() != 1;
+    const std::uint32_t half = halve ? count / 2 : count;
+    FacetRun runs[2];
+    runs[0].count = half;
+    runs[1].first = half;
+    runs[1].count = count - half;
+    const std::size_t tableBytes[2] = {CornerTable::bytesFor(expectedPoints(runs[0].count)),
+                                       CornerTable::bytesFor(expectedPoints(runs[1].count))};
+    std::unique_ptr<void, decltype(&std::free)> tables(
+        allocateInLargePages(tableBytes[0] + tableBytes[1]), &std::free);
+    if (!tables)
+        return {Outcome::failed(kNoMemory), nullptr};
+    for (int i = 0; i < 2; ++i) {
+        FacetRun& run = runs[i];
+        run.points = points->GetPointer(0) + 9 * std::size_t(run.first);
+        run.corners = corners->GetPointer(0) + 3 * std::size_t(run.first);
+        run.tableMemory = static_cast<char*>(tables.get()) + (i == 0 ? 0 : tableBytes[0]);
+    }
+    // The first problem in the file is the one reported, as reading it in order would: the
+    // first run goes to its end, the second stops at the first's problem.
+    const std::atomic<bool> never{false};
+    std::atomic<bool> firstFailed{false};
+    std::thread other;
+    if (runs[1].count > 0) {
+        try {
+            other = std::thread([&] { read(file, runs[1], firstFailed); });
+        } catch (const std::system_error&) { // no thread: read on this core after the first
+        }
+    }
+    read(file, runs[0], never);
+    firstFailed = runs[0].problem != nullptr;
+    if (other.joinable())
+        other.join();
+    else if (runs[1].count > 0 && !firstFailed)
+        read(file, runs[1], never);
+    for (const FacetRun& run : runs)
+        if (run.problem != nullptr)
+            return {Outcome::failed(run.problem), nullptr};
+
+    FacetRun& whole = runs[0];
+    const std::int32_t pointCount =
+        runs[1].count > 0 ? join(whole, runs[1], halve) : whole.table->pointCount();
+    runs[1].table.reset();
+    const vtkIdType triangles = static_cast<vtkIdType>(whole.triangles);
+    if (triangles == 0)
+        return {Outcome::failed("в модели нет ни одной грани"), nullptr};
+    points->SetNumberOfTuples(pointCount);
+    points->Squeeze();
+    corners->SetNumberOfValues(3 * triangles);
+    corners->Squeeze();
+
+    // The cells' offsets go where the tables were: those pages are the process's already,
+    // and fresh ones cost more to take from the system than to write. A block is shrunk in
+    // place.
+    const CornerTable::Memory table = whole.table->releaseMemory();
+    std::unique_ptr<void, decltype(&std::free)> grown(table.lent ? nullptr : table.at, &std::free);
+    const std::size_t offsetBytes = std::size_t(triangles + 1) * sizeof(std::int32_t);
+    std::unique_ptr<void, decltype(&std::free)> block(nullptr, &std::free);
+    if (grown && table.bytes >= offsetBytes)
+        block = std::move(grown);
+    else if (tableBytes[0] + tableBytes[1] >= offsetBytes)
+        block = std::move(tables);
+    grown.reset();
+    tables.reset();
+    if (!block)
+        block.reset(allocateInLargePages(offsetBytes));
+    else if (void* shrunk = std::realloc(block.get(), offsetBytes); shrunk != nullptr) {
+        block.release();
+        block.reset(shrunk);
+    }
+    if (!block)
+        return {Outcome::failed(kNoMemory), nullptr};
+    auto offsets = vtkSmartPointer<vtkTypeInt32Array>::New();
+    offsets->SetArray(static_cast<std::int32_t*>(block.release()), triangles + 1, 0,
+                      vtkTypeInt32Array::VTK_DATA_ARRAY_FREE);
+    std::int32_t* offset = offsets->GetPointer(0);
+    onBothCores(halve, std::size_t(triangles) + 1, [offset](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            offset[i] = static_cast<std::int32_t>(3 * i);
+    });
+
+    auto cells = vtkSmartPointer<vtkCellArray>::New();
+    cells->SetData(offsets, corners);
+    auto vertices = vtkSmartPointer<vtkPoints>::New();
+    vertices->SetData(points);
+    auto mesh = vtkSmartPointer<vtkPolyData>::New();
+    mesh->SetPoints(vertices);
+    mesh->SetPolys(cells);
+    return {Outcome::done(), mesh};
+}
+
+} // namespace cardan::view3d

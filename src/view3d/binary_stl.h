@@ -1,0 +1,18 @@
+// The program's own reader of binary STL files, the format CAD programs export a power unit
+// or an axle in: the same points and triangles as VTK's merging reader, several times
+// faster.
+#pragma once
+
+#include "mesh_reader.h"
+
+#include <cstdint>
+#include <filesystem>
+
+namespace cardan::view3d {
+
+// A binary STL of `count` facets, its size already found to hold them (an 84-byte head, 50
+// bytes a facet): done with its mesh, or failed with the reason alone, for the caller to
+// name the file.
+MeshReading readBinaryStl(const std::filesystem::path& file, std::uint32_t count);
+
+} // namespace cardan::view3d
