@@ -3,7 +3,7 @@
 // faster.
 #pragma once
 
-#include "mesh_reader.h"
+#include "mesh_reading.h"
 
 #include <cstdint>
 #include <filesystem>

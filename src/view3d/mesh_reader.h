@@ -7,21 +7,14 @@
 // model.
 #pragma once
 
-#include "layout/outcome.h"
+#include "mesh_reading.h"
 
 #include <filesystem>
-#include <string>
-#include <vtkPolyData.h>
-#include <vtkSmartPointer.h>
 
 namespace cardan::view3d {
 
-// Done with the mesh, or failed with why not, naming the file.
-struct [[nodiscard]] MeshReading : Outcome {
-    vtkSmartPointer<vtkPolyData> mesh; // set when the file was read
-};
-
-// The reader follows the extension, ".stl" or ".wrl" in either letter case.
+// The reader follows the extension, ".stl" or ".wrl" in either letter case; a failure names
+// the file.
 MeshReading readMeshFile(const std::filesystem::path& file);
 
 } // namespace cardan::view3d
