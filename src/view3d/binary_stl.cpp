@@ -40,8 +40,6 @@ namespace cardan::view3d {
 
 namespace {
 
-constexpr std::uint64_t kHeaderBytes = 84;
-constexpr std::uint64_t kFacetBytes = 50;
 // Facets read at a time: a megabyte, large enough for the disk, small enough for the cache.
 constexpr std::uint32_t kFacetsPerBlock = 20000;
 // How far ahead the corners' slots, and then the points they name, are asked for: enough
@@ -108,7 +106,8 @@ void read(const std::filesystem::path& file, FacetRun& run,
           const std::atomic<bool>& stop) noexcept {
     try {
         std::ifstream in(file, std::ios::binary);
-        if (!in || !in.seekg(static_cast<std::streamoff>(kHeaderBytes + kFacetBytes * run.first))) {
+        if (!in ||
+            !in.seekg(static_cast<std::streamoff>(kStlHeaderBytes + kStlFacetBytes * run.first))) {
             run.problem = kNoAccess;
             return;
         }
@@ -126,16 +125,16 @@ void read(const std::filesystem::path& file, FacetRun& run,
             }
         };
         std::int32_t* corner = run.corners;
-        std::vector<char> block(kFacetsPerBlock * kFacetBytes);
+        std::vector<char> block(kFacetsPerBlock * kStlFacetBytes);
         for (std::uint32_t done = 0; done < run.count && !stop;) {
             const std::uint32_t facets = std::min(kFacetsPerBlock, run.count - done);
-            const auto bytes = static_cast<std::streamsize>(facets * kFacetBytes);
+            const auto bytes = static_cast<std::streamsize>(facets * kStlFacetBytes);
             if (!in.read(block.data(), bytes) || in.gcount() != bytes) { // shortened meanwhile
                 run.problem = kDamaged;
                 return;
             }
             for (std::uint32_t f = 0; f < std::min(facets, kSlotsAhead); ++f)
-                keysOf(block.data() + f * kFacetBytes, ahead[f]);
+                keysOf(block.data() + f * kStlFacetBytes, ahead[f]);
             for (std::uint32_t f = 0; f < facets; ++f) {
                 if (f + kPointsAhead < facets)
                     for (const CornerTable::Key& key : ahead[(f + kPointsAhead) % kSlotsAhead])
@@ -143,7 +142,7 @@ void read(const std::filesystem::path& file, FacetRun& run,
                 // Twelve floats: the normal (the view shades from the faces, so it is not
                 // read) and the three corners; then two attribute bytes.
                 float xyz[9];
-                std::memcpy(xyz, block.data() + f * kFacetBytes + 12, sizeof xyz);
+                std::memcpy(xyz, block.data() + f * kStlFacetBytes + 12, sizeof xyz);
                 for (float v : xyz)
                     if (!isFinite(v)) {
                         run.problem = kNotFinite;
@@ -160,7 +159,8 @@ void read(const std::filesystem::path& file, FacetRun& run,
                     corner += 3;
                 }
                 if (f + kSlotsAhead < facets)
-                    keysOf(block.data() + (f + kSlotsAhead) * kFacetBytes, ahead[f % kSlotsAhead]);
+                    keysOf(block.data() + (f + kSlotsAhead) * kStlFacetBytes,
+                           ahead[f % kSlotsAhead]);
             }
             done += facets;
         }

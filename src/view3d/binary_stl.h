@@ -10,9 +10,12 @@
 
 namespace cardan::view3d {
 
-// A binary STL of `count` facets, its size already found to hold them (an 84-byte head, 50
-// bytes a facet): done with its mesh, or failed with the reason alone, for the caller to
-// name the file.
+// A binary STL: an 80-byte header, the facet count, then 50 bytes a facet.
+constexpr std::uint64_t kStlHeaderBytes = 84;
+constexpr std::uint64_t kStlFacetBytes = 50;
+
+// A binary STL of `count` facets, its size already found to hold them: done with its mesh,
+// or failed with the reason alone, for the caller to name the file.
 MeshReading readBinaryStl(const std::filesystem::path& file, std::uint32_t count);
 
 } // namespace cardan::view3d

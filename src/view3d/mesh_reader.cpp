@@ -45,9 +45,6 @@ namespace cardan::view3d {
 
 namespace {
 
-// A binary STL: an 80-byte header, the triangle count, then 50 bytes per triangle.
-constexpr std::uintmax_t kStlHeaderBytes = 84;
-constexpr std::uintmax_t kStlTriangleBytes = 50;
 // How much of an ASCII STL is looked at to tell it from a binary one, as VTK does.
 constexpr std::size_t kTextProbeBytes = 4096;
 // How much of it VTK's reader looks at to tell the two apart.
@@ -248,9 +245,9 @@ MeshReading readStl(const std::filesystem::path& file, std::uintmax_t size) {
         return {Outcome::failed(failure(file, read.message)), nullptr};
 
     const bool sizeFitsBinary =
-        size >= kStlHeaderBytes && (size - kStlHeaderBytes) % kStlTriangleBytes == 0;
+        size >= kStlHeaderBytes && (size - kStlHeaderBytes) % kStlFacetBytes == 0;
     const bool binary = sizeFitsBinary && head.size() >= kStlHeaderBytes &&
-                        littleEndian32(head, 80) == (size - kStlHeaderBytes) / kStlTriangleBytes;
+                        littleEndian32(head, 80) == (size - kStlHeaderBytes) / kStlFacetBytes;
     if (binary) {
         MeshReading reading = readBinaryStl(file, littleEndian32(head, 80));
         if (!reading.isDone())
