@@ -32,16 +32,14 @@
 #include <vtkFloatArray.h>
 #include <vtkPoints.h>
 #include <vtkTypeInt32Array.h>
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 namespace cardan::view3d {
 
 namespace {
 
-// Facets read at a time: a megabyte, large enough for the disk, small enough for the cache.
-constexpr std::uint32_t kFacetsPerBlock = 20000;
+// Facets read at a time by each run: half a megabyte, large enough for the disk, small
+// enough for the cache.
+constexpr std::uint32_t kFacetsPerBlock = 10000;
 // How far ahead the corners' slots, and then the points they name, are asked for: enough
 // facets to cover a memory access each.
 constexpr std::uint32_t kSlotsAhead = 16;
@@ -50,7 +48,7 @@ constexpr std::uint32_t kPointsAhead = 8;
 constexpr std::uint32_t kMostTriangles = 0x7FFFFFFF / 3;
 // A smaller file is read on one core: a second thread and the joining would cost more than
 // the half of the reading they save.
-constexpr std::uint32_t kFacetsToHalve = 2 * kFacetsPerBlock;
+constexpr std::uint32_t kFacetsToHalve = 40000;
 
 constexpr std::uintptr_t kLargePage = std::uintptr_t(2) << 20;
 constexpr std::int32_t kPointsPerLargePage = kLargePage / (3 * sizeof(float));
@@ -171,32 +169,26 @@ void read(const std::filesystem::path& file, FacetRun& run,
     }
 }
 
+std::uintptr_t pageUp(const void* at) {
+    return (reinterpret_cast<std::uintptr_t>(at) + kLargePage - 1) / kLargePage * kLargePage;
+}
+
+std::uintptr_t pageDown(const void* at) {
+    return reinterpret_cast<std::uintptr_t>(at) / kLargePage * kLargePage;
+}
+
 // Memory moved away from gives back its large pages, from `start` on, as the moving goes
 // on.
 class PagesGivenBack {
   public:
-    explicit PagesGivenBack(const void* start) : from_(up(start)) {}
+    explicit PagesGivenBack(const void* start) : from_(pageUp(start)) {}
     // All before `moved` has been moved, and all before `written` is written.
     void below(const void* moved, const void* written) {
-#if defined(__linux__)
-        const auto end = down(moved);
-        const auto start = std::max(from_, up(written));
-        if (end > start)
-            ::madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
-        from_ = std::max(from_, end);
-#else
-        (void)moved;
-        (void)written;
-#endif
+        giveBackLargePages(reinterpret_cast<const void*>(std::max(from_, pageUp(written))), moved);
+        from_ = std::max(from_, pageDown(moved)); // given back, or holding what is written
     }
 
   private:
-    static std::uintptr_t up(const void* at) {
-        return (reinterpret_cast<std::uintptr_t>(at) + kLargePage - 1) / kLargePage * kLargePage;
-    }
-    static std::uintptr_t down(const void* at) {
-        return reinterpret_cast<std::uintptr_t>(at) / kLargePage * kLargePage;
-    }
     std::uintptr_t from_;
 };
 
@@ -288,23 +280,27 @@ MeshReading readBinaryStl(const std::filesystem::path& file, std::uint32_t count
     if (count > kMostTriangles)
         return {Outcome::failed(kNoMemory), nullptr};
 
-    // Room for the worst case, every corner a point of its own; the pages never written
-    // are never taken from the system, and the rest is given back at the end.
-    auto points = vtkSmartPointer<vtkFloatArray>::New();
-    points->SetNumberOfComponents(3);
-    auto corners = vtkSmartPointer<vtkTypeInt32Array>::New();
-    if (!inLargePages(points.Get(), 9 * vtkIdType(count)) ||
-        !inLargePages(corners.Get(), 3 * vtkIdType(count)))
-        return {Outcome::failed(kNoMemory), nullptr};
-
-    // Each run's room starts where the room of the facets before it ends, and so do the
-    // tables' memory in one block.
     const bool halve = count >= kFacetsToHalve && std::thread::hardware_concurrency() != 1;
     const std::uint32_t half = halve ? count / 2 : count;
     FacetRun runs[2];
     runs[0].count = half;
     runs[1].first = half;
     runs[1].count = count - half;
+    // Room for the worst case, every corner a point of its own; the pages never written
+    // are never taken from the system, and the rest is given back at the end. The second
+    // run's points start on a large page of their own, which they give back whole as they
+    // are moved down.
+    const std::size_t secondPointsAt = (9 * sizeof(float) * std::size_t(half) + kLargePage - 1) /
+                                       kLargePage * kLargePage / sizeof(float);
+    auto points = vtkSmartPointer<vtkFloatArray>::New();
+    points->SetNumberOfComponents(3);
+    auto corners = vtkSmartPointer<vtkTypeInt32Array>::New();
+    if (!inLargePages(points.Get(), vtkIdType(secondPointsAt) + 9 * vtkIdType(count - half)) ||
+        !inLargePages(corners.Get(), 3 * vtkIdType(count)))
+        return {Outcome::failed(kNoMemory), nullptr};
+
+    // Each run's room starts where the room of the facets before it ends, and so does its
+    // table's memory in one block for both.
     const std::size_t tableBytes[2] = {CornerTable::bytesFor(expectedPoints(runs[0].count)),
                                        CornerTable::bytesFor(expectedPoints(runs[1].count))};
     std::unique_ptr<void, decltype(&std::free)> tables(
@@ -313,7 +309,7 @@ MeshReading readBinaryStl(const std::filesystem::path& file, std::uint32_t count
         return {Outcome::failed(kNoMemory), nullptr};
     for (int i = 0; i < 2; ++i) {
         FacetRun& run = runs[i];
-        run.points = points->GetPointer(0) + 9 * std::size_t(run.first);
+        run.points = points->GetPointer(0) + (i == 0 ? 0 : secondPointsAt);
         run.corners = corners->GetPointer(0) + 3 * std::size_t(run.first);
         run.tableMemory = static_cast<char*>(tables.get()) + (i == 0 ? 0 : tableBytes[0]);
     }
@@ -339,10 +335,21 @@ MeshReading readBinaryStl(const std::filesystem::path& file, std::uint32_t count
             return {Outcome::failed(run.problem), nullptr};
 
     FacetRun& whole = runs[0];
+    const vtkIdType triangles = static_cast<vtkIdType>(whole.triangles + runs[1].triangles);
+    const std::size_t offsetBytes = std::size_t(triangles + 1) * sizeof(std::int32_t);
+    if (runs[1].count > 0 && whole.table->inLentMemory() && runs[1].table->inLentMemory()) {
+        // Of the tables' block the joining needs the first table and the second's points' new
+        // numbers after it, and then the cells' offsets need their bytes: the rest goes back
+        // before the joining takes fresh pages for the points it moves.
+        const char* block = static_cast<const char*>(tables.get());
+        const std::size_t needed =
+            std::max(offsetBytes, tableBytes[0] + sizeof(std::int32_t) *
+                                                      std::size_t(runs[1].table->pointCount()));
+        giveBackLargePages(block + needed, block + tableBytes[0] + tableBytes[1]);
+    }
     const std::int32_t pointCount =
         runs[1].count > 0 ? join(whole, runs[1], halve) : whole.table->pointCount();
     runs[1].table.reset();
-    const vtkIdType triangles = static_cast<vtkIdType>(whole.triangles);
     if (triangles == 0)
         return {Outcome::failed("в модели нет ни одной грани"), nullptr};
     points->SetNumberOfTuples(pointCount);
@@ -355,7 +362,6 @@ MeshReading readBinaryStl(const std::filesystem::path& file, std::uint32_t count
     // place.
     const CornerTable::Memory table = whole.table->releaseMemory();
     std::unique_ptr<void, decltype(&std::free)> grown(table.lent ? nullptr : table.at, &std::free);
-    const std::size_t offsetBytes = std::size_t(triangles + 1) * sizeof(std::int32_t);
     std::unique_ptr<void, decltype(&std::free)> block(nullptr, &std::free);
     if (grown && table.bytes >= offsetBytes)
         block = std::move(grown);

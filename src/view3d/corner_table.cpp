@@ -3,6 +3,7 @@
 #include "corner_table.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -35,6 +36,19 @@ void* allocateInLargePages(std::size_t bytes) {
         ::madvise(memory, bytes, MADV_HUGEPAGE);
 #endif
     return memory;
+}
+
+void giveBackLargePages(const void* from, const void* to) {
+#if defined(__linux__)
+    const auto start =
+        (reinterpret_cast<std::uintptr_t>(from) + kLargePage - 1) / kLargePage * kLargePage;
+    const auto end = reinterpret_cast<std::uintptr_t>(to) / kLargePage * kLargePage;
+    if (end > start)
+        ::madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
+#else
+    (void)from;
+    (void)to;
+#endif
 }
 
 void CornerTable::Free::operator()(Slot* slots) const {
@@ -89,6 +103,9 @@ void CornerTable::grow() {
             at = (at + 1) & mask_;
         slots_[at] = old[i];
     }
+    // Lent memory stays its lender's, who may write it again; until then its pages go back.
+    if (!old.get_deleter().owned)
+        giveBackLargePages(old.get(), old.get() + oldSize);
 }
 
 CornerTable::Memory CornerTable::releaseMemory() {

@@ -16,6 +16,9 @@ namespace cardan::view3d {
 // start to end, and on a virtual machine taking fresh memory in small pages costs more
 // than reading the whole file. Less than a large page comes from the heap.
 void* allocateInLargePages(std::size_t bytes);
+// The large pages wholly between `from` and `to`, whose contents are done with, given back
+// to the system; written again, they are taken afresh, zeroed.
+void giveBackLargePages(const void* from, const void* to);
 
 class CornerTable {
   public:
@@ -75,6 +78,7 @@ class CornerTable {
         bool lent;
     };
     Memory releaseMemory();
+    bool inLentMemory() const { return !slots_.get_deleter().owned; }
 
   private:
     // A slot holds a point's number (-1 while free) and 32 more bits of its hash, and the
