@@ -246,8 +246,8 @@ std::int32_t join(FacetRun& first, FacetRun& second, bool twoCores) {
         }
     });
     // The others numbered in order; each lands at or before where it was. The pages of
-    // second's points moved away are given back on the way, so that the reading holds no
-    // more at its peak than the model it makes.
+    // second's points moved away are given back on the way, so that the moving takes no
+    // more pages at once than the points held before it.
     std::int32_t next = table.pointCount();
     PagesGivenBack given(second.points);
     for (std::int32_t p = 0; p < points; ++p) {
