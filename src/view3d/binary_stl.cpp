@@ -50,8 +50,7 @@ constexpr std::uint32_t kMostTriangles = 0x7FFFFFFF / 3;
 // the half of the reading they save.
 constexpr std::uint32_t kFacetsToHalve = 40000;
 
-constexpr std::uintptr_t kLargePage = std::uintptr_t(2) << 20;
-constexpr std::int32_t kPointsPerLargePage = kLargePage / (3 * sizeof(float));
+constexpr std::int32_t kPointsPerLargePage = kLargePageBytes / (3 * sizeof(float));
 
 constexpr char kDamaged[] = "это не модель STL, или файл повреждён (обрезан)";
 constexpr char kNotFinite[] = "в модели есть нечисловые или слишком большие координаты";
@@ -169,23 +168,22 @@ void read(const std::filesystem::path& file, FacetRun& run,
     }
 }
 
-std::uintptr_t pageUp(const void* at) {
-    return (reinterpret_cast<std::uintptr_t>(at) + kLargePage - 1) / kLargePage * kLargePage;
-}
-
-std::uintptr_t pageDown(const void* at) {
-    return reinterpret_cast<std::uintptr_t>(at) / kLargePage * kLargePage;
+std::uintptr_t addressOf(const void* at) {
+    return reinterpret_cast<std::uintptr_t>(at);
 }
 
 // Memory moved away from gives back its large pages, from `start` on, as the moving goes
 // on.
 class PagesGivenBack {
   public:
-    explicit PagesGivenBack(const void* start) : from_(pageUp(start)) {}
+    explicit PagesGivenBack(const void* start) : from_(largePagesUp(addressOf(start))) {}
     // All before `moved` has been moved, and all before `written` is written.
     void below(const void* moved, const void* written) {
-        giveBackLargePages(reinterpret_cast<const void*>(std::max(from_, pageUp(written))), moved);
-        from_ = std::max(from_, pageDown(moved)); // given back, or holding what is written
+        giveBackLargePages(
+            reinterpret_cast<const void*>(std::max(from_, largePagesUp(addressOf(written)))),
+            moved);
+        from_ = std::max(
+            from_, largePagesDown(addressOf(moved))); // given back, or holding what is written
     }
 
   private:
@@ -290,8 +288,8 @@ MeshReading readBinaryStl(const std::filesystem::path& file, std::uint32_t count
     // are never taken from the system, and the rest is given back at the end. The second
     // run's points start on a large page of their own, which they give back whole as they
     // are moved down.
-    const std::size_t secondPointsAt = (9 * sizeof(float) * std::size_t(half) + kLargePage - 1) /
-                                       kLargePage * kLargePage / sizeof(float);
+    const std::size_t secondPointsAt =
+        largePagesUp(9 * sizeof(float) * std::size_t(half)) / sizeof(float);
     auto points = vtkSmartPointer<vtkFloatArray>::New();
     points->SetNumberOfComponents(3);
     auto corners = vtkSmartPointer<vtkTypeInt32Array>::New();
@@ -381,10 +379,8 @@ MeshReading readBinaryStl(const std::filesystem::path& file, std::uint32_t count
     offsets->SetArray(static_cast<std::int32_t*>(block.release()), triangles + 1, 0,
                       vtkTypeInt32Array::VTK_DATA_ARRAY_FREE);
     std::int32_t* offset = offsets->GetPointer(0);
-    onBothCores(halve, std::size_t(triangles) + 1, [offset](std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to; ++i)
-            offset[i] = static_cast<std::int32_t>(3 * i);
-    });
+    for (vtkIdType i = 0; i <= triangles; ++i)
+        offset[i] = static_cast<std::int32_t>(3 * i);
 
     auto cells = vtkSmartPointer<vtkCellArray>::New();
     cells->SetData(offsets, corners);

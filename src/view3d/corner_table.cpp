@@ -15,8 +15,6 @@ namespace cardan::view3d {
 
 namespace {
 
-constexpr std::size_t kLargePage = std::size_t(2) << 20;
-
 std::size_t slotsFor(std::size_t points) {
     std::size_t slots = 64;
     while (slots * 7 / 10 < points)
@@ -27,10 +25,10 @@ std::size_t slotsFor(std::size_t points) {
 } // namespace
 
 void* allocateInLargePages(std::size_t bytes) {
-    if (bytes < kLargePage)
+    if (bytes < kLargePageBytes)
         return std::malloc(std::max<std::size_t>(bytes, 1));
-    bytes = (bytes + kLargePage - 1) / kLargePage * kLargePage; // whole large pages
-    void* memory = std::aligned_alloc(kLargePage, bytes);
+    bytes = largePagesUp(bytes);
+    void* memory = std::aligned_alloc(kLargePageBytes, bytes);
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     if (memory != nullptr)
         ::madvise(memory, bytes, MADV_HUGEPAGE);
@@ -40,9 +38,8 @@ void* allocateInLargePages(std::size_t bytes) {
 
 void giveBackLargePages(const void* from, const void* to) {
 #if defined(__linux__)
-    const auto start =
-        (reinterpret_cast<std::uintptr_t>(from) + kLargePage - 1) / kLargePage * kLargePage;
-    const auto end = reinterpret_cast<std::uintptr_t>(to) / kLargePage * kLargePage;
+    const auto start = largePagesUp(reinterpret_cast<std::uintptr_t>(from));
+    const auto end = largePagesDown(reinterpret_cast<std::uintptr_t>(to));
     if (end > start)
         ::madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
 #else

@@ -11,6 +11,15 @@
 
 namespace cardan::view3d {
 
+// A large page's bytes, and an address or a size rounded up or down to whole large pages.
+constexpr std::size_t kLargePageBytes = std::size_t(2) << 20;
+constexpr std::uintptr_t largePagesUp(std::uintptr_t at) {
+    return (at + kLargePageBytes - 1) / kLargePageBytes * kLargePageBytes;
+}
+constexpr std::uintptr_t largePagesDown(std::uintptr_t at) {
+    return at / kLargePageBytes * kLargePageBytes;
+}
+
 // Memory for a large array, backed by large pages where the system has them (nullptr when
 // there is no memory; give it back with std::free): a model's arrays are written once from
 // start to end, and on a virtual machine taking fresh memory in small pages costs more
