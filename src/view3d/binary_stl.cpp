@@ -78,6 +78,25 @@ template <class Array> bool inLargePages(Array* array, vtkIdType values) {
     return true;
 }
 
+// Leaves the first `values` of an array that `inLargePages` made, the rest given back. A
+// block in large pages is neither shrunk nor moved, only its large pages wholly after the
+// values go back: shrinking it would break its large pages into small ones, and on a
+// virtual machine the first pass over those afterwards (the view's, drawing the model)
+// costs about as much as taking them afresh. A smaller block, from the heap, is shrunk.
+template <class Array> void keepFirst(Array* array, vtkIdType values) {
+    using Value = typename Array::ValueType;
+    Q_ASSERT(values > 0 && values <= array->GetSize() &&
+             values % array->GetNumberOfComponents() == 0);
+    const std::size_t blockBytes = std::size_t(array->GetSize()) * sizeof(Value);
+    array->SetNumberOfTuples(values / array->GetNumberOfComponents()); // never reallocates
+    if (blockBytes < kLargePageBytes) {
+        array->Squeeze();
+        return;
+    }
+    const char* data = reinterpret_cast<const char*>(array->GetPointer(0));
+    giveBackLargePages(data + std::size_t(values) * sizeof(Value), data + largePagesUp(blockBytes));
+}
+
 // A closed mesh has half as many points as facets.
 std::size_t expectedPoints(std::uint32_t facets) {
     return facets / 2 + 1;
@@ -350,26 +369,31 @@ MeshReading readBinaryStl(const std::filesystem::path& file, std::uint32_t count
     runs[1].table.reset();
     if (triangles == 0)
         return {Outcome::failed("в модели нет ни одной грани"), nullptr};
-    points->SetNumberOfTuples(pointCount);
-    points->Squeeze();
-    corners->SetNumberOfValues(3 * triangles);
-    corners->Squeeze();
+    keepFirst(points.Get(), 3 * vtkIdType(pointCount));
+    keepFirst(corners.Get(), 3 * triangles);
 
     // The cells' offsets go where the tables were: those pages are the process's already,
-    // and fresh ones cost more to take from the system than to write. A block is shrunk in
-    // place.
+    // and fresh ones cost more to take from the system than to write. What they leave is
+    // given back as the arrays' rest is.
     const CornerTable::Memory table = whole.table->releaseMemory();
     std::unique_ptr<void, decltype(&std::free)> grown(table.lent ? nullptr : table.at, &std::free);
     std::unique_ptr<void, decltype(&std::free)> block(nullptr, &std::free);
-    if (grown && table.bytes >= offsetBytes)
+    std::size_t blockBytes = offsetBytes;
+    if (grown && table.bytes >= offsetBytes) {
         block = std::move(grown);
-    else if (tableBytes[0] + tableBytes[1] >= offsetBytes)
+        blockBytes = table.bytes;
+    } else if (tableBytes[0] + tableBytes[1] >= offsetBytes) {
         block = std::move(tables);
+        blockBytes = tableBytes[0] + tableBytes[1];
+    }
     grown.reset();
     tables.reset();
-    if (!block)
+    if (!block) {
         block.reset(allocateInLargePages(offsetBytes));
-    else if (void* shrunk = std::realloc(block.get(), offsetBytes); shrunk != nullptr) {
+    } else if (blockBytes >= kLargePageBytes) {
+        giveBackLargePages(static_cast<char*>(block.get()) + offsetBytes,
+                           static_cast<char*>(block.get()) + largePagesUp(blockBytes));
+    } else if (void* shrunk = std::realloc(block.get(), offsetBytes); shrunk != nullptr) {
         block.release();
         block.reset(shrunk);
     }

@@ -23,7 +23,8 @@ constexpr std::uintptr_t largePagesDown(std::uintptr_t at) {
 // Memory for a large array, backed by large pages where the system has them (nullptr when
 // there is no memory; give it back with std::free): a model's arrays are written once from
 // start to end, and on a virtual machine taking fresh memory in small pages costs more
-// than reading the whole file. Less than a large page comes from the heap.
+// than reading the whole file. Less than a large page comes from the heap; more is taken
+// in whole large pages, so that all of them after the part in use can be given back.
 void* allocateInLargePages(std::size_t bytes);
 // The large pages wholly between `from` and `to`, whose contents are done with, given back
 // to the system; written again, they are taken afresh, zeroed.
