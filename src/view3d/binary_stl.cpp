@@ -66,8 +66,8 @@ bool isFinite(float value) {
     return (bits & 0x7F800000u) != 0x7F800000u; // an exponent of all ones is Inf or NaN
 }
 
-// Gives a VTK array room for `values` values in memory of large pages, which it frees
-// (and shrinks in place) as its own.
+// Gives a VTK array room for `values` values in memory of large pages, which it frees as
+// its own.
 template <class Array> bool inLargePages(Array* array, vtkIdType values) {
     using Value = typename Array::ValueType;
     void* memory =
@@ -78,11 +78,12 @@ template <class Array> bool inLargePages(Array* array, vtkIdType values) {
     return true;
 }
 
-// Leaves the first `values` of an array that `inLargePages` made, the rest given back. A
-// block in large pages is neither shrunk nor moved, only its large pages wholly after the
-// values go back: shrinking it would break its large pages into small ones, and on a
-// virtual machine the first pass over those afterwards (the view's, drawing the model)
-// costs about as much as taking them afresh. A smaller block, from the heap, is shrunk.
+// Leaves the first `values` of an array in a block from `allocateInLargePages`, the rest
+// given back. A block in large pages is neither shrunk nor moved, only its large pages
+// wholly after the values go back: shrinking it would break its large pages into small
+// ones, and on a virtual machine the first pass over those afterwards (the view's, drawing
+// the model) costs about as much as taking them afresh. A smaller block, from the heap,
+// is shrunk.
 template <class Array> void keepFirst(Array* array, vtkIdType values) {
     using Value = typename Array::ValueType;
     Q_ASSERT(values > 0 && values <= array->GetSize() &&
@@ -373,8 +374,8 @@ MeshReading readBinaryStl(const std::filesystem::path& file, std::uint32_t count
     keepFirst(corners.Get(), 3 * triangles);
 
     // The cells' offsets go where the tables were: those pages are the process's already,
-    // and fresh ones cost more to take from the system than to write. What they leave is
-    // given back as the arrays' rest is.
+    // and fresh ones cost more to take from the system than to write. The rest of the
+    // block goes as the arrays' rest does.
     const CornerTable::Memory table = whole.table->releaseMemory();
     std::unique_ptr<void, decltype(&std::free)> grown(table.lent ? nullptr : table.at, &std::free);
     std::unique_ptr<void, decltype(&std::free)> block(nullptr, &std::free);
@@ -388,20 +389,15 @@ MeshReading readBinaryStl(const std::filesystem::path& file, std::uint32_t count
     }
     grown.reset();
     tables.reset();
-    if (!block) {
+    if (!block)
         block.reset(allocateInLargePages(offsetBytes));
-    } else if (blockBytes >= kLargePageBytes) {
-        giveBackLargePages(static_cast<char*>(block.get()) + offsetBytes,
-                           static_cast<char*>(block.get()) + largePagesUp(blockBytes));
-    } else if (void* shrunk = std::realloc(block.get(), offsetBytes); shrunk != nullptr) {
-        block.release();
-        block.reset(shrunk);
-    }
     if (!block)
         return {Outcome::failed(kNoMemory), nullptr};
     auto offsets = vtkSmartPointer<vtkTypeInt32Array>::New();
-    offsets->SetArray(static_cast<std::int32_t*>(block.release()), triangles + 1, 0,
+    offsets->SetArray(static_cast<std::int32_t*>(block.release()),
+                      vtkIdType(blockBytes / sizeof(std::int32_t)), 0,
                       vtkTypeInt32Array::VTK_DATA_ARRAY_FREE);
+    keepFirst(offsets.Get(), triangles + 1);
     std::int32_t* offset = offsets->GetPointer(0);
     for (vtkIdType i = 0; i <= triangles; ++i)
         offset[i] = static_cast<std::int32_t>(3 * i);
