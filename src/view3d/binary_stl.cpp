@@ -98,6 +98,32 @@ template <class Array> void keepFirst(Array* array, vtkIdType values) {
     giveBackLargePages(data + std::size_t(values) * sizeof(Value), data + largePagesUp(blockBytes));
 }
 
+// A facet's three corners ahead of their inserts: the keys of those to be looked up, and
+// for each the corner of the facet before with the same bytes, or -1.
+struct Ahead {
+    CornerTable::Key keys[3];
+    std::int8_t repeats[3];
+};
+
+// Which of the facet before's corners (`before`, three of twelve bytes) has the bytes at
+// `corner`, or -1: equal bytes are one point, and a corner that differs only in the sign of
+// a zero is found through the table.
+std::int8_t repeatIn(const char* before, const char* corner) {
+    std::uint64_t low;
+    std::uint32_t high;
+    std::memcpy(&low, corner, sizeof low);
+    std::memcpy(&high, corner + 8, sizeof high);
+    for (std::int8_t r = 0; r < 3; ++r) {
+        std::uint64_t l;
+        std::uint32_t h;
+        std::memcpy(&l, before + 12 * r, sizeof l);
+        std::memcpy(&h, before + 12 * r + 8, sizeof h);
+        if (l == low && h == high)
+            return r;
+    }
+    return -1;
+}
+
 // A closed mesh has half as many points as facets.
 std::size_t expectedPoints(std::uint32_t facets) {
     return facets / 2 + 1;
@@ -128,21 +154,33 @@ void read(const std::filesystem::path& file, FacetRun& run,
             run.problem = kNoAccess;
             return;
         }
-        auto table =
-            std::make_unique<CornerTable>(run.points, expectedPoints(run.count), run.tableMemory);
-        // The keys of the facets ahead, worked out once: a facet's corners' slots are asked
-        // for kSlotsAhead facets before their inserts, the points they name kPointsAhead.
-        CornerTable::Key ahead[kSlotsAhead][3];
-        const auto keysOf = [&](const char* facet, CornerTable::Key* keys) {
+        auto table = std::make_unique<CornerTable>(run.points, expectedPoints(run.count),
+                                                   3 * std::size_t(run.count), run.tableMemory);
+        // The corners of the facets ahead, worked out once: a corner's slot is asked for
+        // kSlotsAhead facets before its insert, the point it names kPointsAhead. A corner
+        // with the very bytes of one of the facet before's (two of three, in a strip of
+        // facets as CAD writes them) takes that corner's point, and no look-up at all.
+        Ahead ahead[kSlotsAhead];
+        const auto cornersOf = [&](const char* facet, const char* before, Ahead& next) {
             for (int k = 0; k < 3; ++k) {
-                float xyz[3];
-                std::memcpy(xyz, facet + 12 + 12 * k, sizeof xyz);
-                CornerTable::keyOf(xyz, keys[k]);
-                table->prefetchSlot(keys[k]);
+                const char* at = facet + 12 + 12 * k;
+                next.repeats[k] = before == nullptr ? -1 : repeatIn(before, at);
+                if (next.repeats[k] < 0) {
+                    float xyz[3];
+                    std::memcpy(xyz, at, sizeof xyz);
+                    CornerTable::keyOf(xyz, next.keys[k]);
+                    table->prefetchSlot(next.keys[k]);
+                }
             }
         };
         std::int32_t* corner = run.corners;
+        std::int32_t last[3] = {}; // the points of the facet before
+        char lastCorners[36];      // its corners, as the file has them, once there is one
+        bool hasLast = false;
         std::vector<char> block(kFacetsPerBlock * kStlFacetBytes);
+        const auto cornersAt = [&](std::uint32_t f) {
+            return block.data() + f * kStlFacetBytes + 12;
+        };
         for (std::uint32_t done = 0; done < run.count && !stop;) {
             const std::uint32_t facets = std::min(kFacetsPerBlock, run.count - done);
             const auto bytes = static_cast<std::streamsize>(facets * kStlFacetBytes);
@@ -151,34 +189,46 @@ void read(const std::filesystem::path& file, FacetRun& run,
                 return;
             }
             for (std::uint32_t f = 0; f < std::min(facets, kSlotsAhead); ++f)
-                keysOf(block.data() + f * kStlFacetBytes, ahead[f]);
+                cornersOf(cornersAt(f) - 12,
+                          f > 0     ? cornersAt(f - 1)
+                          : hasLast ? lastCorners
+                                    : nullptr,
+                          ahead[f]);
             for (std::uint32_t f = 0; f < facets; ++f) {
-                if (f + kPointsAhead < facets)
-                    for (const CornerTable::Key& key : ahead[(f + kPointsAhead) % kSlotsAhead])
-                        table->prefetchPoint(key);
+                if (f + kPointsAhead < facets) {
+                    const Ahead& soon = ahead[(f + kPointsAhead) % kSlotsAhead];
+                    for (int k = 0; k < 3; ++k)
+                        if (soon.repeats[k] < 0)
+                            table->prefetchPoint(soon.keys[k]);
+                }
                 // Twelve floats: the normal (the view shades from the faces, so it is not
                 // read) and the three corners; then two attribute bytes.
                 float xyz[9];
-                std::memcpy(xyz, block.data() + f * kStlFacetBytes + 12, sizeof xyz);
+                std::memcpy(xyz, cornersAt(f), sizeof xyz);
                 for (float v : xyz)
                     if (!isFinite(v)) {
                         run.problem = kNotFinite;
                         return;
                     }
-                const CornerTable::Key* keys = ahead[f % kSlotsAhead];
-                const std::int32_t a = table->insert(keys[0], xyz);
-                const std::int32_t b = table->insert(keys[1], xyz + 3);
-                const std::int32_t c = table->insert(keys[2], xyz + 6);
+                const Ahead& now = ahead[f % kSlotsAhead];
+                std::int32_t points[3];
+                for (int k = 0; k < 3; ++k)
+                    points[k] = now.repeats[k] >= 0 ? last[now.repeats[k]]
+                                                    : table->insert(now.keys[k], xyz + 3 * k);
+                const std::int32_t a = points[0], b = points[1], c = points[2];
                 if (a != b && a != c && b != c) {
                     corner[0] = a;
                     corner[1] = b;
                     corner[2] = c;
                     corner += 3;
                 }
+                std::memcpy(last, points, sizeof last);
                 if (f + kSlotsAhead < facets)
-                    keysOf(block.data() + (f + kSlotsAhead) * kStlFacetBytes,
-                           ahead[f % kSlotsAhead]);
+                    cornersOf(cornersAt(f + kSlotsAhead) - 12, cornersAt(f + kSlotsAhead - 1),
+                              ahead[f % kSlotsAhead]);
             }
+            std::memcpy(lastCorners, cornersAt(facets - 1), sizeof lastCorners);
+            hasLast = true;
             done += facets;
         }
         run.triangles = static_cast<std::size_t>(corner - run.corners) / 3;
@@ -234,7 +284,7 @@ template <class Work> void onBothCores(bool twoCores, std::size_t count, const W
 // both.
 std::int32_t join(FacetRun& first, FacetRun& second, bool twoCores) {
     // second's table is done with; its memory holds the new numbers of second's points, four
-    // bytes a point where the table had at least eleven (eight bytes a slot, at most 70 %
+    // bytes a point where the table had more than five (four bytes a slot, at most 70 %
     // full).
     const std::int32_t points = second.table->pointCount();
     const CornerTable::Memory memory = second.table->releaseMemory();
@@ -318,11 +368,14 @@ MeshReading readBinaryStl(const std::filesystem::path& file, std::uint32_t count
         return {Outcome::failed(kNoMemory), nullptr};
 
     // Each run's room starts where the room of the facets before it ends, and so does its
-    // table's memory in one block for both.
+    // table's memory in one block for both, large enough for the cells' offsets that take
+    // its place at the end.
     const std::size_t tableBytes[2] = {CornerTable::bytesFor(expectedPoints(runs[0].count)),
                                        CornerTable::bytesFor(expectedPoints(runs[1].count))};
-    std::unique_ptr<void, decltype(&std::free)> tables(
-        allocateInLargePages(tableBytes[0] + tableBytes[1]), &std::free);
+    const std::size_t tablesBytes =
+        std::max(tableBytes[0] + tableBytes[1], (std::size_t(count) + 1) * sizeof(std::int32_t));
+    std::unique_ptr<void, decltype(&std::free)> tables(allocateInLargePages(tablesBytes),
+                                                       &std::free);
     if (!tables)
         return {Outcome::failed(kNoMemory), nullptr};
     for (int i = 0; i < 2; ++i) {
@@ -363,7 +416,7 @@ MeshReading readBinaryStl(const std::filesystem::path& file, std::uint32_t count
         const std::size_t needed =
             std::max(offsetBytes, tableBytes[0] + sizeof(std::int32_t) *
                                                       std::size_t(runs[1].table->pointCount()));
-        giveBackLargePages(block + needed, block + tableBytes[0] + tableBytes[1]);
+        giveBackLargePages(block + needed, block + tablesBytes);
     }
     const std::int32_t pointCount =
         runs[1].count > 0 ? join(whole, runs[1], halve) : whole.table->pointCount();
@@ -383,9 +436,9 @@ MeshReading readBinaryStl(const std::filesystem::path& file, std::uint32_t count
     if (grown && table.bytes >= offsetBytes) {
         block = std::move(grown);
         blockBytes = table.bytes;
-    } else if (tableBytes[0] + tableBytes[1] >= offsetBytes) {
+    } else {
         block = std::move(tables);
-        blockBytes = tableBytes[0] + tableBytes[1];
+        blockBytes = tablesBytes;
     }
     grown.reset();
     tables.reset();

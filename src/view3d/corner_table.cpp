@@ -53,8 +53,14 @@ void CornerTable::Free::operator()(Slot* slots) const {
         std::free(slots);
 }
 
-CornerTable::CornerTable(float* points, std::size_t expectedPoints, void* memory)
+CornerTable::CornerTable(float* points, std::size_t expectedPoints, std::size_t mostPoints,
+                         void* memory)
     : points_(points) {
+    // The numbers, plus one, take the low bits up to the first one above the most points.
+    int numberBits = 1;
+    while (numberBits < 32 && (std::uint64_t(1) << numberBits) <= mostPoints)
+        ++numberBits;
+    tagMask_ = numberBits < 32 ? ~((std::uint32_t(1) << numberBits) - 1) : 0;
     place(memory, slotsFor(expectedPoints), false);
 }
 
@@ -70,14 +76,14 @@ void CornerTable::allocate(std::size_t slots) {
 }
 
 void CornerTable::place(void* memory, std::size_t slots, bool owned) {
-    std::memset(memory, 0xFF, slots * sizeof(Slot)); // every slot's point -1, free
+    std::memset(memory, 0, slots * sizeof(Slot)); // every slot free
     slots_ = std::unique_ptr<Slot[], Free>(static_cast<Slot*>(memory), Free{owned});
     size_ = slots;
     mask_ = slots - 1;
 }
 
 std::int32_t CornerTable::add(std::size_t slot, std::uint32_t tag, const float corner[3]) {
-    slots_[slot] = {count_, tag};
+    slots_[slot] = tag | static_cast<Slot>(count_ + 1);
     std::memcpy(points_ + 3 * std::size_t(count_), corner, 3 * sizeof(float));
     const std::int32_t added = count_++;
     if (std::size_t(count_) > size_ * 7 / 10)
@@ -90,13 +96,13 @@ void CornerTable::grow() {
     const std::size_t oldSize = size_;
     allocate(oldSize * 2);
     for (std::size_t i = 0; i < oldSize; ++i) {
-        if (old[i].point < 0)
+        if (old[i] == kFree)
             continue;
         // Placed anew by the hash's low bits; its high bits, the tag, stay as they were.
         Key key;
-        keyOf(points_ + 3 * std::size_t(old[i].point), key);
+        keyOf(points_ + 3 * std::size_t(pointIn(old[i])), key);
         std::size_t at = key.hash & mask_;
-        while (slots_[at].point >= 0)
+        while (slots_[at] != kFree)
             at = (at + 1) & mask_;
         slots_[at] = old[i];
     }

@@ -46,34 +46,37 @@ class CornerTable {
     }
 
     // New points are written to `points`, three floats each; it must have room for every
-    // corner that may be inserted. `expectedPoints` only sizes the table at the start. The
-    // table starts in `bytesFor(expectedPoints)` bytes of `memory` lent by the caller, who
-    // frees it: tables read side by side take one block, which is then large enough for the
-    // cells' offsets. A table that outgrows it moves to memory of its own.
-    CornerTable(float* points, std::size_t expectedPoints, void* memory);
+    // corner that may be inserted, `mostPoints` of them. `expectedPoints` only sizes the
+    // table at the start. The table starts in `bytesFor(expectedPoints)` bytes of `memory`
+    // lent by the caller, who frees it: tables read side by side take one block, which is
+    // then large enough for the cells' offsets. A table that outgrows it moves to memory of
+    // its own.
+    CornerTable(float* points, std::size_t expectedPoints, std::size_t mostPoints, void* memory);
     static std::size_t bytesFor(std::size_t expectedPoints);
 
     // The number of the point at this corner, a new one when no earlier corner had it.
     std::int32_t insert(const Key& key, const float corner[3]) {
         const std::size_t at = slotOf(key);
-        const std::int32_t point = slots_[at].point;
-        return point >= 0 ? point : add(at, tagOf(key.hash), corner);
+        const Slot slot = slots_[at];
+        return slot != kFree ? pointIn(slot) : add(at, tagOf(key.hash), corner);
     }
     // The number of the point at this corner, -1 when no corner had it.
-    std::int32_t find(const Key& key) const { return slots_[slotOf(key)].point; }
+    std::int32_t find(const Key& key) const {
+        const Slot slot = slots_[slotOf(key)];
+        return slot != kFree ? pointIn(slot) : -1;
+    }
 
     // The table is larger than the cache, and a look-up that waits for memory costs more
     // than the rest of a facet's reading, so the reader asks for what a corner's insert
     // will read well ahead of it, in two steps: first the corner's slot, then, once that is
     // in the cache, the point the slot names. A corner named again a few thousand facets
-    // later finds both still in the cache, so a cache of recent corners in front of the
-    // table saves nothing (it was measured a little slower); the waits that remain are the
-    // first look-ups of new points, each a slot far from the last.
+    // later finds both still in the cache; the waits that remain are the first look-ups of
+    // new points, each a slot far from the last.
     void prefetchSlot(const Key& key) const { prefetch(&slots_[key.hash & mask_]); }
     void prefetchPoint(const Key& key) const {
         const Slot slot = slots_[key.hash & mask_];
-        if (slot.point >= 0 && slot.tag == tagOf(key.hash))
-            prefetch(points_ + 3 * std::size_t(slot.point));
+        if (slot != kFree && (slot & tagMask_) == tagOf(key.hash))
+            prefetch(points_ + 3 * std::size_t(pointIn(slot)));
     }
 
     std::int32_t pointCount() const { return count_; }
@@ -91,18 +94,21 @@ class CornerTable {
     bool inLentMemory() const { return !slots_.get_deleter().owned; }
 
   private:
-    // A slot holds a point's number (-1 while free) and 32 more bits of its hash, and the
-    // key is read from the point itself: eight bytes a slot rather than sixteen. The bits
-    // tell a slot of another point without reading that point, which would be a second
-    // wait for memory at every collision; a point is read only to confirm a match. The
-    // table is given back before the cells' offsets are made, so the reading takes no
-    // more memory at its peak than with four-byte slots.
-    struct Slot {
-        std::int32_t point;
-        std::uint32_t tag;
-    };
-    static std::uint32_t tagOf(std::uint64_t hash) {
-        return static_cast<std::uint32_t>(hash >> 32);
+    // A slot is four bytes: its point's number plus one (0 while free) in the low bits, as
+    // many as the most points need, and more bits of the corner's hash in the rest. A
+    // look-up of a new point waits for memory, and the smaller the table, the shorter the
+    // wait: these slots were measured faster than eight-byte ones at ten million facets.
+    // The hash's bits tell most slots of other points without reading those points, which
+    // would be a second wait for memory at every collision; a point is read only to confirm
+    // a match. A large model's runs leave fewer of them (eight at ten million facets), which
+    // still tell apart all but one slot in 256.
+    using Slot = std::uint32_t;
+    static constexpr Slot kFree = 0;
+    std::uint32_t tagOf(std::uint64_t hash) const {
+        return static_cast<std::uint32_t>(hash >> 32) & tagMask_;
+    }
+    std::int32_t pointIn(Slot slot) const {
+        return static_cast<std::int32_t>((slot & ~tagMask_) - 1);
     }
     // The bits of one coordinate, minus zero taken as plus zero.
     static std::uint32_t bitsOf(float value) {
@@ -135,7 +141,7 @@ class CornerTable {
         const std::uint32_t tag = tagOf(key.hash);
         for (std::size_t at = key.hash & mask_;; at = (at + 1) & mask_) {
             const Slot slot = slots_[at];
-            if (slot.point < 0 || (slot.tag == tag && sameCorner(slot.point, key.bits)))
+            if (slot == kFree || ((slot & tagMask_) == tag && sameCorner(pointIn(slot), key.bits)))
                 return at;
         }
     }
@@ -156,6 +162,7 @@ class CornerTable {
     std::unique_ptr<Slot[], Free> slots_{nullptr, Free{true}};
     std::size_t size_ = 0;
     std::size_t mask_ = 0;
+    std::uint32_t tagMask_ = 0; // the slot's bits that hold the hash's
     std::int32_t count_ = 0;
 };
 
