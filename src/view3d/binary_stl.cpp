@@ -12,7 +12,9 @@
 // half's table and numbered on from its points, as one reading in file order would have
 // numbered them. A half holds about half the points and three corners a facet, so these
 // look-ups are a sixth of the second half's work, and the halves take no more memory
-// between them than one table for the whole file.
+// between them than one table for the whole file. The cores of a virtual machine are not
+// always equally fast, so the half read first is not left waiting: its core takes over the
+// later half of what the other has still to read.
 #include "binary_stl.h"
 
 #include "corner_table.h"
@@ -23,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <new>
 #include <system_error>
@@ -49,6 +52,9 @@ constexpr std::uint32_t kMostTriangles = 0x7FFFFFFF / 3;
 // A smaller file is read on one core: a second thread and the joining would cost more than
 // the half of the reading they save.
 constexpr std::uint32_t kFacetsToHalve = 40000;
+// The fewest facets a run that has finished takes over from the other, if that has as many
+// again still to read: fewer are not worth a table of their own.
+constexpr std::uint32_t kFacetsToTakeOver = 20000;
 
 constexpr std::int32_t kPointsPerLargePage = kLargePageBytes / (3 * sizeof(float));
 
@@ -134,7 +140,11 @@ std::size_t expectedPoints(std::uint32_t facets) {
 // from 0 in the order the facets first name them.
 struct FacetRun {
     std::uint32_t first = 0; // the file's number of the run's first facet
-    std::uint32_t count = 0;
+    std::uint32_t count = 0; // at most; the facets a run reads may end earlier
+    // The file's number of the facet the run reads next, in the high half, and of the one
+    // it stops before, in the low half: a run that has finished first may take over the
+    // later half of the rest.
+    std::atomic<std::uint64_t> span{0};
     float* points = nullptr;            // room for three points a facet
     std::int32_t* corners = nullptr;    // room for three numbers a facet
     void* tableMemory = nullptr;        // lent to its table
@@ -143,10 +153,48 @@ struct FacetRun {
     const char* problem = nullptr;      // why the run could not be read
 };
 
-// Reads the run, or leaves with its problem; stops early, with no problem of its own, when
-// `stop` is set (a run before it has found the file damaged).
+void setSpan(FacetRun& run, std::uint32_t first, std::uint32_t count) {
+    run.first = first;
+    run.count = count;
+    run.span = std::uint64_t(first) << 32 | (first + count);
+}
+
+// Up to `most` more of the run's facets for it to read: their number, 0 at its end.
+std::uint32_t claim(FacetRun& run, std::uint32_t most) {
+    std::uint64_t span = run.span.load();
+    for (;;) {
+        const auto next = static_cast<std::uint32_t>(span >> 32);
+        const auto end = static_cast<std::uint32_t>(span);
+        const std::uint32_t facets = std::min(most, end - next);
+        if (facets == 0 ||
+            run.span.compare_exchange_weak(span, std::uint64_t(next + facets) << 32 | end))
+            return facets;
+    }
+}
+
+// The later half of the facets the run has still to read, taken over into `taken`, a run
+// after it in the file; false when too few are left.
+bool takeOver(FacetRun& run, FacetRun& taken) {
+    std::uint64_t span = run.span.load();
+    for (;;) {
+        const auto next = static_cast<std::uint32_t>(span >> 32);
+        const auto end = static_cast<std::uint32_t>(span);
+        if (end - next < 2 * kFacetsToTakeOver)
+            return false;
+        const std::uint32_t middle = next + (end - next) / 2;
+        if (run.span.compare_exchange_weak(span, std::uint64_t(next) << 32 | middle)) {
+            setSpan(taken, middle, end - middle);
+            taken.points = run.points + 9 * std::size_t(middle - run.first);
+            taken.corners = run.corners + 3 * std::size_t(middle - run.first);
+            return true;
+        }
+    }
+}
+
+// Reads the run, or leaves with its problem; stops early, with no problem of its own, once
+// `problemAt` is before the run's first facet (a run before it has found the file damaged).
 void read(const std::filesystem::path& file, FacetRun& run,
-          const std::atomic<bool>& stop) noexcept {
+          const std::atomic<std::uint32_t>& problemAt) noexcept {
     try {
         std::ifstream in(file, std::ios::binary);
         if (!in ||
@@ -181,8 +229,10 @@ void read(const std::filesystem::path& file, FacetRun& run,
         const auto cornersAt = [&](std::uint32_t f) {
             return block.data() + f * kStlFacetBytes + 12;
         };
-        for (std::uint32_t done = 0; done < run.count && !stop;) {
-            const std::uint32_t facets = std::min(kFacetsPerBlock, run.count - done);
+        while (problemAt.load(std::memory_order_relaxed) > run.first) {
+            const std::uint32_t facets = claim(run, kFacetsPerBlock);
+            if (facets == 0)
+                break;
             const auto bytes = static_cast<std::streamsize>(facets * kStlFacetBytes);
             if (!in.read(block.data(), bytes) || in.gcount() != bytes) { // shortened meanwhile
                 run.problem = kDamaged;
@@ -229,7 +279,6 @@ void read(const std::filesystem::path& file, FacetRun& run,
             }
             std::memcpy(lastCorners, cornersAt(facets - 1), sizeof lastCorners);
             hasLast = true;
-            done += facets;
         }
         run.triangles = static_cast<std::size_t>(corner - run.corners) / 3;
         run.table = std::move(table);
@@ -282,7 +331,7 @@ template <class Work> void onBothCores(bool twoCores, std::size_t count, const W
 // down to follow them. second's triangles follow first's, their corners renumbered. The
 // look-ups and the renumbering are shared between the cores. The number of points of
 // both.
-std::int32_t join(FacetRun& first, FacetRun& second, bool twoCores) {
+std::int32_t join(FacetRun& first, FacetRun& second) {
     // second's table is done with; its memory holds the new numbers of second's points, four
     // bytes a point where the table had more than five (four bytes a slot, at most 70 %
     // full).
@@ -296,7 +345,7 @@ std::int32_t join(FacetRun& first, FacetRun& second, bool twoCores) {
     // Each of second's points looked up in first's table (-1 where first has none), its
     // slot asked for well ahead, as in reading a run.
     const CornerTable& table = *first.table;
-    onBothCores(twoCores, std::size_t(points), [&](std::size_t from, std::size_t to) {
+    onBothCores(true, std::size_t(points), [&](std::size_t from, std::size_t to) {
         CornerTable::Key ahead[kSlotsAhead];
         const auto keyOf = [&](std::size_t p) {
             CornerTable::Key& key = ahead[p % kSlotsAhead];
@@ -333,27 +382,69 @@ std::int32_t join(FacetRun& first, FacetRun& second, bool twoCores) {
     // distinct points of second are distinct points of both, so none is dropped here.
     std::int32_t* to = first.corners + 3 * first.triangles;
     const std::int32_t* from = second.corners;
-    onBothCores(twoCores && to == from, 3 * second.triangles,
-                [&](std::size_t begin, std::size_t end) {
-                    for (std::size_t i = begin; i < end; ++i)
-                        to[i] = numberOf[from[i]];
-                });
+    onBothCores(to == from, 3 * second.triangles, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+            to[i] = numberOf[from[i]];
+    });
     first.triangles += second.triangles;
     return next;
+}
+
+// Adds `taken`, the run that follows `run` in the file, to it, as if `run` had read its
+// facets too: taken's points are inserted into run's table in the order taken met them,
+// those new to run numbered on from its points, and taken's triangles follow run's, their
+// corners renumbered. taken is small beside run, so this goes on one core.
+void addTaken(FacetRun& run, FacetRun& taken) {
+    const std::int32_t points = taken.table->pointCount();
+    const CornerTable::Memory memory = taken.table->releaseMemory();
+    const std::unique_ptr<void, decltype(&std::free)> own(memory.lent ? nullptr : memory.at,
+                                                          &std::free);
+    auto* numberOf = static_cast<std::int32_t*>(memory.at);
+    Q_ASSERT(memory.bytes >= std::size_t(points) * sizeof(std::int32_t));
+    // A point run has not had is written after run's points, at or before where it is in
+    // taken's room, and never over a point still to be read.
+    CornerTable& table = *run.table;
+    CornerTable::Key ahead[kSlotsAhead];
+    const auto keyOf = [&](std::int32_t p) {
+        CornerTable::Key& key = ahead[p % kSlotsAhead];
+        CornerTable::keyOf(taken.points + 3 * std::size_t(p), key);
+        table.prefetchSlot(key);
+    };
+    for (std::int32_t p = 0; p < std::min<std::int32_t>(points, kSlotsAhead); ++p)
+        keyOf(p);
+    for (std::int32_t p = 0; p < points; ++p) {
+        if (p + std::int32_t(kPointsAhead) < points)
+            table.prefetchPoint(ahead[(p + kPointsAhead) % kSlotsAhead]);
+        float corner[3];
+        std::memcpy(corner, taken.points + 3 * std::size_t(p), sizeof corner);
+        numberOf[p] = table.insert(ahead[p % kSlotsAhead], corner);
+        if (p + std::int32_t(kSlotsAhead) < points)
+            keyOf(p + std::int32_t(kSlotsAhead));
+    }
+    std::int32_t* to = run.corners + 3 * run.triangles;
+    const std::int32_t* from = taken.corners;
+    for (std::size_t i = 0; i < 3 * taken.triangles; ++i)
+        to[i] = numberOf[from[i]];
+    run.triangles += taken.triangles;
+    taken.table.reset();
 }
 
 } // namespace
 
 MeshReading readBinaryStl(const std::filesystem::path& file, std::uint32_t count) {
+    const bool halve = count >= kFacetsToHalve && std::thread::hardware_concurrency() != 1;
+    return readBinaryStl(file, count, halve ? count / 2 : count);
+}
+
+MeshReading readBinaryStl(const std::filesystem::path& file, std::uint32_t count,
+                          std::uint32_t firstRun) {
     if (count > kMostTriangles)
         return {Outcome::failed(kNoMemory), nullptr};
 
-    const bool halve = count >= kFacetsToHalve && std::thread::hardware_concurrency() != 1;
-    const std::uint32_t half = halve ? count / 2 : count;
+    const std::uint32_t half = std::min(firstRun, count);
     FacetRun runs[2];
-    runs[0].count = half;
-    runs[1].first = half;
-    runs[1].count = count - half;
+    setSpan(runs[0], 0, half);
+    setSpan(runs[1], half, count - half);
     // Room for the worst case, every corner a point of its own; the pages never written
     // are never taken from the system, and the rest is given back at the end. The second
     // run's points start on a large page of their own, which they give back whole as they
@@ -384,26 +475,56 @@ MeshReading readBinaryStl(const std::filesystem::path& file, std::uint32_t count
         run.corners = corners->GetPointer(0) + 3 * std::size_t(run.first);
         run.tableMemory = static_cast<char*>(tables.get()) + (i == 0 ? 0 : tableBytes[0]);
     }
-    // The first problem in the file is the one reported, as reading it in order would: the
-    // first run goes to its end, the second stops at the first's problem.
-    const std::atomic<bool> never{false};
-    std::atomic<bool> firstFailed{false};
+    // The first problem in the file is the one reported, as reading it in order would: a
+    // run stops at a problem before it in the file, and goes on past one after it. The run
+    // that finishes first takes over the later half of what the other has still to read,
+    // into a run of its own that is then added to the other's.
+    std::atomic<std::uint32_t> problemAt{std::numeric_limits<std::uint32_t>::max()};
+    FacetRun taken;
+    std::unique_ptr<void, decltype(&std::free)> takenTable(nullptr, &std::free);
+    FacetRun* takenFrom = nullptr;
+    std::atomic<bool> takingOver{false};
+    const auto readRun = [&](FacetRun& run) {
+        read(file, run, problemAt);
+        if (run.problem == nullptr)
+            return true;
+        std::uint32_t at = problemAt.load();
+        while (run.first < at && !problemAt.compare_exchange_weak(at, run.first)) {
+        }
+        return false;
+    };
+    const auto readAndTakeOver = [&](FacetRun& run, FacetRun& otherRun) {
+        if (!readRun(run) || takingOver.exchange(true) || !takeOver(otherRun, taken))
+            return;
+        takenFrom = &otherRun;
+        takenTable.reset(allocateInLargePages(CornerTable::bytesFor(expectedPoints(taken.count))));
+        taken.tableMemory = takenTable.get();
+        if (taken.tableMemory == nullptr)
+            taken.problem = kNoMemory;
+        else
+            readRun(taken);
+    };
     std::thread other;
     if (runs[1].count > 0) {
         try {
-            other = std::thread([&] { read(file, runs[1], firstFailed); });
+            other = std::thread([&] { readAndTakeOver(runs[1], runs[0]); });
         } catch (const std::system_error&) { // no thread: read on this core after the first
         }
     }
-    read(file, runs[0], never);
-    firstFailed = runs[0].problem != nullptr;
-    if (other.joinable())
+    if (other.joinable()) {
+        readAndTakeOver(runs[0], runs[1]);
         other.join();
-    else if (runs[1].count > 0 && !firstFailed)
-        read(file, runs[1], never);
-    for (const FacetRun& run : runs)
-        if (run.problem != nullptr)
-            return {Outcome::failed(run.problem), nullptr};
+    } else if (readRun(runs[0]) && runs[1].count > 0) {
+        readRun(runs[1]);
+    }
+    const FacetRun* failed = nullptr;
+    for (const FacetRun* run : {&runs[0], &runs[1], &taken})
+        if (run->problem != nullptr && (failed == nullptr || run->first < failed->first))
+            failed = run;
+    if (failed != nullptr)
+        return {Outcome::failed(failed->problem), nullptr};
+    if (takenFrom != nullptr)
+        addTaken(*takenFrom, taken);
 
     FacetRun& whole = runs[0];
     const vtkIdType triangles = static_cast<vtkIdType>(whole.triangles + runs[1].triangles);
@@ -419,7 +540,7 @@ MeshReading readBinaryStl(const std::filesystem::path& file, std::uint32_t count
         giveBackLargePages(block + needed, block + tablesBytes);
     }
     const std::int32_t pointCount =
-        runs[1].count > 0 ? join(whole, runs[1], halve) : whole.table->pointCount();
+        runs[1].count > 0 ? join(whole, runs[1]) : whole.table->pointCount();
     runs[1].table.reset();
     if (triangles == 0)
         return {Outcome::failed("в модели нет ни одной грани"), nullptr};

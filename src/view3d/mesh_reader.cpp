@@ -425,6 +425,35 @@ Outcome checkModelFile(const std::filesystem::path& file, std::string_view exten
     return readMeshFileAs(file, extension);
 }
 
+namespace {
+
+ModelGeometry geometryOf(vtkPolyData& mesh, GeometryLists lists) {
+    ModelGeometry geometry;
+    geometry.pointCount = static_cast<std::size_t>(mesh.GetNumberOfPoints());
+    geometry.triangleCount = static_cast<std::size_t>(mesh.GetNumberOfPolys());
+    if (lists == GeometryLists::CountsOnly)
+        return geometry;
+    geometry.points.reserve(geometry.pointCount);
+    for (vtkIdType i = 0; i < mesh.GetNumberOfPoints(); ++i) {
+        double p[3];
+        mesh.GetPoint(i, p);
+        geometry.points.push_back({float(p[0]), float(p[1]), float(p[2])});
+    }
+    geometry.triangles.reserve(geometry.triangleCount);
+    const vtkIdType* ids = nullptr;
+    vtkIdType size = 0;
+    vtkCellArray* polys = mesh.GetPolys();
+    for (polys->InitTraversal(); polys->GetNextCell(size, ids);)
+        if (size == 3)
+            geometry.triangles.push_back({ids[0], ids[1], ids[2]});
+        else
+            static_cast<Outcome&>(geometry) =
+                Outcome::failed("грань не треугольная"); // an STL holds triangles only
+    return geometry;
+}
+
+} // namespace
+
 ModelGeometry readStlGeometry(const std::filesystem::path& file, StlReader reader,
                               GeometryLists lists) {
     ModelGeometry geometry;
@@ -442,28 +471,18 @@ ModelGeometry readStlGeometry(const std::filesystem::path& file, StlReader reade
     }
     if (!mesh || !geometry.isDone())
         return geometry;
+    return geometryOf(*mesh, lists);
+}
 
-    geometry.pointCount = static_cast<std::size_t>(mesh->GetNumberOfPoints());
-    geometry.triangleCount = static_cast<std::size_t>(mesh->GetNumberOfPolys());
-    if (lists == GeometryLists::CountsOnly)
+ModelGeometry readBinaryStlGeometry(const std::filesystem::path& file, std::uint32_t count,
+                                    std::uint32_t firstRun) {
+    MeshReading reading = readBinaryStl(file, count, firstRun);
+    if (!reading.isDone()) {
+        ModelGeometry geometry;
+        static_cast<Outcome&>(geometry) = reading;
         return geometry;
-    geometry.points.reserve(geometry.pointCount);
-    for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
-        double p[3];
-        mesh->GetPoint(i, p);
-        geometry.points.push_back({float(p[0]), float(p[1]), float(p[2])});
     }
-    geometry.triangles.reserve(geometry.triangleCount);
-    const vtkIdType* ids = nullptr;
-    vtkIdType size = 0;
-    vtkCellArray* polys = mesh->GetPolys();
-    for (polys->InitTraversal(); polys->GetNextCell(size, ids);)
-        if (size == 3)
-            geometry.triangles.push_back({ids[0], ids[1], ids[2]});
-        else
-            static_cast<Outcome&>(geometry) =
-                Outcome::failed("грань не треугольная"); // an STL holds triangles only
-    return geometry;
+    return geometryOf(*reading.mesh, GeometryLists::Copied);
 }
 
 } // namespace cardan::view3d

@@ -32,5 +32,9 @@ struct ModelGeometry : Outcome {
 // VTK's merging reader gets the file as it is and reports only what VTK itself notices.
 ModelGeometry readStlGeometry(const std::filesystem::path& file, StlReader reader,
                               GeometryLists lists = GeometryLists::Copied);
+// The own reader on a binary STL of `count` facets, its second run starting at facet
+// `firstRun` (see readBinaryStl): the lists must not depend on where.
+ModelGeometry readBinaryStlGeometry(const std::filesystem::path& file, std::uint32_t count,
+                                    std::uint32_t firstRun);
 
 } // namespace cardan::view3d

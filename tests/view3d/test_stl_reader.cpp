@@ -289,6 +289,33 @@ TEST(OwnStlReader, MergesAClosedMeshIntoItsVertices) {
     EXPECT_EQ(ours.triangleCount, 2u * 40u * 30u);
 }
 
+// Whichever run ends first takes over the later half of what the other has still to read
+// and adds it to the other's: a second run starting far from the middle makes the one with
+// less to read end first, so the first run is taken over from as surely as the second.
+// Facets collapsed all through the file are dropped on both sides of where the taking over
+// starts.
+TEST(OwnStlReader, ReadsAsVtkDoesWhicheverRunTakesOver) {
+    fixtures::TempDir dir;
+    std::string bytes = closedMesh(120, 250);
+    for (std::size_t facet = 5; facet < kHalvedFacets; facet += 997)
+        bytes = withFacetCollapsed(bytes, facet);
+    boxes::writeFile(dir / "torus.stl", bytes);
+    const ModelGeometry vtk = view3d::readStlGeometry(dir / "torus.stl", StlReader::VtkMerging);
+    ASSERT_EQ(vtk.message, "");
+
+    const auto count = static_cast<std::uint32_t>(kHalvedFacets);
+    for (const std::uint32_t firstRun : {100u, count / 3, count - 100u}) {
+        SCOPED_TRACE(firstRun);
+        const ModelGeometry ours =
+            view3d::readBinaryStlGeometry(dir / "torus.stl", count, firstRun);
+        ASSERT_EQ(ours.message, "");
+        EXPECT_EQ(ours.pointCount, vtk.pointCount);
+        EXPECT_EQ(ours.triangleCount, vtk.triangleCount);
+        EXPECT_TRUE(ours.points == vtk.points) << "the points differ";
+        EXPECT_TRUE(ours.triangles == vtk.triangles) << "the triangles differ";
+    }
+}
+
 struct DamagedFile {
     std::string name;
     std::function<std::string()> bytes;
