@@ -325,6 +325,19 @@ template <class Work> void onBothCores(bool twoCores, std::size_t count, const W
         other.join();
 }
 
+// A run's table, done with, as the memory for its points' new numbers: four bytes a point
+// where the table had more than five (four bytes a slot, at most 70 % full).
+struct NewNumbers {
+    explicit NewNumbers(CornerTable& table)
+        : memory(table.releaseMemory()), own(memory.lent ? nullptr : memory.at, &std::free),
+          of(static_cast<std::int32_t*>(memory.at)) {
+        Q_ASSERT(memory.bytes >= std::size_t(table.pointCount()) * sizeof(std::int32_t));
+    }
+    const CornerTable::Memory memory;
+    const std::unique_ptr<void, decltype(&std::free)> own;
+    std::int32_t* const of;
+};
+
 // Joins `second`, the run that follows `first` in the file, to it, as one reading of both
 // in file order would have numbered the points: a point `first` has keeps its number there,
 // the others are numbered on from first's points, in the order second met them, and moved
@@ -332,15 +345,9 @@ template <class Work> void onBothCores(bool twoCores, std::size_t count, const W
 // look-ups and the renumbering are shared between the cores. The number of points of
 // both.
 std::int32_t join(FacetRun& first, FacetRun& second) {
-    // second's table is done with; its memory holds the new numbers of second's points, four
-    // bytes a point where the table had more than five (four bytes a slot, at most 70 %
-    // full).
     const std::int32_t points = second.table->pointCount();
-    const CornerTable::Memory memory = second.table->releaseMemory();
-    const std::unique_ptr<void, decltype(&std::free)> own(memory.lent ? nullptr : memory.at,
-                                                          &std::free);
-    auto* numberOf = static_cast<std::int32_t*>(memory.at);
-    Q_ASSERT(memory.bytes >= std::size_t(points) * sizeof(std::int32_t));
+    const NewNumbers numbers(*second.table);
+    std::int32_t* numberOf = numbers.of;
 
     // Each of second's points looked up in first's table (-1 where first has none), its
     // slot asked for well ahead, as in reading a run.
@@ -396,11 +403,8 @@ std::int32_t join(FacetRun& first, FacetRun& second) {
 // corners renumbered. taken is small beside run, so this goes on one core.
 void addTaken(FacetRun& run, FacetRun& taken) {
     const std::int32_t points = taken.table->pointCount();
-    const CornerTable::Memory memory = taken.table->releaseMemory();
-    const std::unique_ptr<void, decltype(&std::free)> own(memory.lent ? nullptr : memory.at,
-                                                          &std::free);
-    auto* numberOf = static_cast<std::int32_t*>(memory.at);
-    Q_ASSERT(memory.bytes >= std::size_t(points) * sizeof(std::int32_t));
+    const NewNumbers numbers(*taken.table);
+    std::int32_t* numberOf = numbers.of;
     // A point run has not had is written after run's points, at or before where it is in
     // taken's room, and never over a point still to be read.
     CornerTable& table = *run.table;
