@@ -325,6 +325,28 @@ template <class Work> void onBothCores(bool twoCores, std::size_t count, const W
         other.join();
 }
 
+// Does `use(p, key)` for the points [from, to) of `points` in order, each with its key,
+// their slots in `table` asked for well ahead, as in reading a run.
+template <class Use>
+void withKeysAhead(const CornerTable& table, const float* points, std::size_t from, std::size_t to,
+                   const Use& use) {
+    CornerTable::Key ahead[kSlotsAhead];
+    const auto keyOf = [&](std::size_t p) {
+        CornerTable::Key& key = ahead[p % kSlotsAhead];
+        CornerTable::keyOf(points + 3 * p, key);
+        table.prefetchSlot(key);
+    };
+    for (std::size_t p = from; p < std::min(to, from + kSlotsAhead); ++p)
+        keyOf(p);
+    for (std::size_t p = from; p < to; ++p) {
+        if (p + kPointsAhead < to)
+            table.prefetchPoint(ahead[(p + kPointsAhead) % kSlotsAhead]);
+        use(p, ahead[p % kSlotsAhead]);
+        if (p + kSlotsAhead < to)
+            keyOf(p + kSlotsAhead);
+    }
+}
+
 // A run's table, done with, as the memory for its points' new numbers: four bytes a point
 // where the table had more than five (four bytes a slot, at most 70 % full).
 struct NewNumbers {
@@ -349,25 +371,12 @@ std::int32_t join(FacetRun& first, FacetRun& second) {
     const NewNumbers numbers(*second.table);
     std::int32_t* numberOf = numbers.of;
 
-    // Each of second's points looked up in first's table (-1 where first has none), its
-    // slot asked for well ahead, as in reading a run.
+    // Each of second's points looked up in first's table (-1 where first has none).
     const CornerTable& table = *first.table;
     onBothCores(true, std::size_t(points), [&](std::size_t from, std::size_t to) {
-        CornerTable::Key ahead[kSlotsAhead];
-        const auto keyOf = [&](std::size_t p) {
-            CornerTable::Key& key = ahead[p % kSlotsAhead];
-            CornerTable::keyOf(second.points + 3 * p, key);
-            table.prefetchSlot(key);
-        };
-        for (std::size_t p = from; p < std::min(to, from + kSlotsAhead); ++p)
-            keyOf(p);
-        for (std::size_t p = from; p < to; ++p) {
-            if (p + kPointsAhead < to)
-                table.prefetchPoint(ahead[(p + kPointsAhead) % kSlotsAhead]);
-            numberOf[p] = table.find(ahead[p % kSlotsAhead]);
-            if (p + kSlotsAhead < to)
-                keyOf(p + kSlotsAhead);
-        }
+        withKeysAhead(
+            table, second.points, from, to,
+            [&](std::size_t p, const CornerTable::Key& key) { numberOf[p] = table.find(key); });
     });
     // The others numbered in order; each lands at or before where it was. The pages of
     // second's points moved away are given back on the way, so that the moving takes no
@@ -408,23 +417,12 @@ void addTaken(FacetRun& run, FacetRun& taken) {
     // A point run has not had is written after run's points, at or before where it is in
     // taken's room, and never over a point still to be read.
     CornerTable& table = *run.table;
-    CornerTable::Key ahead[kSlotsAhead];
-    const auto keyOf = [&](std::int32_t p) {
-        CornerTable::Key& key = ahead[p % kSlotsAhead];
-        CornerTable::keyOf(taken.points + 3 * std::size_t(p), key);
-        table.prefetchSlot(key);
-    };
-    for (std::int32_t p = 0; p < std::min<std::int32_t>(points, kSlotsAhead); ++p)
-        keyOf(p);
-    for (std::int32_t p = 0; p < points; ++p) {
-        if (p + std::int32_t(kPointsAhead) < points)
-            table.prefetchPoint(ahead[(p + kPointsAhead) % kSlotsAhead]);
-        float corner[3];
-        std::memcpy(corner, taken.points + 3 * std::size_t(p), sizeof corner);
-        numberOf[p] = table.insert(ahead[p % kSlotsAhead], corner);
-        if (p + std::int32_t(kSlotsAhead) < points)
-            keyOf(p + std::int32_t(kSlotsAhead));
-    }
+    withKeysAhead(table, taken.points, 0, std::size_t(points),
+                  [&](std::size_t p, const CornerTable::Key& key) {
+                      float corner[3];
+                      std::memcpy(corner, taken.points + 3 * p, sizeof corner);
+                      numberOf[p] = table.insert(key, corner);
+                  });
     std::int32_t* to = run.corners + 3 * run.triangles;
     const std::int32_t* from = taken.corners;
     for (std::size_t i = 0; i < 3 * taken.triangles; ++i)
@@ -556,21 +554,12 @@ MeshReading readBinaryStl(const std::filesystem::path& file, std::uint32_t count
     // block goes as the arrays' rest does.
     const CornerTable::Memory table = whole.table->releaseMemory();
     std::unique_ptr<void, decltype(&std::free)> grown(table.lent ? nullptr : table.at, &std::free);
-    std::unique_ptr<void, decltype(&std::free)> block(nullptr, &std::free);
-    std::size_t blockBytes = offsetBytes;
-    if (grown && table.bytes >= offsetBytes) {
-        block = std::move(grown);
-        blockBytes = table.bytes;
-    } else {
-        block = std::move(tables);
-        blockBytes = tablesBytes;
-    }
+    const bool inGrown = grown && table.bytes >= offsetBytes;
+    std::unique_ptr<void, decltype(&std::free)> block =
+        inGrown ? std::move(grown) : std::move(tables);
+    const std::size_t blockBytes = inGrown ? table.bytes : tablesBytes;
     grown.reset();
     tables.reset();
-    if (!block)
-        block.reset(allocateInLargePages(offsetBytes));
-    if (!block)
-        return {Outcome::failed(kNoMemory), nullptr};
     auto offsets = vtkSmartPointer<vtkTypeInt32Array>::New();
     offsets->SetArray(static_cast<std::int32_t*>(block.release()),
                       vtkIdType(blockBytes / sizeof(std::int32_t)), 0,
