@@ -3,10 +3,11 @@
 // program's own reader, by VTK's merging reader, and merely as bytes (into a fresh buffer,
 // and streamed through one reused megabyte as the reader takes them; and streamed while
 // writing arrays of the size the reader's model holds into fresh memory, the costs no
-// reader of this machine escapes), each reading in a fresh process of its own; turning the
-// view with the smaller shown at 1280x720 with and without the stand-in; the memory it
-// takes shown, beside the process before loading it; the animation of the whole layout
-// beside the view with no model.
+// reader of this machine escapes), each reading in a fresh process of its own, started on
+// free memory the system holds (see warmFreeMemory); turning the view with the smaller
+// shown at 1280x720 with and without the stand-in; the memory it takes shown, beside the
+// process before loading it; the animation of the whole layout beside the view with no
+// model.
 //   bench_view3d --readings   only the reading figures (no display needed)
 #include "layout/animation.h"
 #include "main_scene.h"
@@ -42,7 +43,7 @@ constexpr int kAround = 1000, kAlong = 500;
 constexpr int kTriangles = 2 * kAround * kAlong;
 constexpr int kLargeAround = 2000, kLargeAlong = 2500;
 constexpr int kLargeTriangles = 2 * kLargeAround * kLargeAlong;
-constexpr int kReadingRounds = 5, kLargeReadingRounds = 3;
+constexpr int kReadingRounds = 5, kLargeReadingRounds = 5;
 constexpr double kPi = 3.14159265358979323846;
 
 void writeBigStl(const std::filesystem::path& file, int around = kAround, int along = kAlong) {
@@ -170,6 +171,23 @@ struct Readings {
     std::size_t oursPoints = 0, vtkPoints = 0;
 };
 
+// Memory the system holds ready for the next process, whatever ran before it. This
+// virtual machine hands memory that has lain free for a couple of seconds back to its host
+// (the kernel's free page reporting), and taking it again costs about 1.5 ms a megabyte
+// against under 0.1 ms for memory the system still holds: 350 ms for the arrays of a
+// ten-million-facet model, more than reading it. Which of the two a reading gets depends on
+// what ran before it (a reading right after one that freed a whole file's copy gets the
+// returned kind), so every reading, the floors' and the reader's alike, is started right
+// after this, as on a machine whose free memory is its own.
+void warmFreeMemory(std::size_t bytes) {
+    std::unique_ptr<char, decltype(&std::free)> memory(
+        static_cast<char*>(view3d::allocateInLargePages(bytes)), &std::free);
+    if (!memory)
+        return;
+    for (std::size_t at = 0; at < bytes; at += 4096)
+        static_cast<volatile char*>(memory.get())[at] = 1;
+}
+
 // Medians of fresh-process rounds, the ways taken in turn within a round so that a spell of
 // load on the machine falls on all of them alike rather than on one.
 Readings readingsOf(const char* self, const std::filesystem::path& file, int rounds) {
@@ -183,6 +201,8 @@ Readings readingsOf(const char* self, const std::filesystem::path& file, int rou
         for (std::size_t i = 0; i < kReadings.size(); ++i) {
             const std::string command = "'" + std::string(self) + "' " + kReadingOption + " " +
                                         kReadings[i] + " '" + file.string() + "'";
+            // As much as the bytes' reading takes, more than the model's arrays.
+            warmFreeMemory(std::filesystem::file_size(file));
             std::FILE* child = ::popen(command.c_str(), "r");
             double took = -1;
             std::size_t points = 0;
