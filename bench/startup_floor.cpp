@@ -1,6 +1,8 @@
 // The start-up figures' floors: an empty main window shown and painted, with the program's
-// high-DPI set-up, and nothing else. Built twice: with Qt Widgets alone, and linked with
-// every library the program links, so that loading them is counted as in the program.
+// high-DPI set-up, and nothing else; of the size the program's main window opens at and
+// shown as it is, since a larger window takes longer to paint. Built twice: with Qt Widgets
+// alone, and linked with every library the program links, so that loading them is counted
+// as in the program.
 #include <QApplication>
 #include <QMainWindow>
 #include <QWindow>
@@ -13,8 +15,8 @@ int main(int argc, char** argv) {
         Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     QApplication application(argc, argv);
     QMainWindow window;
-    window.resize(1024, 768);
-    window.show();
+    window.resize(1318, 880); // the main window's client area and its menu bar
+    window.showMaximized();
     while (!window.windowHandle() || !window.windowHandle()->isExposed())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     window.repaint();
