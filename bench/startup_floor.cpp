@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
         Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     QApplication application(argc, argv);
     QMainWindow window;
-    window.resize(1318, 880); // the main window's client area and its menu bar
+    window.resize(1372, 918); // as the program's main window opens on a 96 dpi screen
     window.showMaximized();
     while (!window.windowHandle() || !window.windowHandle()->isExposed())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
