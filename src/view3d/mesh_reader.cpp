@@ -427,22 +427,26 @@ Outcome checkModelFile(const std::filesystem::path& file, std::string_view exten
 
 namespace {
 
-ModelGeometry geometryOf(vtkPolyData& mesh, GeometryLists lists) {
+// A reading's outcome, and its mesh's lists once it is done.
+ModelGeometry geometryOf(const Outcome& outcome, vtkPolyData* mesh, GeometryLists lists) {
     ModelGeometry geometry;
-    geometry.pointCount = static_cast<std::size_t>(mesh.GetNumberOfPoints());
-    geometry.triangleCount = static_cast<std::size_t>(mesh.GetNumberOfPolys());
+    static_cast<Outcome&>(geometry) = outcome;
+    if (mesh == nullptr || !geometry.isDone())
+        return geometry;
+    geometry.pointCount = static_cast<std::size_t>(mesh->GetNumberOfPoints());
+    geometry.triangleCount = static_cast<std::size_t>(mesh->GetNumberOfPolys());
     if (lists == GeometryLists::CountsOnly)
         return geometry;
     geometry.points.reserve(geometry.pointCount);
-    for (vtkIdType i = 0; i < mesh.GetNumberOfPoints(); ++i) {
+    for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
         double p[3];
-        mesh.GetPoint(i, p);
+        mesh->GetPoint(i, p);
         geometry.points.push_back({float(p[0]), float(p[1]), float(p[2])});
     }
     geometry.triangles.reserve(geometry.triangleCount);
     const vtkIdType* ids = nullptr;
     vtkIdType size = 0;
-    vtkCellArray* polys = mesh.GetPolys();
+    vtkCellArray* polys = mesh->GetPolys();
     for (polys->InitTraversal(); polys->GetNextCell(size, ids);)
         if (size == 3)
             geometry.triangles.push_back({ids[0], ids[1], ids[2]});
@@ -456,33 +460,21 @@ ModelGeometry geometryOf(vtkPolyData& mesh, GeometryLists lists) {
 
 ModelGeometry readStlGeometry(const std::filesystem::path& file, StlReader reader,
                               GeometryLists lists) {
-    ModelGeometry geometry;
-    vtkSmartPointer<vtkPolyData> mesh;
     if (reader == StlReader::Own) {
-        MeshReading reading = readMeshFile(file);
-        static_cast<Outcome&>(geometry) = reading;
-        mesh = reading.mesh;
-    } else {
-        bool failed = false;
-        mesh = readWithVtk(file, failed);
-        if (failed)
-            static_cast<Outcome&>(geometry) =
-                Outcome::failed(failure(file, "файл STL повреждён или обрезан"));
+        const MeshReading reading = readMeshFile(file);
+        return geometryOf(reading, reading.mesh, lists);
     }
-    if (!mesh || !geometry.isDone())
-        return geometry;
-    return geometryOf(*mesh, lists);
+    bool failed = false;
+    const vtkSmartPointer<vtkPolyData> mesh = readWithVtk(file, failed);
+    return geometryOf(failed ? Outcome::failed(failure(file, "файл STL повреждён или обрезан"))
+                             : Outcome::done(),
+                      mesh, lists);
 }
 
 ModelGeometry readBinaryStlGeometry(const std::filesystem::path& file, std::uint32_t count,
                                     std::uint32_t firstRun) {
-    MeshReading reading = readBinaryStl(file, count, firstRun);
-    if (!reading.isDone()) {
-        ModelGeometry geometry;
-        static_cast<Outcome&>(geometry) = reading;
-        return geometry;
-    }
-    return geometryOf(*reading.mesh, GeometryLists::Copied);
+    const MeshReading reading = readBinaryStl(file, count, firstRun);
+    return geometryOf(reading, reading.mesh, GeometryLists::Copied);
 }
 
 } // namespace cardan::view3d
