@@ -360,6 +360,24 @@ struct NewNumbers {
     std::int32_t* const of;
 };
 
+// `after`'s triangles, `after` being the run that follows `run` in the file, appended to
+// run's with their corners renumbered through `numberOf`. Facets whose corners merged were
+// dropped from run, so after's triangles may move down (then on this core alone, each
+// number written where one is still to be read); distinct points of after are distinct
+// points of both, so none is dropped here. In place, they are shared between the cores
+// when `twoCores`.
+void appendTriangles(FacetRun& run, const FacetRun& after, const std::int32_t* numberOf,
+                     bool twoCores) {
+    std::int32_t* to = run.corners + 3 * run.triangles;
+    const std::int32_t* from = after.corners;
+    onBothCores(twoCores && to == from, 3 * after.triangles,
+                [&](std::size_t begin, std::size_t end) {
+                    for (std::size_t i = begin; i < end; ++i)
+                        to[i] = numberOf[from[i]];
+                });
+    run.triangles += after.triangles;
+}
+
 // Joins `second`, the run that follows `first` in the file, to it, as one reading of both
 // in file order would have numbered the points: a point `first` has keeps its number there,
 // the others are numbered on from first's points, in the order second met them, and moved
@@ -393,16 +411,7 @@ std::int32_t join(FacetRun& first, FacetRun& second) {
             given.below(second.points + 3 * std::size_t(p), first.points + 3 * std::size_t(next));
     }
 
-    // Facets whose corners merged were dropped from first, so second's triangles may move
-    // down (then on this core alone, each number written where one is still to be read);
-    // distinct points of second are distinct points of both, so none is dropped here.
-    std::int32_t* to = first.corners + 3 * first.triangles;
-    const std::int32_t* from = second.corners;
-    onBothCores(to == from, 3 * second.triangles, [&](std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i)
-            to[i] = numberOf[from[i]];
-    });
-    first.triangles += second.triangles;
+    appendTriangles(first, second, numberOf, true);
     return next;
 }
 
@@ -423,11 +432,7 @@ void addTaken(FacetRun& run, FacetRun& taken) {
                       std::memcpy(corner, taken.points + 3 * p, sizeof corner);
                       numberOf[p] = table.insert(key, corner);
                   });
-    std::int32_t* to = run.corners + 3 * run.triangles;
-    const std::int32_t* from = taken.corners;
-    for (std::size_t i = 0; i < 3 * taken.triangles; ++i)
-        to[i] = numberOf[from[i]];
-    run.triangles += taken.triangles;
+    appendTriangles(run, taken, numberOf, false);
     taken.table.reset();
 }
 
